@@ -1,1 +1,129 @@
-int main() { return 0; }
+// grumb: the game. See the README for the command line and the headless script commands.
+#include "app/asset_paths.h"
+#include "app/command_line.h"
+#include "app/game_host.h"
+#include "app/scene_renderer.h"
+#include "app/scene_tools.h"
+#include "app/sdl_audio.h"
+#include "app/window_runner.h"
+#include "platform/log.h"
+#include "shell/script_runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+// SDL, SDL_image and SDL_ttf for the whole run; no window or audio until asked for.
+struct SdlLibraries {
+    bool ok = false;
+    SdlLibraries() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ok = SDL_Init(0) == 0 && TTF_Init() == 0;
+        IMG_Init(IMG_INIT_PNG);
+    }
+    ~SdlLibraries() {
+        IMG_Quit();
+        TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+int runHeadless(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
+    std::ifstream script(options.script);
+    if (!script) {
+        log.error("cannot read the script " + options.script.string());
+        return 2;
+    }
+    std::string error;
+    std::vector<std::string> notices;
+    auto host = grumb::GameHost::create(options, assets, log, nullptr, error, notices);
+    if (!host) {
+        log.error(error);
+        return 1;
+    }
+    const auto& report = host->session().load();
+    if (!report.ok()) {
+        for (const std::string& e : report.errors) log.error(e);
+        return 1;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!software) {
+        log.error(std::string("cannot start the software renderer: ") + SDL_GetError());
+        return 1;
+    }
+    int code = 0;
+    {
+        grumb::SceneRenderer renderer(software, assets, log);
+        auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
+            renderer.render(host->session().scene(), target->w, target->h);
+            SDL_RenderFlush(software);
+            if (IMG_SavePNG(target, file.string().c_str()) != 0) {
+                reason = "cannot write " + file.string() + ": " + IMG_GetError();
+                return false;
+            }
+            return true;
+        };
+        grumb::ScriptRunner runner(host->session(), options.fps, options.realtime, screenshot);
+        code = runner.run(script, error);
+        if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+    return code;
+}
+
+int runWindowed(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
+    std::string error;
+    std::vector<std::string> notices;
+    auto audio = std::make_unique<grumb::SdlAudio>(assets / "sounds", log);
+    auto host = grumb::GameHost::create(options, assets, log, std::move(audio), error, notices);
+    if (!host) {
+        log.error(error);
+        return 1;
+    }
+    const auto& report = host->session().load();
+    if (!report.ok()) {
+        for (const std::string& e : report.errors) log.error(e);
+        return 1;
+    }
+    return grumb::runWindow(*host, assets, log);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const grumb::ParsedCommandLine parsed = grumb::parseCommandLine(argc, argv);
+    if (parsed.exitCode >= 0) {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    const grumb::Options& options = parsed.options;
+    if (options.mode == grumb::RunMode::Version) {
+        std::printf("%s\n", GRUMB_VERSION_TEXT);
+        return 0;
+    }
+    grumb::Log log;
+    SdlLibraries sdl;
+    if (!sdl.ok) {
+        log.error(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    const std::filesystem::path assets = grumb::defaultAssetsDir();
+    switch (options.mode) {
+    case grumb::RunMode::Validate:
+        return grumb::validateAssets(assets, std::cout);
+    case grumb::RunMode::ListBindings:
+        return grumb::listBindings(assets, std::cout, log);
+    case grumb::RunMode::Headless:
+        return runHeadless(options, assets, log);
+    default:
+        return runWindowed(options, assets, log);
+    }
+}

@@ -15,8 +15,8 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    Log();                       // writes to stderr
-    explicit Log(Sink sink);     // custom sink (tests capture lines)
+    Log();                   // writes to stderr
+    explicit Log(Sink sink); // custom sink (tests capture lines)
 
     void info(std::string_view message);
     void warning(std::string_view message);

@@ -84,7 +84,7 @@ public:
 
     // The kind a key was written with, if it exists.
     std::optional<ValueKind> kindOf(std::string_view key) const;
-    size_t size() const { return values_.size(); }
+    size_t size() const { return liveCount_; }
 
     // Hand this frame's changes to the backend (one batch). Cheap when nothing changed.
     void endFrame();
@@ -92,17 +92,31 @@ public:
     void flush();
 
 private:
+    // One key's value plus the bookkeeping that lets a steady frame run without allocating.
+    struct Entry {
+        StoredValue value;
+        bool live = false;               // false: deleted this frame; erased by endFrame
+        bool dirty = false;              // listed in dirty_ since the last endFrame
+        bool liveAtFrameStart = false;   // whether the backend holds the key (decides if a delete is sent)
+        mutable bool kindWarned = false; // a wrong-kind read of this key was logged already
+    };
+    using EntryMap = std::unordered_map<std::string, Entry, StoreKeyHash, std::equal_to<>>;
+    using Slot = EntryMap::value_type;
+
     const StoredValue* find(std::string_view key, ValueKind wanted) const;
-    void markChanged(std::string_view key);
+    // The entry to write `kind` into, or null when it already holds `sameAs` (nothing to do).
+    template <typename SameValue> StoredValue* beginWrite(std::string_view key, ValueKind kind, SameValue sameAs);
+    void markDirty(Slot& slot);
 
     Log& log_;
     std::unique_ptr<StoreBackend> backend_;
-    std::unordered_map<std::string, StoredValue, StoreKeyHash, std::equal_to<>> values_;
-    // Keys touched since the last endFrame, in first-touch order.
-    std::vector<std::string> dirtyKeys_;
-    std::unordered_map<std::string, bool, StoreKeyHash, std::equal_to<>> dirtySet_;
+    EntryMap values_;
+    size_t liveCount_ = 0;
+    // Entries changed since the last endFrame, in first-touch order. Map nodes never move, so the
+    // pointers stay valid until endFrame erases deleted entries.
+    std::vector<Slot*> dirty_;
     bool clearedThisFrame_ = false;
-    mutable std::unordered_map<std::string, bool, StoreKeyHash, std::equal_to<>> kindWarned_;
+    const std::string emptyText_;
 };
 
 } // namespace grumb

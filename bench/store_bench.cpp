@@ -1,0 +1,232 @@
+// Cost of the profile store on the frame thread, and what committing per write would cost instead.
+
+#include "platform/log.h"
+#include "platform/profile_store.h"
+#include "platform/sqlite_store_backend.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace grumb {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKeysPerFrame = 50;
+
+// Keys shaped like the game's: per-fighter Cyrillic names and pass cells, about 1200 of them.
+std::vector<std::string> profileKeys() {
+    constexpr const char* kPrefixes[] = {"НачалВоин", "РедкийВоин", "СверхВоин", "ЭпикВоин",
+                                         "МифичВоин", "ЛегенВоин",  "ХромВоин"};
+    constexpr const char* kSuffixes[] = {"Activate",       "Jet", "Man",      "Gem",     "Trofei",  "LvlTrofei",
+                                         "Rang",           "Lvl", "RealOpet", "MaxOpet", "MAXopet", "Star",
+                                         "ActivesPassCoin"};
+    std::vector<std::string> keys;
+    for (const char* prefix : kPrefixes)
+        for (int number = 1; number <= 12; ++number)
+            for (const char* suffix : kSuffixes) keys.push_back(fmt::format("{}_{}{}", prefix, number, suffix));
+    for (int level = 0; level < 70; ++level) {
+        keys.push_back(fmt::format("Point{}GP4Free", level));
+        keys.push_back(fmt::format("Point{}GP4Pass", level));
+    }
+    return keys;
+}
+
+Log quietLog() {
+    return Log([](LogLevel, std::string_view) {});
+}
+
+// A store holding every profile key: floats for per-fighter keys, ints for the pass cells.
+void fill(ProfileStore& store, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (key.starts_with("Point"))
+            store.setInt(key, 1);
+        else
+            store.setFloat(key, 1.0f);
+    }
+    store.endFrame();
+}
+
+// A private folder for the SQLite files of one benchmark, removed afterwards.
+class BenchFolder {
+public:
+    explicit BenchFolder(std::string_view name)
+        : path_(fs::temp_directory_path() / fmt::format("grumb-store-bench-{}-{}", ::getpid(), name)) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~BenchFolder() { fs::remove_all(path_); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    fs::path file(std::string_view name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+void BM_StoreReadIntHit(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    const auto keys = profileKeys();
+    fill(store, keys);
+    const std::string key = "Point42GP4Free";
+    for (auto _ : state) benchmark::DoNotOptimize(store.getInt(key));
+}
+BENCHMARK(BM_StoreReadIntHit);
+
+void BM_StoreReadIntMiss(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    fill(store, profileKeys());
+    const std::string key = "Point99GP9Free";
+    for (auto _ : state) benchmark::DoNotOptimize(store.getInt(key));
+}
+BENCHMARK(BM_StoreReadIntMiss);
+
+void BM_StoreReadFloatHit(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    fill(store, profileKeys());
+    const std::string key = "МифичВоин_5MAXopet";
+    for (auto _ : state) benchmark::DoNotOptimize(store.getFloat(key));
+}
+BENCHMARK(BM_StoreReadFloatHit);
+
+void BM_StoreReadFloatMiss(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    fill(store, profileKeys());
+    const std::string key = "МифичВоин_99MAXopet";
+    for (auto _ : state) benchmark::DoNotOptimize(store.getFloat(key));
+}
+BENCHMARK(BM_StoreReadFloatMiss);
+
+// A write that changes the value; endFrame every 50 writes keeps the dirty list at frame size.
+void BM_StoreWriteChanged(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    const auto keys = profileKeys();
+    fill(store, keys);
+    float value = 2.0f;
+    int writes = 0;
+    for (auto _ : state) {
+        store.setFloat(keys[static_cast<size_t>(writes) % kKeysPerFrame], value);
+        if (++writes % kKeysPerFrame == 0) {
+            state.PauseTiming();
+            store.endFrame();
+            value += 1.0f;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_StoreWriteChanged);
+
+// What controllers do most: rewrite a key with the value it already holds.
+void BM_StoreWriteSameValue(benchmark::State& state) {
+    Log log = quietLog();
+    ProfileStore store(log);
+    fill(store, profileKeys());
+    const std::string key = "Statistika_5";
+    store.setFloat(key, 120.0f);
+    store.endFrame();
+    for (auto _ : state) store.setFloat(key, 120.0f);
+}
+BENCHMARK(BM_StoreWriteSameValue);
+
+// The frame thread's share of a frame that changed 50 keys: building the batch and queueing it
+// for the writer thread of a real SQLite profile (the writes themselves are not timed).
+void BM_EndFrame50ChangedKeysSqlite(benchmark::State& state) {
+    BenchFolder folder("endframe");
+    Log log = quietLog();
+    ProfileOpenResult opened = openSqliteProfile(folder.file("profile.db"), log);
+    if (!opened.backend) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    ProfileStore store(log, std::move(opened.backend));
+    const auto keys = profileKeys();
+    fill(store, keys);
+    store.flush();
+    float value = 2.0f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kKeysPerFrame; ++i) store.setFloat(keys[static_cast<size_t>(i) * 23], value);
+        value += 1.0f;
+        state.ResumeTiming();
+        store.endFrame();
+    }
+    store.flush();
+    state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
+}
+BENCHMARK(BM_EndFrame50ChangedKeysSqlite)->UseRealTime();
+
+// For comparison: saving the same 50 changes the naive way, one autocommitted INSERT OR REPLACE
+// per write on the frame thread, with the journal settings the backend uses.
+void BM_SqliteAutocommitPerWrite50Keys(benchmark::State& state) {
+    BenchFolder folder("autocommit");
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.file("profile.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
+                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
+                       nullptr);
+    const auto keys = profileKeys();
+    double value = 2.0;
+    for (auto _ : state) {
+        for (int i = 0; i < kKeysPerFrame; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i) * 23];
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_double(upsert, 2, value);
+            if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(upsert);
+        }
+        value += 1.0;
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
+}
+BENCHMARK(BM_SqliteAutocommitPerWrite50Keys)->UseRealTime();
+
+// The writer thread's work for one such frame: the same 50 writes in one transaction.
+void BM_SqliteOneTransaction50Keys(benchmark::State& state) {
+    BenchFolder folder("transaction");
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.file("profile.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
+                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
+                       nullptr);
+    const auto keys = profileKeys();
+    double value = 2.0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kKeysPerFrame; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i) * 23];
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_double(upsert, 2, value);
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+        value += 1.0;
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
+}
+BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
+
+} // namespace
+} // namespace grumb

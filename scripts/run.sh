@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the game, starts the publishing server on a free local port and plays
+# the game in a window against it. Extra arguments go to the game (e.g. --lang en, --dev).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh dev grumb grumb-server
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: no display found, so no window can open." >&2
+    echo "run: to play without a window, write a script and use:" >&2
+    echo "     build/dev/grumb --headless --script FILE   (see the README)" >&2
+    exit 1
+fi
+
+log=$(mktemp -t grumb-server.XXXXXX)
+build/dev/grumb-server --port 0 >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$log"' EXIT
+url=""
+for _ in $(seq 1 50); do
+    url=$(grep -o 'http://[0-9.]*:[0-9]*' "$log" | head -n 1 || true)
+    [ -n "$url" ] && break
+    sleep 0.1
+done
+if [ -z "$url" ]; then
+    echo "run: the publishing server did not start:" >&2
+    cat "$log" >&2
+    exit 1
+fi
+echo "run: publishing server at $url"
+build/dev/grumb --server "$url" "$@"

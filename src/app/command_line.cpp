@@ -1,0 +1,62 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace grumb {
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+    CLI::App app{"Grumb - tap, open boxes, collect fighters."};
+    app.set_version_flag("--version-info", "");
+    bool headless = false, listBindings = false, validate = false, version = false;
+    std::string script, profile, settings, server, lang;
+    app.add_flag("--headless", headless, "Run without a window (needs --script)");
+    app.add_option("--script", script, "Headless script to run");
+    app.add_option("--profile", profile, "Profile database (default: in the user's data folder)");
+    app.add_option("--settings", settings, "Settings file (default: in the user's config folder)");
+    app.add_option("--server", server, "Address of the publishing server, e.g. http://127.0.0.1:8080");
+    app.add_option("--lang", lang, "Language on the first run: ru or en")->check(CLI::IsMember({"ru", "en"}));
+    auto* seedOption = app.add_option("--seed", o.seed, "Seed of the random draws");
+    app.add_option("--fps", o.fps, "Frames per second of simulated time (headless)")->check(CLI::Range(1, 1000));
+    app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
+    app.add_flag("--dev", o.development, "Development build: test grants, sound off, Delete wipes the profile");
+    app.add_option("--width", o.width, "Headless screen width in pixels")->check(CLI::Range(90, 4096));
+    app.add_option("--height", o.height, "Headless screen height in pixels")->check(CLI::Range(160, 8192));
+    app.add_flag("--list-bindings", listBindings, "Print every button and animation-event binding");
+    app.add_flag("--validate", validate, "Load every asset and scene file and report problems");
+    app.add_flag("--version", version, "Print the app's version text");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        result.exitCode = app.exit(e, out, err);
+        result.message = out.str() + err.str();
+        return result;
+    }
+    o.seedGiven = seedOption->count() > 0;
+    if (!script.empty()) o.script = script;
+    if (!profile.empty()) o.profile = profile;
+    if (!settings.empty()) o.settingsFile = settings;
+    if (!server.empty()) o.serverUrl = server;
+    if (!lang.empty()) o.language = lang;
+    const int modes = int(headless) + int(listBindings) + int(validate) + int(version);
+    if (modes > 1) {
+        result.exitCode = 2;
+        result.message = "choose one of --headless, --list-bindings, --validate and --version\n";
+        return result;
+    }
+    if (version) o.mode = RunMode::Version;
+    if (validate) o.mode = RunMode::Validate;
+    if (listBindings) o.mode = RunMode::ListBindings;
+    if (headless) {
+        o.mode = RunMode::Headless;
+        if (script.empty()) {
+            result.exitCode = 2;
+            result.message = "--headless needs --script FILE\n";
+        }
+    }
+    return result;
+}
+
+} // namespace grumb

@@ -1,0 +1,111 @@
+#include "app/picture_cache.h"
+
+#include "platform/log.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace grumb {
+
+namespace {
+std::string readFile(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+int roundUpSize(int pixels) {
+    if (pixels <= 16) return 16;
+    const int step = pixels <= 256 ? 16 : 64;
+    return (pixels + step - 1) / step * step;
+}
+} // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log)
+    : renderer_(renderer), folder_(std::move(folder)), log_(log) {}
+
+PictureCache::~PictureCache() {
+    for (auto& [name, source] : sources_)
+        for (const Sized& sized : source.textures)
+            if (sized.texture) SDL_DestroyTexture(sized.texture);
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+bool PictureCache::exists(std::string_view name) const {
+    const std::string n(name);
+    return std::filesystem::exists(folder_ / (n + ".svg")) || std::filesystem::exists(folder_ / (n + ".png"));
+}
+
+PictureCache::Source& PictureCache::source(std::string_view name) {
+    if (const auto it = sources_.find(name); it != sources_.end()) return it->second;
+    Source s;
+    const std::string n(name);
+    bool ok = false;
+    s.bytes = readFile(folder_ / (n + ".svg"), ok);
+    s.svg = ok;
+    if (!ok) s.bytes = readFile(folder_ / (n + ".png"), ok);
+    s.found = ok && !s.bytes.empty();
+    if (s.found) {
+        SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+        SDL_Surface* surface = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        if (surface) {
+            s.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            SDL_FreeSurface(surface);
+        } else {
+            s.found = false;
+        }
+    }
+    if (!s.found && missing_.insert(n).second) log_.warning("missing picture \"" + n + "\"");
+    return sources_.emplace(n, std::move(s)).first->second;
+}
+
+SDL_FPoint PictureCache::naturalSize(std::string_view name) {
+    return source(name).natural;
+}
+
+SDL_Texture* PictureCache::placeholder() {
+    if (placeholder_) return placeholder_;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    const Uint32 magenta = SDL_MapRGBA(surface->format, 255, 0, 200, 255);
+    const Uint32 dark = SDL_MapRGBA(surface->format, 40, 0, 40, 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(surface, &px, ((x / 8 + y / 8) % 2) ? magenta : dark);
+        }
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return placeholder_;
+}
+
+SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL_FPoint* natural) {
+    Source& s = source(name);
+    if (natural) *natural = s.natural;
+    if (!s.found) return placeholder();
+    int w = s.svg ? roundUpSize(std::max(1, width)) : 0;
+    int h = s.svg ? roundUpSize(std::max(1, height)) : 0;
+    for (const Sized& sized : s.textures)
+        if (sized.w == w && sized.h == h) return sized.texture ? sized.texture : placeholder();
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
+    s.textures.push_back({w, h, texture});
+    return texture ? texture : placeholder();
+}
+
+} // namespace grumb

@@ -1,0 +1,196 @@
+#include "app/scene_renderer.h"
+
+#include "ui/markup.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace grumb {
+
+namespace {
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+constexpr float kPi = 3.14159265f;
+} // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
+    : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log),
+      texts_(renderer, assetsDir / "fonts", log) {}
+
+SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
+    return {r.x * scale_, (canvasHeight_ - (r.y + r.h)) * scale_, r.w * scale_, r.h * scale_};
+}
+
+void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight) {
+    scale_ = static_cast<float>(outputWidth) / scene.canvas.w;
+    canvasHeight_ = scene.canvas.h;
+    (void)outputHeight;
+    SDL_SetRenderDrawColor(renderer_, 20, 16, 36, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawNode(scene.root(), 1.0f);
+    texts_.endFrame();
+}
+
+void SceneRenderer::drawSliced(SDL_Texture* texture, const SDL_FPoint& natural, const float slice[4],
+                               const SDL_FRect& dst) {
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (natural.x <= 0 || natural.y <= 0) return;
+    const float sx = static_cast<float>(tw) / natural.x; // texture pixels per picture unit
+    const float sy = static_cast<float>(th) / natural.y;
+    // Borders on screen keep their size in canvas units, shrunk when the box is too small.
+    float l = slice[0] * scale_, b = slice[1] * scale_, r = slice[2] * scale_, t = slice[3] * scale_;
+    const float fitX = (l + r) > dst.w ? dst.w / (l + r) : 1.0f;
+    const float fitY = (t + b) > dst.h ? dst.h / (t + b) : 1.0f;
+    l *= fitX;
+    r *= fitX;
+    t *= fitY;
+    b *= fitY;
+    const float srcX[4] = {0, slice[0] * sx, static_cast<float>(tw) - slice[2] * sx, static_cast<float>(tw)};
+    const float srcY[4] = {0, slice[3] * sy, static_cast<float>(th) - slice[1] * sy, static_cast<float>(th)};
+    const float dstX[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
+                         static_cast<int>(srcX[col + 1] - srcX[col]), static_cast<int>(srcY[row + 1] - srcY[row])};
+            SDL_FRect d{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            SDL_RenderCopyF(renderer_, texture, &src, &d);
+        }
+    }
+}
+
+void SceneRenderer::drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint) {
+    // A fan of triangles from the centre, clockwise from the top, covering `amount` of the circle.
+    const int segments = std::max(1, static_cast<int>(std::ceil(amount * 48.0f)));
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(segments) * 3);
+    const SDL_FPoint c{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
+    auto point = [&](float t) {
+        const float angle = -kPi / 2 + t * 2 * kPi;
+        // Project the ray onto the rectangle's border so that the whole picture can be covered.
+        const float dx = std::cos(angle), dy = std::sin(angle);
+        const float k = std::min(std::abs(dx) > 1e-6f ? 0.5f / std::abs(dx) : 1e6f,
+                                 std::abs(dy) > 1e-6f ? 0.5f / std::abs(dy) : 1e6f);
+        const float u = 0.5f + dx * k, v = 0.5f + dy * k;
+        return SDL_Vertex{{dst.x + u * dst.w, dst.y + v * dst.h}, tint, {u, v}};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const float a = amount * static_cast<float>(i) / static_cast<float>(segments);
+        const float b = amount * static_cast<float>(i + 1) / static_cast<float>(segments);
+        vertices.push_back({c, tint, {0.5f, 0.5f}});
+        vertices.push_back(point(a));
+        vertices.push_back(point(b));
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {
+    const ImageComponent& image = *node.image;
+    const float alpha = image.color.a * opacity;
+    if (alpha <= 0.001f) return;
+    SDL_FRect dst = box;
+    const float turn = std::cos(node.rect.turn * kPi / 180.0f);
+    if (std::abs(turn) < 0.999f) {
+        const float w = dst.w * std::abs(turn);
+        dst.x += (dst.w - w) * 0.5f;
+        dst.w = w;
+    }
+    if (image.picture.empty()) {
+        SDL_SetRenderDrawColor(renderer_, channel(image.color.r), channel(image.color.g), channel(image.color.b),
+                               channel(alpha));
+        SDL_FRect fill = dst;
+        if (image.fill == FillMethod::Horizontal) fill.w *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+        SDL_RenderFillRectF(renderer_, &fill);
+        return;
+    }
+    const bool sliced = image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
+    SDL_FPoint natural{0, 0};
+    int wantW = static_cast<int>(std::ceil(dst.w));
+    int wantH = static_cast<int>(std::ceil(dst.h));
+    if (sliced) {
+        natural = pictures_.naturalSize(image.picture);
+        wantW = static_cast<int>(std::ceil(natural.x * scale_));
+        wantH = static_cast<int>(std::ceil(natural.y * scale_));
+    }
+    SDL_Texture* texture = pictures_.get(image.picture, wantW, wantH, &natural);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(alpha));
+    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
+        const float k = std::min(dst.w / natural.x, dst.h / natural.y);
+        const float w = natural.x * k, h = natural.y * k;
+        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+    }
+    if (sliced) {
+        drawSliced(texture, natural, image.slice, dst);
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float amount = image.fill == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0.0f) return;
+    if (image.fill == FillMethod::Radial && amount < 1.0f) {
+        drawRadial(texture, dst, amount,
+                   {channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)});
+        return;
+    }
+    SDL_Rect src{0, 0, tw, th};
+    if (image.fill == FillMethod::Horizontal && amount < 1.0f) {
+        src.w = static_cast<int>(static_cast<float>(tw) * amount);
+        const float w = dst.w * amount;
+        if (image.fillFromEnd) {
+            src.x = tw - src.w;
+            dst.x += dst.w - w;
+        }
+        dst.w = w;
+    } else if (image.fill == FillMethod::Vertical && amount < 1.0f) {
+        src.h = static_cast<int>(static_cast<float>(th) * amount);
+        const float h = dst.h * amount;
+        if (!image.fillFromEnd) {
+            src.y = th - src.h;
+            dst.y += dst.h - h;
+        }
+        dst.h = h;
+    }
+    const SDL_RendererFlip flip = turn < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(node.rect.rotation), nullptr, flip);
+    } else {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+}
+
+void SceneRenderer::drawNode(const Node& node, float opacity) {
+    if (!node.active) return;
+    opacity *= node.opacity;
+    if (opacity <= 0.001f) return;
+    const SDL_FRect dst = toPixels(node.layout.rect);
+    if (node.image) drawImage(node, dst, opacity);
+    if (node.textInput && node.text) {
+        const TextInputComponent& input = *node.textInput;
+        inputMarkup_.clear();
+        if (input.value.empty() && !input.focused) {
+            inputMarkup_ = "<COLOR=#8a84a8>";
+            appendEscapedMarkup(inputMarkup_, input.placeholder);
+            inputMarkup_ += "</COLOR>";
+        } else {
+            appendEscapedMarkup(inputMarkup_, input.value);
+            if (input.focused && std::fmod(clock_, 1.0) < 0.55) inputMarkup_ += "|";
+        }
+        texts_.draw(&node, *node.text, inputMarkup_, dst, scale_, opacity);
+    } else if (node.text) {
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_, opacity);
+    }
+    for (const auto& child : node.children()) drawNode(*child, opacity);
+}
+
+} // namespace grumb

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/picture_cache.h"
+#include "app/text_renderer.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+namespace grumb {
+
+class Log;
+class Node;
+class Scene;
+
+// Draws the active node tree onto an SDL renderer: pictures (9-slice, fills, tint, rotation, turn),
+// plain rectangles, texts and text inputs. The canvas (720 units wide) fills the output.
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log);
+
+    void render(const Scene& scene, int outputWidth, int outputHeight);
+    PictureCache& pictures() { return pictures_; }
+    // Time in seconds, for the text cursor's blink.
+    void setClock(double seconds) { clock_ = seconds; }
+
+private:
+    void drawNode(const Node& node, float opacity);
+    void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
+    void drawSliced(SDL_Texture* texture, const SDL_FPoint& natural, const float slice[4], const SDL_FRect& dst);
+    void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint);
+    SDL_FRect toPixels(const Rect& canvasRect) const;
+
+    SDL_Renderer* renderer_;
+    PictureCache pictures_;
+    TextRenderer texts_;
+    float scale_ = 1.0f;
+    float canvasHeight_ = 1280.0f;
+    double clock_ = 0.0;
+    std::string inputMarkup_;
+};
+
+} // namespace grumb

@@ -1,0 +1,65 @@
+#include "app/settings_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace grumb {
+
+namespace {
+std::filesystem::path fromEnvOrHome(const char* variable, const char* homeRelative) {
+    if (const char* v = std::getenv(variable); v && *v) return v;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / homeRelative;
+}
+} // namespace
+
+std::filesystem::path userConfigDir() {
+    return fromEnvOrHome("XDG_CONFIG_HOME", ".config") / "grumb";
+}
+std::filesystem::path userDataDir() {
+    return fromEnvOrHome("XDG_DATA_HOME", ".local/share") / "grumb";
+}
+
+Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::string>& problems) {
+    Settings settings;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return settings;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        problems.push_back("settings file " + path.string() + " is not a JSON object; using the default settings");
+        return settings;
+    }
+    const std::map<std::string, std::string*> fields = {{"serverUrl", &settings.serverUrl},
+                                                        {"clockCheckUrl", &settings.clockCheckUrl},
+                                                        {"adGameId", &settings.adGameId},
+                                                        {"privacyPolicyUrl", &settings.privacyPolicyUrl},
+                                                        {"contentPolicyUrl", &settings.contentPolicyUrl},
+                                                        {"channelUrl", &settings.channelUrl},
+                                                        {"licensorName", &settings.licensorName}};
+    for (const auto& [key, value] : doc.items()) {
+        const auto it = fields.find(key);
+        if (it == fields.end()) {
+            problems.push_back("settings file " + path.string() + ": unknown setting \"" + key + "\" ignored");
+        } else if (!value.is_string()) {
+            problems.push_back("settings file " + path.string() + ": \"" + key + "\" must be a text; default kept");
+        } else {
+            *it->second = value.get<std::string>();
+        }
+    }
+    const std::string& url = settings.serverUrl;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        problems.push_back("settings file " + path.string() + ": serverUrl must start with http:// or https://");
+        settings.serverUrl = Settings{}.serverUrl;
+    }
+    while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();
+    return settings;
+}
+
+} // namespace grumb

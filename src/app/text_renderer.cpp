@@ -1,0 +1,240 @@
+#include "app/text_renderer.h"
+
+#include "platform/log.h"
+#include "ui/markup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace grumb {
+
+namespace {
+
+struct Piece {
+    std::string text;
+    TTF_Font* font;
+    TTF_Font* outlineFont;
+    SDL_Color color;
+    bool italic;
+    int width = 0;
+    int ascent = 0;
+    int height = 0;
+    int x = 0;
+};
+
+struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+    int ascent = 0;
+    int height = 0;
+};
+
+SDL_Color toSdl(const Color& c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+int measure(TTF_Font* font, const std::string& text, bool italic) {
+    if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    if (italic) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    return w;
+}
+
+// Splits text into words that keep their trailing spaces; '\n' becomes its own piece.
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string current;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!current.empty()) words.push_back(current);
+            words.emplace_back("\n");
+            current.clear();
+        } else {
+            current.push_back(c);
+            if (c == ' ') {
+                words.push_back(current);
+                current.clear();
+            }
+        }
+    }
+    if (!current.empty()) words.push_back(current);
+    return words;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder, Log& log)
+    : renderer_(renderer), log_(log) {
+    regularPath_ = (fontFolder / "Play-Regular.ttf").string();
+    boldPath_ = (fontFolder / "Play-Bold.ttf").string();
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
+        return;
+    }
+    regular_ = TTF_OpenFont(regularPath_.c_str(), 24);
+    if (!regular_) log_.error("cannot open the font " + regularPath_ + ": " + TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [owner, entry] : cache_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (regular_) TTF_CloseFont(regular_);
+}
+
+TTF_Font* TextRenderer::font(int pixelSize, bool bold, int outline) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const long key = (static_cast<long>(pixelSize) << 8) | (bold ? 1 : 0) | (outline << 1);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                                 float pixelsPerUnit, int& texW, int& texH) {
+    const std::vector<TextRun> runs = parseMarkup(markup);
+    const float baseSize = style.autoFit && style.autoFitMax > 0.0f ? style.autoFitMax : style.fontSize;
+    const float minSize = style.autoFit ? std::min(style.autoFitMin, baseSize) : baseSize;
+
+    std::vector<Line> lines;
+    int outlinePx = 0;
+    for (float size = baseSize;; size = std::max(minSize, size * 0.92f)) {
+        const float ratio = size / baseSize;
+        outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit * 0.06f))) : 0;
+        lines.assign(1, Line{});
+        for (const TextRun& run : runs) {
+            const float runSize = (run.size > 0.0f ? run.size * ratio : size) * pixelsPerUnit;
+            const int px = std::max(4, static_cast<int>(std::lround(runSize)));
+            TTF_Font* f = font(px, style.bold, 0);
+            if (!f) continue;
+            Color c = run.hasColor ? run.color : style.color;
+            c.a *= style.color.a;
+            for (std::string& word : splitWords(run.text)) {
+                if (word == "\n") {
+                    lines.emplace_back();
+                    continue;
+                }
+                Piece piece{std::move(word), f, outlinePx ? font(px, style.bold, outlinePx) : nullptr, toSdl(c),
+                            run.italic};
+                piece.width = measure(f, piece.text, run.italic);
+                piece.ascent = TTF_FontAscent(f);
+                piece.height = TTF_FontLineSkip(f);
+                Line& line = lines.back();
+                if (style.wrap && !line.pieces.empty() && line.width + piece.width > boxW) lines.emplace_back();
+                Line& target = lines.back();
+                piece.x = target.width;
+                target.width += piece.width;
+                target.ascent = std::max(target.ascent, piece.ascent);
+                target.height = std::max(target.height, piece.height);
+                target.pieces.push_back(std::move(piece));
+            }
+        }
+        int totalH = 0;
+        int widest = 0;
+        for (Line& line : lines) {
+            if (line.height == 0) {
+                TTF_Font* f = font(static_cast<int>(size * pixelsPerUnit), style.bold, 0);
+                line.height = f ? TTF_FontLineSkip(f) : 0;
+                line.ascent = f ? TTF_FontAscent(f) : 0;
+            }
+            totalH += line.height;
+            widest = std::max(widest, line.width);
+        }
+        const bool fits = totalH <= boxH + 1 && widest <= boxW + 1;
+        if (!style.autoFit || fits || size <= minSize) break;
+    }
+
+    int totalH = 0;
+    int widest = 0;
+    for (const Line& line : lines) {
+        totalH += line.height;
+        widest = std::max(widest, line.width);
+    }
+    texW = std::max(1, widest + 2 * outlinePx);
+    texH = std::max(1, totalH + 2 * outlinePx);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
+    int y = outlinePx;
+    for (const Line& line : lines) {
+        const int offset = style.align == TextAlign::Left    ? 0
+                           : style.align == TextAlign::Right ? widest - line.width
+                                                             : (widest - line.width) / 2;
+        for (const Piece& piece : line.pieces) {
+            const int top = y + line.ascent - piece.ascent;
+            auto blit = [&](TTF_Font* f, SDL_Color color, int shift) {
+                if (!f) return;
+                if (piece.italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, piece.text.c_str(), color);
+                if (piece.italic) TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+                if (!glyphs) return;
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{outlinePx + offset + piece.x + shift, top + shift, glyphs->w, glyphs->h};
+                SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+                SDL_FreeSurface(glyphs);
+            };
+            if (piece.outlineFont) {
+                const SDL_Color dark{27, 21, 48, piece.color.a};
+                blit(piece.outlineFont, dark, -outlinePx);
+            }
+            blit(piece.font, piece.color, 0);
+        }
+        y += line.height;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
+                        float pixelsPerUnit, float opacity) {
+    if (!regular_ || markup.empty() || box.w <= 0.0f) return;
+    const int boxW = static_cast<int>(std::lround(box.w));
+    const int boxH = static_cast<int>(std::lround(box.h));
+    Entry& entry = cache_[owner];
+    if (!entry.texture || entry.revision != style.revision || entry.markup != markup || entry.boxW != boxW ||
+        entry.boxH != boxH) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = build(style, markup, boxW, boxH, pixelsPerUnit, entry.texW, entry.texH);
+        entry.revision = style.revision;
+        entry.markup = markup;
+        entry.boxW = boxW;
+        entry.boxH = boxH;
+    }
+    entry.lastUsed = frame_;
+    if (!entry.texture) return;
+    const float w = static_cast<float>(entry.texW);
+    const float h = static_cast<float>(entry.texH);
+    const float x = style.align == TextAlign::Left    ? box.x
+                    : style.align == TextAlign::Right ? box.x + box.w - w
+                                                      : box.x + (box.w - w) * 0.5f;
+    const float y = style.valign == TextVAlign::Top      ? box.y
+                    : style.valign == TextVAlign::Bottom ? box.y + box.h - h
+                                                         : box.y + (box.h - h) * 0.5f;
+    SDL_FRect dst{x, y, w, h};
+    SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 120 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace grumb

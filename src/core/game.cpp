@@ -1,0 +1,217 @@
+#include "core/game.h"
+
+#include "boxes/open_box.h"
+#include "core/flying_jeton.h"
+#include "core/keys.h"
+#include "core/league.h"
+#include "core/number_text.h"
+#include "fighters/profil_station.h"
+#include "online/global_time.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "platform/system_info.h"
+#include "progression/bonus_reward.h"
+#include "progression/reward_trofei.h"
+#include "shell/navigation.h"
+#include "ui/controller_context.h"
+#include "ui/markup.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+constexpr int kScreenMain = 0;
+constexpr int kScreenNameEntry = 5;
+constexpr int kScreenUpdateNotice = 10;
+
+template <typename T> T* requireController(Scene& scene, std::vector<std::string>& errors, const char* what) {
+    T* found = scene.controller<T>();
+    if (!found) errors.push_back(std::string("controller Game: the scene has no ") + what + " controller");
+    return found;
+}
+} // namespace
+
+Game::Game(ControllerContext& context)
+    : services_(context.services), scene_(context.scene), JetonTxt(&context.text("JetonTxt")),
+      JetonTxt2(&context.text("JetonTxt2")), StarJetonTxt(&context.text("StarJetonTxt")),
+      ManiTxt(&context.text("ManiTxt")), ManiTxt2(&context.text("ManiTxt2")), GemsTxt(&context.text("GemsTxt")),
+      GemsTxt2(&context.text("GemsTxt2")), TrofeiTxt(&context.text("TrofeiTxt")), JetonX2(&context.node("JetonX2")),
+      JetonX2Txt(&context.text("JetonX2Txt")), Name(&context.text("Name")), Dayl(&context.node("Dayl")),
+      LigaObj(&context.node("LigaObj")), LigaIm(&context.image("LigaIm")), LigaTxt(&context.text("LigaTxt")),
+      LigaSprit(context.stringList("LigaSprit")), LogoLoad(&context.node("LogoLoad")),
+      SmileObj(&context.node("SmileObj")), JetonTemplate(&context.node("JetonTemplate")),
+      ClickParent(&context.node("ClickParent")), JetonTarget(&context.node("JetonTarget")) {
+    Verciy = services_.system.versionText;
+    if (LigaSprit.size() != 11) context.error("value LigaSprit: needs the eleven league pictures");
+    context.method("Clickes", [this] { Clickes(); });
+    nameMarkup_.reserve(128);
+}
+
+void Game::link(Scene& scene, std::vector<std::string>& errors) {
+    Opers = requireController<OpenBox>(scene, errors, "OpenBox");
+    Reward = requireController<RewardTrofei>(scene, errors, "RewardTrofei");
+    RewardBonus = requireController<BonusReward>(scene, errors, "BonusReward");
+    Stas = requireController<ProfilStation>(scene, errors, "ProfilStation");
+    Nav = requireController<Navigation>(scene, errors, "Navigation");
+    Tim = requireController<GlobalTime>(scene, errors, "GlobalTime");
+}
+
+void Game::start() {
+    ProfileStore& store = services_.store;
+    LogoLoad->setActive(true);
+    playClip(*LogoLoad, "LogoLoadHide");
+
+    if (store.getInt(keys::LvlGrumbPass) != keys::kCurrentSeason) {
+        store.setInt(keys::LvlGrumbPass, keys::kCurrentSeason);
+        store.setInt(keys::passGoldKey(keys::kCurrentSeason), 0);
+        store.setInt(keys::LvlRewardPass, 0);
+        store.setInt(keys::FreeAnims, 0);
+        store.setInt(keys::PassAnims, 0);
+        store.setInt(keys::PassCoinMax, 25);
+        store.setInt(keys::PassCoin, 0);
+        store.setInt(keys::Luck, 0);
+    }
+    if (store.getFloat(keys::StartGame) == 0.0f) {
+        Nav->NavigationInt = kScreenNameEntry;
+        store.setInt(keys::Luck, 0);
+    }
+    const keys::Fighter& first = keys::fighters()[0];
+    if (!store.has(first.key(keys::FighterKey::Activate))) {
+        store.setInt(first.key(keys::FighterKey::Activate), 1);
+        store.setFloat(first.key(keys::FighterKey::Jet), 0.1f);
+        store.setFloat(keys::rareKey(1), 1.0f);
+        store.setFloat(first.key(keys::FighterKey::MaxOpet), 20.0f);
+    }
+    if (services_.system.developmentBuild) {
+        SmileObj->setActive(false);
+        store.setFloat(keys::RealGems, 20000.0f);
+        store.setFloat(keys::RealJeton, 2000000.0f);
+    }
+}
+
+void Game::checkVersion() {
+    if (Ver == 1) {
+        if (!Tim->VersiyLoaded || Tim->ERROR != 0) return;
+        if (Tim->Versiy != Verciy) {
+            Nav->NavigationInt = kScreenUpdateNotice;
+            Ver = 5;
+        } else {
+            Ver = 2;
+        }
+    } else if (Ver == 3 && Tim->ERROR == 1) {
+        Nav->NavigationInt = kScreenMain;
+        Ver = 4;
+    }
+}
+
+void Game::showLeague() {
+    const bool inLeague = RealTrofei >= 500.0f;
+    LigaObj->setActive(inLeague);
+    const LeaguePlace place = leagueFor(RealTrofei);
+    if (place.picture > 0 && static_cast<size_t>(place.picture) <= LigaSprit.size()) {
+        const std::string& picture = LigaSprit[static_cast<size_t>(place.picture - 1)];
+        if (LigaIm->picture != picture) LigaIm->picture = picture;
+        LigaTxt->set(place.numeral);
+    }
+}
+
+void Game::showCounters(float tokens, float coins, float gems) {
+    const NumberText tokenText(tokens);
+    JetonTxt->set(tokenText.view());
+    JetonTxt2->set(tokenText.view());
+    const NumberText coinText(coins);
+    ManiTxt->set(coinText.view());
+    ManiTxt2->set(coinText.view());
+    const NumberText gemText(gems);
+    GemsTxt->set(gemText.view());
+    GemsTxt2->set(gemText.view());
+    StarJetonTxt->set(NumberText(RealStarJeton).view());
+    TrofeiTxt->set(NumberText(RealTrofei).view());
+}
+
+void Game::creditPending() {
+    ProfileStore& store = services_.store;
+    if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
+        RealMani += Opers->Gold;
+        Opers->Gold = 0.0f;
+        store.setFloat(keys::RealMani, RealMani);
+    }
+    if (Reward->Mani > 0.0f && Reward->Activ == 0) {
+        Stas->StatiProgres[4] += Reward->Mani;
+        RealMani += Reward->Mani;
+        Reward->Mani = 0.0f;
+        store.setFloat(keys::RealMani, RealMani);
+    }
+    const bool idle = Opers->OpBox == 0 && Reward->Activ == 0;
+    if (RewardBonus->Tips == 1 && RewardBonus->RewarFloaty > 0.0f && idle) {
+        store.setFloat(keys::DoublerCharges, store.getFloat(keys::DoublerCharges) + RewardBonus->RewarFloaty);
+        RewardBonus->RewarFloaty = 0.0f;
+    }
+    if (RewardBonus->Tips == 2 && RewardBonus->RewarFloaty > 0.0f && idle) {
+        store.setFloat(keys::RealGems, store.getFloat(keys::RealGems) + RewardBonus->RewarFloaty);
+        RewardBonus->RewarFloaty = 0.0f;
+    }
+}
+
+void Game::update(float) {
+    ProfileStore& store = services_.store;
+    checkVersion();
+    Dayl->setActive(!Tim->format.empty());
+
+    nameMarkup_.assign("<COLOR=#");
+    nameMarkup_.append(store.getString(keys::ColorName));
+    nameMarkup_.append(">");
+    appendEscapedMarkup(nameMarkup_, store.getString(keys::PlayerName));
+    nameMarkup_.append("</COLOR>");
+    Name->set(nameMarkup_);
+
+    const float tokens = wholePart(RealJeton);
+    const float coins = wholePart(RealMani);
+    const float gems = wholePart(RealGems);
+
+    int owned = 0;
+    float trophies = 0.0f;
+    for (const keys::Fighter& f : keys::fighters()) {
+        owned += store.getInt(f.key(keys::FighterKey::Activate));
+        trophies += store.getFloat(f.key(keys::FighterKey::Trofei));
+    }
+    AllGrumb = static_cast<float>(owned);
+    RealTrofei = trophies;
+    showLeague();
+
+    RealJeton = store.getFloat(keys::RealJeton);
+    RealStarJeton = store.getFloat(keys::RealStarJeton);
+    RealMani = store.getFloat(keys::RealMani);
+    RealGems = store.getFloat(keys::RealGems);
+
+    showCounters(tokens, coins, gems);
+
+    if (services_.system.developmentBuild && services_.input.keyHeld(Key::Delete)) {
+        store.removeAll();
+        Stas->StatiProgres.fill(0.0f);
+    }
+
+    creditPending();
+
+    const float charges = store.getFloat(keys::DoublerCharges);
+    JetonX2->setActive(charges > 0.0f);
+    JetonX2Txt->set(NumberText(charges).view());
+}
+
+void Game::Clickes() {
+    auto copy = JetonTemplate->clone();
+    copy->setActive(true);
+    Node& token = ClickParent->addChild(std::move(copy));
+    auto flying = std::make_unique<FlyingJeton>(services_, token, *JetonTarget, *this, *Stas);
+    FlyingJeton& launched = *flying;
+    flying->host = &token;
+    flying->typeName = "FlyingJeton";
+    scene_.addController(std::move(flying));
+    launched.Moves();
+    JetonPrifab += 1.0f;
+    if (services_.store.getInt(keys::SongSfx) == 0) services_.audio.playEffect("tap", 0.6f);
+}
+
+} // namespace grumb

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/controller.h"
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class ControllerContext;
+class Node;
+struct Services;
+struct TextComponent;
+struct ImageComponent;
+class OpenBox;
+class RewardTrofei;
+class BonusReward;
+class ProfilStation;
+class Navigation;
+class GlobalTime;
+
+// The main controller: live currency totals, the top bar, first-run set-up and season migration,
+// crediting of pending coins and bonuses, the version check, the wipe, and the tap that spawns a
+// flying token.
+class Game : public Controller {
+public:
+    explicit Game(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void start() override;
+    void update(float dt) override;
+
+    // Called by the main tap area: spawns one flying token.
+    void Clickes();
+
+    float RealJeton = 0.0f;
+    float RealMani = 0.0f;
+    float RealGems = 0.0f;
+    float RealStarJeton = 0.0f;
+    float RealTrofei = 0.0f;
+    float AllGrumb = 0.0f;
+    float JetonPrifab = 0.0f;
+    int Ver = 0;
+    std::string Verciy;
+
+    OpenBox* Opers = nullptr;
+    RewardTrofei* Reward = nullptr;
+    BonusReward* RewardBonus = nullptr;
+    ProfilStation* Stas = nullptr;
+    Navigation* Nav = nullptr;
+    GlobalTime* Tim = nullptr;
+
+private:
+    void checkVersion();
+    void showLeague();
+    void showCounters(float tokens, float coins, float gems);
+    void creditPending();
+
+    Services& services_;
+    Scene& scene_;
+    TextComponent* JetonTxt;
+    TextComponent* JetonTxt2;
+    TextComponent* StarJetonTxt;
+    TextComponent* ManiTxt;
+    TextComponent* ManiTxt2;
+    TextComponent* GemsTxt;
+    TextComponent* GemsTxt2;
+    TextComponent* TrofeiTxt;
+    Node* JetonX2;
+    TextComponent* JetonX2Txt;
+    TextComponent* Name;
+    Node* Dayl;
+    Node* LigaObj;
+    ImageComponent* LigaIm;
+    TextComponent* LigaTxt;
+    std::vector<std::string> LigaSprit;
+    Node* LogoLoad;
+    Node* SmileObj;
+    Node* JetonTemplate;
+    Node* ClickParent;
+    Node* JetonTarget;
+    std::string nameMarkup_;
+};
+
+} // namespace grumb

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Every key of the profile store, in one place. Per-fighter and per-tier keys are built once, so
+// nothing composes key text while a frame runs.
+namespace grumb::keys {
+
+inline constexpr std::string_view RealJeton = "RealJeton";
+inline constexpr std::string_view RealMani = "RealMani";
+inline constexpr std::string_view RealGems = "RealGems";
+inline constexpr std::string_view RealStarJeton = "RealStarJeton";
+inline constexpr std::string_view DoublerCharges = "2xJeton";
+inline constexpr std::string_view StartGame = "StartGame";
+inline constexpr std::string_view PlayerName = "PlayerName";
+inline constexpr std::string_view ColorName = "ColorName";
+inline constexpr std::string_view IdIconsTaps = "IdIconsTaps";
+inline constexpr std::string_view PlayerLevel = "Lvl";
+inline constexpr std::string_view PlayerExperience = "Opet";
+inline constexpr std::string_view PlayerExperienceMax = "maxOpet";
+inline constexpr std::string_view Luck = "GloobLoocShans";
+inline constexpr std::string_view AdFullImageBox = "AdFullImageBox";
+inline constexpr std::string_view LvlReawerd = "LvlReawerd";
+inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
+inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
+inline constexpr std::string_view PassCoin = "PassCoin";
+inline constexpr std::string_view PassCoinMax = "PassCoinMax";
+inline constexpr std::string_view FreeAnims = "FreeAnims";
+inline constexpr std::string_view PassAnims = "PassAnims";
+inline constexpr std::string_view BustGrumbPass = "BustGrumbPass";
+inline constexpr std::string_view Pods1 = "Pods1";
+inline constexpr std::string_view DayRewordes = "DayRewordes";
+inline constexpr std::string_view StarCoinValueDay = "StarCoinValueDay";
+inline constexpr std::string_view LastClaimDay = "LastClaimDay";
+inline constexpr std::string_view Local = "Local";
+inline constexpr std::string_view Song = "Song";
+inline constexpr std::string_view SongSfx = "SongSfx";
+
+// The season the game runs; start-up puts the pass back to it.
+inline constexpr int kCurrentSeason = 4;
+
+inline constexpr int kFighterCount = 45;
+inline constexpr int kTierCount = 7;
+inline constexpr int kStatisticsCount = 8;
+
+// Per-fighter suffixes; the key is the fighter's id followed directly by the suffix.
+enum class FighterKey {
+    Activate,
+    Jet,
+    Man,
+    Gem,
+    Trofei,
+    LvlTrofei,
+    Rang,
+    Lvl,
+    RealOpet,
+    MaxOpet,
+    MAXopet,
+    Star,
+    ActivesPassCoin,
+    TimePass,
+    Count
+};
+
+std::string_view suffix(FighterKey key);
+
+struct Fighter {
+    int tier = 1;   // 1..7
+    int number = 1; // one-based within the tier
+    int index = 0;  // 0..44 in roster order
+    std::string id; // e.g. "НачалВоин_1"
+    std::array<std::string, static_cast<size_t>(FighterKey::Count)> keys;
+
+    const std::string& key(FighterKey k) const { return keys[static_cast<size_t>(k)]; }
+};
+
+// Tier prefixes and sizes, tier 1 first.
+std::string_view tierPrefix(int tier);
+int tierSize(int tier);
+
+// The 45 fighters in roster order: tier 1 to 7, numbers ascending.
+const std::array<Fighter, kFighterCount>& fighters();
+// A fighter by tier and number; nullptr when there is no such fighter.
+const Fighter* fighter(int tier, int number);
+// A fighter by id; nullptr when unknown.
+const Fighter* fighterById(std::string_view id);
+
+// "Rare1".."Rare7": owned fighters of a tier that can still receive power points.
+const std::string& rareKey(int tier);
+// "StarRars1".."StarRars7": fighters of a tier at power level 9.
+const std::string& starRarsKey(int tier);
+// "Statistika_1".."Statistika_8" for slots 0..7.
+const std::string& statisticsKey(int slot);
+// "GrumbPass" + season + "Gold".
+std::string passGoldKey(int season);
+
+// Composes keys with numbers into a fixed buffer, without allocating.
+class KeyBuilder {
+public:
+    KeyBuilder& text(std::string_view s);
+    KeyBuilder& number(int value);
+    std::string_view view() const { return {buffer_.data(), length_}; }
+    void clear() { length_ = 0; }
+
+private:
+    std::array<char, 128> buffer_{};
+    size_t length_ = 0;
+};
+
+} // namespace grumb::keys

@@ -1,0 +1,28 @@
+#include "core/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace grumb {
+
+NumberText::NumberText(float value) {
+    if (std::isnan(value)) {
+        length_ = static_cast<size_t>(std::snprintf(buffer_.data(), buffer_.size(), "NaN"));
+        return;
+    }
+    if (std::isinf(value)) {
+        length_ =
+            static_cast<size_t>(std::snprintf(buffer_.data(), buffer_.size(), value > 0 ? "Infinity" : "-Infinity"));
+        return;
+    }
+    if (value == 0.0f) value = 0.0f; // no "-0"
+    // %G with seven digits switches to exponent form at 1e7 and keeps two exponent digits, as shown.
+    const int n = std::snprintf(buffer_.data(), buffer_.size(), "%.7G", static_cast<double>(value));
+    length_ = n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+float wholePart(float value) {
+    return std::floor(value);
+}
+
+} // namespace grumb

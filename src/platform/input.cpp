@@ -1,0 +1,32 @@
+#include "platform/input.h"
+
+namespace grumb {
+
+void Input::pressPointer(Vec2 at) {
+    pointer_ = at;
+    down_ = true;
+    phase_ = TouchPhase::Began;
+    touchCount_ = 1 + extraTouches_;
+}
+
+void Input::movePointer(Vec2 to) {
+    if (down_ && !(to == pointer_) && phase_ != TouchPhase::Began) phase_ = TouchPhase::Moved;
+    pointer_ = to;
+}
+
+void Input::releasePointer(Vec2 at) {
+    pointer_ = at;
+    down_ = false;
+    phase_ = TouchPhase::Ended;
+    touchCount_ = 1 + extraTouches_;
+}
+
+void Input::endFrame() {
+    if (down_) {
+        phase_ = TouchPhase::Stationary;
+    } else {
+        touchCount_ = extraTouches_;
+    }
+}
+
+} // namespace grumb

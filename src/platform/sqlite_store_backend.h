@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/profile_store.h"
+#include "platform/sqlite_handles.h"
+#include "platform/sqlite_profile_lock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace grumb {
+
+class Log;
+
+// The outcome of opening a profile file.
+struct ProfileOpenResult {
+    // Null when the profile cannot be used; `error` then says why, naming the file. The game shows
+    // the error and exits; nothing on disk was changed.
+    std::unique_ptr<StoreBackend> backend;
+    std::string error;
+    // Things the player must be told although the game goes on (a damaged file kept aside).
+    std::vector<std::string> notices;
+};
+
+// Opens the SQLite profile at `path`, creating it and its folders when missing. A second open of
+// the same profile, in this or another process, is refused while the first backend lives. A
+// damaged file is renamed aside (never overwritten or deleted) and a fresh profile takes its place.
+ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
+
+// Persists a ProfileStore in one SQLite table. submit() only queues; a writer thread commits the
+// queued batches in order, each run of them as one transaction, so a frame never waits on the
+// disk and a killed process loses only what was not yet committed.
+class SqliteStoreBackend final : public StoreBackend {
+public:
+    ~SqliteStoreBackend() override;
+    SqliteStoreBackend(const SqliteStoreBackend&) = delete;
+    SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
+
+    // The rows read when the profile was opened, handed over once (a second call returns nothing).
+    // Rows of an unknown kind or with a value of the wrong type were skipped with a log line and
+    // are left in the file.
+    std::vector<std::pair<std::string, StoredValue>> loadAll() override;
+    void submit(StoreBatch batch) override;
+    // Waits until everything submitted is committed, or until a commit attempt made after the call
+    // has failed (the error is logged and the writer keeps retrying), so it never hangs on a bad disk.
+    void drain() override;
+
+private:
+    friend ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
+
+    SqliteStoreBackend(std::filesystem::path path, Log& log, ProfileLock lock, SqliteConnection db);
+    // Compiles the writer's statements; false (and `error` set) when SQLite refuses one.
+    bool prepareStatements(std::string& error);
+    // Reads the whole table into `loaded_`. A profile that cannot be read is not used at all: a game
+    // started on empty values would overwrite the player's progress.
+    bool readRows(std::string& error);
+    void startWriter();
+
+    void runWriter();
+    bool commit(const std::vector<StoreBatch>& batches, std::string& error);
+    bool applyChange(const StoreChange& change);
+
+    const std::filesystem::path path_;
+    Log& log_;
+    ProfileLock lock_;
+    SqliteConnection db_;
+    SqliteStatement begin_, commit_, rollback_, upsert_, erase_, clear_;
+    // Guards the connection: the writer commits on it, loadAll reads on it.
+    std::mutex dbMutex_;
+    std::vector<std::pair<std::string, StoredValue>> loaded_;
+
+    // Guards the queue and the writer's state below.
+    std::mutex mutex_;
+    std::condition_variable wake_;    // the writer waits here for work, a retry request or stop
+    std::condition_variable settled_; // drain waits here for the writer
+    std::vector<StoreBatch> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    bool retryNow_ = false;
+    uint64_t attemptsStarted_ = 0;
+    uint64_t lastFailedAttempt_ = 0;
+    std::thread writer_;
+};
+
+} // namespace grumb

@@ -1,0 +1,11 @@
+#include "progression/bonus_reward.h"
+
+#include "ui/controller_context.h"
+
+namespace grumb {
+
+BonusReward::BonusReward(ControllerContext&) {}
+
+void BonusReward::update(float) {}
+
+} // namespace grumb

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/controller.h"
+
+namespace grumb {
+
+class ControllerContext;
+
+// The reward hub. Reward sources leave coins in `Mani` and lock the panel with `Activ`; the main
+// controller credits the coins once `Activ` is back to 0.
+class RewardTrofei : public Controller {
+public:
+    explicit RewardTrofei(ControllerContext& context);
+    void update(float dt) override;
+
+    float Mani = 0.0f;
+    int Activ = 0;
+};
+
+} // namespace grumb

@@ -1,0 +1,30 @@
+#include "shell/controller_types.h"
+
+#include "boxes/open_box.h"
+#include "core/game.h"
+#include "fighters/profil_station.h"
+#include "online/global_time.h"
+#include "progression/bonus_reward.h"
+#include "progression/reward_trofei.h"
+#include "shell/navigation.h"
+#include "ui/scene_loader.h"
+
+namespace grumb {
+
+namespace {
+template <typename T> void add(ControllerRegistry& registry, const char* name) {
+    registry.add(name, [](ControllerContext& context) { return std::make_unique<T>(context); });
+}
+} // namespace
+
+void registerControllerTypes(ControllerRegistry& registry) {
+    add<Game>(registry, "Game");
+    add<OpenBox>(registry, "OpenBox");
+    add<RewardTrofei>(registry, "RewardTrofei");
+    add<BonusReward>(registry, "BonusReward");
+    add<ProfilStation>(registry, "ProfilStation");
+    add<Navigation>(registry, "Navigation");
+    add<GlobalTime>(registry, "GlobalTime");
+}
+
+} // namespace grumb

@@ -1,0 +1,145 @@
+#include "shell/game_session.h"
+
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "platform/timers.h"
+#include "shell/controller_types.h"
+
+namespace grumb {
+
+namespace {
+// Drops the last UTF-8 character of a text.
+void popUtf8(std::string& text) {
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+size_t utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+} // namespace
+
+GameSession::GameSession(Services& services, std::filesystem::path assetsDir)
+    : services_(services), assetsDir_(std::move(assetsDir)) {
+    events_.reserve(32);
+    delivering_.reserve(32);
+}
+
+GameSession::~GameSession() = default;
+
+const SceneLoadReport& GameSession::load() {
+    ControllerRegistry registry;
+    registerControllerTypes(registry);
+    report_ = loadScene(scene_, assetsDir_ / "scene", registry, services_);
+    if (!report_.ok()) return report_;
+    scene_.layout();
+    scene_.startControllers();
+    return report_;
+}
+
+void GameSession::setScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    scene_.canvas = {0.0f, 0.0f, 720.0f, 720.0f * static_cast<float>(height) / static_cast<float>(width)};
+    scene_.layout();
+}
+
+void GameSession::pointerDown(Vec2 p) {
+    events_.push_back({Event::PointerDown, p, Key::Delete, false, {}});
+}
+void GameSession::pointerMove(Vec2 p) {
+    events_.push_back({Event::PointerMove, p, Key::Delete, false, {}});
+}
+void GameSession::pointerUp(Vec2 p) {
+    events_.push_back({Event::PointerUp, p, Key::Delete, false, {}});
+}
+void GameSession::key(Key k, bool down) {
+    events_.push_back({Event::KeyChange, {}, k, down, {}});
+}
+void GameSession::typeText(std::string_view utf8) {
+    events_.push_back({Event::Text, {}, Key::Delete, false, std::string(utf8)});
+}
+
+void GameSession::editFocusedInput(Key key) {
+    Node* input = dispatcher_.focusedInput();
+    if (!input || !input->textInput || !input->activeInHierarchy()) return;
+    TextInputComponent& field = *input->textInput;
+    if (key == Key::Backspace) {
+        popUtf8(field.value);
+    } else if (key == Key::Enter && !field.submitMethod.empty()) {
+        MethodCall call;
+        call.method = field.submitMethod;
+        scene_.methods().call(call);
+    }
+}
+
+void GameSession::deliverText(const std::string& text) {
+    Node* focused = dispatcher_.focusedInput();
+    if (!focused || !focused->textInput || !focused->activeInHierarchy()) return;
+    TextInputComponent& field = *focused->textInput;
+    for (size_t i = 0; i < text.size();) {
+        // Copy one whole UTF-8 character at a time; control characters are not text.
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        len = std::min(len, text.size() - i);
+        const std::string_view ch(text.data() + i, len);
+        i += len;
+        if (len == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) continue;
+        if (utf8Length(field.value) >= field.maxLength) break;
+        field.value.append(ch);
+    }
+}
+
+void GameSession::deliver(const Event& event) {
+    Input& input = services_.input;
+    switch (event.kind) {
+    case Event::PointerDown:
+        input.pressPointer(event.at);
+        dispatcher_.press(scene_, event.at);
+        break;
+    case Event::PointerMove:
+        input.movePointer(event.at);
+        break;
+    case Event::PointerUp:
+        input.releasePointer(event.at);
+        dispatcher_.release(scene_, event.at);
+        break;
+    case Event::KeyChange:
+        input.setKey(event.key, event.down);
+        if (event.down) editFocusedInput(event.key);
+        break;
+    case Event::Text:
+        deliverText(event.text);
+        break;
+    }
+}
+
+void GameSession::step(float dt) {
+    if (!report_.ok()) return;
+    delivering_.swap(events_);
+    for (const Event& e : delivering_) deliver(e);
+    delivering_.clear();
+    services_.http.poll();
+    services_.timers.advance(dt);
+    scene_.deliverQueuedCalls();
+
+    scene_.updateControllers(dt);
+    scene_.advanceAnimations(dt);
+    for (const auto& c : scene_.controllers())
+        if (c->finished && c->removeHost && c->host) dispatcher_.forget(c->host);
+    scene_.sweepFinished();
+    scene_.layout();
+
+    services_.input.endFrame();
+    services_.store.endFrame();
+    ++frames_;
+}
+
+} // namespace grumb

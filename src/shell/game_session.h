@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/input.h"
+#include "ui/pointer_dispatch.h"
+#include "ui/scene.h"
+#include "ui/scene_loader.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grumb {
+
+struct Services;
+
+// The running game without any window: the scene built from the assets, stepped one frame at a time.
+// The window and the headless runner both drive it; tests drive it directly.
+class GameSession {
+public:
+    GameSession(Services& services, std::filesystem::path assetsDir);
+    ~GameSession();
+
+    // Builds the scene and starts its controllers. Returns the load report; on errors nothing runs.
+    const SceneLoadReport& load();
+    const SceneLoadReport& report() const { return report_; }
+
+    // The canvas is 720 units wide; its height follows the screen's aspect.
+    void setScreenSize(int width, int height);
+
+    // Input that arrives between frames; delivered at the start of the next step, in arrival order.
+    void pointerDown(Vec2 canvasPoint);
+    void pointerMove(Vec2 canvasPoint);
+    void pointerUp(Vec2 canvasPoint);
+    void key(Key key, bool down);
+    void typeText(std::string_view utf8);
+
+    // One frame: deliver input, HTTP completions, timed routines and animation events; update the
+    // controllers; advance animations; hand the store's changes to its writer.
+    void step(float dt);
+
+    Scene& scene() { return scene_; }
+    Services& services() { return services_; }
+    const PointerDispatcher& pointer() const { return dispatcher_; }
+    uint64_t frameCount() const { return frames_; }
+
+private:
+    struct Event {
+        enum Kind { PointerDown, PointerMove, PointerUp, KeyChange, Text } kind = PointerDown;
+        Vec2 at;
+        Key key = Key::Delete;
+        bool down = false;
+        std::string text;
+    };
+
+    void deliver(const Event& event);
+    void deliverText(const std::string& text);
+    void editFocusedInput(Key key);
+
+    Services& services_;
+    std::filesystem::path assetsDir_;
+    Scene scene_;
+    SceneLoadReport report_;
+    PointerDispatcher dispatcher_;
+    std::vector<Event> events_;
+    std::vector<Event> delivering_;
+    uint64_t frames_ = 0;
+};
+
+} // namespace grumb

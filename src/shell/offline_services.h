@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/profile_store.h"
+#include "platform/random.h"
+#include "platform/scripted_http_client.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/system_info.h"
+#include "platform/timers.h"
+
+#include <memory>
+
+namespace grumb {
+
+// A full set of services that touch nothing outside the process: an in-memory store (or one over
+// a given backend), scripted HTTP, silent audio. Used by tests and by the tools that only inspect the
+// scene (--validate, --list-bindings).
+struct OfflineServices {
+    explicit OfflineServices(Log& logToUse, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr)
+        : log(logToUse), store(logToUse, std::move(backend)),
+          random(seed), services{store, random, input, system, log, timers, audio, http, settings} {}
+
+    Log& log;
+    ProfileStore store;
+    Random random;
+    Input input;
+    SystemInfo system;
+    Timers timers;
+    SilentAudio audio;
+    ScriptedHttpClient http;
+    Settings settings;
+    Services services;
+};
+
+} // namespace grumb

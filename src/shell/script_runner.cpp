@@ -1,0 +1,245 @@
+#include "shell/script_runner.h"
+
+#include "platform/http_client.h"
+#include "platform/services.h"
+#include "shell/game_session.h"
+#include "ui/markup.h"
+#include "ui/pointer_dispatch.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace grumb {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+std::optional<Key> keyByName(const std::string& name) {
+    static const std::map<std::string, Key> keys = {
+        {"Delete", Key::Delete},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter},
+        {"Backspace", Key::Backspace}, {"Left", Key::Left},     {"Right", Key::Right}};
+    const auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+void dumpNode(const Node& node, std::ostream& out) {
+    if (!node.active) return;
+    if (node.parent()) {
+        out << node.path();
+        if (node.textInput)
+            out << " = \"" << node.textInput->value << "\"";
+        else if (node.text)
+            out << " = \"" << stripMarkup(node.text->markup) << "\"";
+        if (node.image && !node.image->picture.empty()) out << " [" << node.image->picture << "]";
+        out << '\n';
+    }
+    for (const auto& child : node.children()) dumpNode(*child, out);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot)
+    : session_(session), screenshot_(std::move(screenshot)), dt_(1.0f / static_cast<float>(fps)), realtime_(realtime) {}
+
+void ScriptRunner::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        session_.step(dt_);
+        if (realtime_) std::this_thread::sleep_until(begin + std::chrono::duration<double>(static_cast<double>(dt_)));
+    }
+}
+
+bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressOnly) {
+    Node* node = session_.scene().find(path);
+    if (!node) {
+        reason = "no node at path \"" + path + "\"";
+        return false;
+    }
+    if (!node->activeInHierarchy()) {
+        reason = "\"" + path + "\" is hidden";
+        return false;
+    }
+    Node* button = buttonOf(node);
+    if (button && !button->button->interactable) {
+        reason = "\"" + path + "\" is not interactable";
+        return false;
+    }
+    const Vec2 at = node->layout.rect.center();
+    Node* hit = hitTest(session_.scene().root(), at);
+    bool inside = false;
+    for (Node* n = hit; n; n = n->parent()) inside = inside || n == node || (button && n == button);
+    if (!inside) {
+        reason = "\"" + path + "\" is covered by \"" + (hit ? hit->path() : std::string("nothing")) + "\"";
+        return false;
+    }
+    session_.pointerDown(at);
+    fingerDown_ = true;
+    if (!pressOnly) {
+        session_.pointerUp(at);
+        fingerDown_ = false;
+        frames(1);
+    }
+    return true;
+}
+
+bool ScriptRunner::drag(const std::string& args, std::string& reason) {
+    // PATH may contain spaces: the last two words are the distances.
+    const size_t lastSpace = args.find_last_of(' ');
+    const size_t midSpace = lastSpace == std::string::npos ? std::string::npos : args.find_last_of(' ', lastSpace - 1);
+    double dx = 0, dy = 0;
+    if (midSpace == std::string::npos || !parseNumber(args.substr(midSpace + 1, lastSpace - midSpace - 1), dx) ||
+        !parseNumber(args.substr(lastSpace + 1), dy)) {
+        reason = "drag needs PATH DX DY";
+        return false;
+    }
+    const std::string path = trim(args.substr(0, midSpace));
+    Node* node = session_.scene().find(path);
+    if (!node) {
+        reason = "no node at path \"" + path + "\"";
+        return false;
+    }
+    if (!node->activeInHierarchy()) {
+        reason = "\"" + path + "\" is hidden";
+        return false;
+    }
+    const Vec2 start = node->layout.rect.center();
+    constexpr int kSteps = 12;
+    session_.pointerDown(start);
+    frames(1);
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        session_.pointerMove({start.x + static_cast<float>(dx) * t, start.y + static_cast<float>(dy) * t});
+        frames(1);
+    }
+    session_.pointerUp({start.x + static_cast<float>(dx), start.y + static_cast<float>(dy)});
+    frames(1);
+    return true;
+}
+
+bool ScriptRunner::dump(const std::filesystem::path& file, std::string& reason) {
+    std::ofstream out(file, std::ios::binary);
+    if (!out) {
+        reason = "cannot write " + file.string();
+        return false;
+    }
+    dumpNode(session_.scene().root(), out);
+    return true;
+}
+
+bool ScriptRunner::settle(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    HttpClient& http = session_.services().http;
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        frames(1);
+        if (http.pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    frames(1);
+    return true;
+}
+
+bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
+    std::string line = trim(rawLine);
+    if (line.empty() || line[0] == '#') return true;
+    bool tolerant = false;
+    if (line.rfind("try ", 0) == 0) {
+        tolerant = true;
+        line = trim(line.substr(4));
+    }
+    const size_t space = line.find(' ');
+    const std::string command = line.substr(0, space);
+    const std::string args = space == std::string::npos ? std::string() : trim(line.substr(space + 1));
+    auto tolerate = [&](bool ok) {
+        // `try` ignores a hidden or non-interactable node, never an unknown path.
+        if (!ok && tolerant && reason.rfind("no node at path", 0) != 0) {
+            reason.clear();
+            return true;
+        }
+        return ok;
+    };
+    double number = 0;
+    if (command == "frames" || command == "wait" || command == "settle") {
+        if (!parseNumber(args, number) || number < 0 || number > 1e6) {
+            reason = command + " needs a number";
+            return false;
+        }
+        if (command == "frames")
+            frames(static_cast<int>(number));
+        else if (command == "wait")
+            frames(static_cast<int>(std::lround(number / static_cast<double>(dt_))));
+        else
+            settle(number);
+        return true;
+    }
+    if (command == "tap" || command == "press") return tolerate(tap(args, reason, command == "press"));
+    if (command == "release") {
+        session_.pointerUp(session_.services().input.pointer());
+        fingerDown_ = false;
+        frames(1);
+        return true;
+    }
+    if (command == "drag") return tolerate(drag(args, reason));
+    if (command == "type") {
+        session_.typeText(args);
+        frames(1);
+        return true;
+    }
+    if (command == "key") {
+        const size_t s = args.find(' ');
+        const auto key = keyByName(args.substr(0, s));
+        const std::string state = s == std::string::npos ? std::string() : trim(args.substr(s + 1));
+        if (!key || (state != "down" && state != "up")) {
+            reason = "key needs NAME down|up (names: Delete, Escape, Enter, Backspace, Left, Right)";
+            return false;
+        }
+        session_.key(*key, state == "down");
+        frames(1);
+        return true;
+    }
+    if (command == "screenshot") {
+        if (args.empty()) {
+            reason = "screenshot needs a file name";
+            return false;
+        }
+        if (!screenshot_) return true;
+        return screenshot_(args, reason);
+    }
+    if (command == "dump") return dump(args, reason);
+    reason = "unknown command \"" + command + "\"";
+    return false;
+}
+
+int ScriptRunner::run(std::istream& script, std::string& error) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::string reason;
+        if (!execute(line, reason)) {
+            error = "script line " + std::to_string(number) + ": " + reason;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace grumb

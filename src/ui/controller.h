@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class Node;
+class Scene;
+
+// A piece of game logic living on a scene node. It runs one step per frame while its host node is
+// active in the hierarchy.
+class Controller {
+public:
+    virtual ~Controller() = default;
+    // Resolves references to other controllers once every controller exists.
+    virtual void link(Scene&, std::vector<std::string>& /*errors*/) {}
+    // Runs once, after every controller is linked, before the first frame.
+    virtual void start() {}
+    virtual void update(float dt) = 0;
+
+    Node* host = nullptr;
+    std::string typeName;
+    // Set by the controller when it has done its work; the scene removes it (and its host node, if
+    // `removeHost`) after this frame's steps.
+    bool finished = false;
+    bool removeHost = false;
+};
+
+} // namespace grumb

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/components.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grumb {
+
+class Node;
+class Scene;
+struct Services;
+class Controller;
+
+// What a controller sees while it is created: its host node, its entry in the scene file (display
+// elements by path, tuning values) and the services. A missing element is recorded as a start-up error
+// naming the controller, the field and the path; a stand-in node keeps the constructor going.
+class ControllerContext {
+public:
+    ControllerContext(Scene& scene, Services& services, Node& host, std::string type, const nlohmann::json& entry,
+                      std::vector<std::string>& errors);
+    ~ControllerContext();
+
+    Scene& scene;
+    Services& services;
+    Node& host;
+    const std::string& type() const { return type_; }
+
+    // Display elements named by the entry's "fields" (paths from the scene root).
+    Node& node(std::string_view field);
+    Node* optionalNode(std::string_view field);
+    TextComponent& text(std::string_view field);
+    ImageComponent& image(std::string_view field);
+    ButtonComponent& button(std::string_view field);
+    SliderComponent& slider(std::string_view field);
+    std::vector<Node*> nodeList(std::string_view field);
+
+    // Tuning values from the entry's "values".
+    float number(std::string_view name, float fallback) const;
+    int integer(std::string_view name, int fallback) const;
+    std::string string(std::string_view name, std::string_view fallback) const;
+    std::vector<std::string> stringList(std::string_view name) const;
+    std::vector<float> numberList(std::string_view name) const;
+    const nlohmann::json* value(std::string_view name) const;
+
+    // Registers a method that buttons and events call as "<Type>.<name>".
+    void method(std::string_view name, std::function<void()> fn);
+    void methodInt(std::string_view name, std::function<void(int)> fn);
+    void methodCall(std::string_view name, std::function<void(const MethodCall&)> fn);
+
+    void error(std::string_view message);
+
+private:
+    Node* resolve(std::string_view field, bool required);
+    Node& standIn();
+
+    std::string type_;
+    const nlohmann::json& entry_;
+    std::vector<std::string>& errors_;
+};
+
+// Creates a controller of one type from its context.
+using ControllerFactory = std::function<std::unique_ptr<Controller>(ControllerContext&)>;
+
+} // namespace grumb

@@ -1,0 +1,63 @@
+#include "ui/pointer_dispatch.h"
+
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+Node* hitTestNode(Node& node, Vec2 point) {
+    if (!node.active) return nullptr;
+    const auto& children = node.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Node* hit = hitTestNode(**it, point)) return hit;
+    const bool takesPresses = (node.image && node.image->raycastTarget) || node.button || node.textInput;
+    if (takesPresses && node.layout.rect.contains(point)) return &node;
+    return nullptr;
+}
+} // namespace
+
+Node* hitTest(Node& root, Vec2 point) {
+    return hitTestNode(root, point);
+}
+
+Node* buttonOf(Node* hit) {
+    for (Node* n = hit; n; n = n->parent())
+        if (n->button) return n;
+    return nullptr;
+}
+
+Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
+    Node* hit = hitTest(scene.root(), point);
+    pressed_ = buttonOf(hit);
+    if (hit && hit->textInput)
+        focus(hit);
+    else if (hit)
+        focus(nullptr);
+    return hit;
+}
+
+Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
+    Node* pressed = pressed_;
+    pressed_ = nullptr;
+    if (!pressed) return nullptr;
+    Node* over = buttonOf(hitTest(scene.root(), point));
+    if (over != pressed || !pressed->activeInHierarchy() || !pressed->button->interactable) return nullptr;
+    // Copy: a binding may change the button's own list (or remove the button).
+    const std::vector<MethodCall> calls = pressed->button->onClick;
+    for (const MethodCall& call : calls) scene.methods().call(call);
+    return pressed;
+}
+
+void PointerDispatcher::focus(Node* input) {
+    if (focusedInput_ && focusedInput_->textInput) focusedInput_->textInput->focused = false;
+    focusedInput_ = input;
+    if (focusedInput_ && focusedInput_->textInput) focusedInput_->textInput->focused = true;
+}
+
+void PointerDispatcher::forget(const Node* node) {
+    if (pressed_ == node) pressed_ = nullptr;
+    if (focusedInput_ == node) focusedInput_ = nullptr;
+}
+
+} // namespace grumb

@@ -1,0 +1,77 @@
+#include "ui/scene.h"
+
+#include <algorithm>
+
+namespace grumb {
+
+Scene::Scene() : root_(std::make_unique<Node>("")) {
+    queuedCalls_.reserve(64);
+    delivering_.reserve(64);
+    fired_.reserve(64);
+    players_.reserve(256);
+}
+
+Scene::~Scene() = default;
+
+Controller& Scene::addController(std::unique_ptr<Controller> controller) {
+    if (controller->host) controller->host->hostsController = true;
+    controllers_.push_back(std::move(controller));
+    return *controllers_.back();
+}
+
+void Scene::deliverQueuedCalls() {
+    delivering_.swap(queuedCalls_);
+    for (const MethodCall& call : delivering_) methods_.call(call);
+    delivering_.clear();
+}
+
+void Scene::startControllers() {
+    for (size_t i = 0; i < controllers_.size(); ++i) controllers_[i]->start();
+}
+
+void Scene::updateControllers(float dt) {
+    // Index loop: controllers spawned during the frame (flying tokens) join at the end.
+    for (size_t i = 0; i < controllers_.size(); ++i) {
+        Controller& c = *controllers_[i];
+        if (c.finished) continue;
+        if (c.host && !c.host->activeInHierarchy()) continue;
+        c.update(dt);
+    }
+}
+
+namespace {
+void collectPlayers(Node& node, std::vector<Node*>& out, uint64_t step) {
+    if (!node.active) return;
+    if (node.animation) {
+        AnimationPlayerComponent& player = *node.animation;
+        const bool becameActive = player.lastSeenFrame + 1 != step;
+        player.lastSeenFrame = step;
+        if (becameActive && player.playOnEnable && !player.defaultClip.empty()) playClip(node, player.defaultClip);
+        if (player.playing) out.push_back(&node);
+    }
+    for (const auto& child : node.children()) collectPlayers(*child, out, step);
+}
+} // namespace
+
+void Scene::advanceAnimations(float dt) {
+    players_.clear();
+    collectPlayers(*root_, players_, animationStep_++);
+    for (Node* node : players_) advancePlayer(*node, dt, fired_);
+    for (MethodCall& call : fired_) queuedCalls_.push_back(std::move(call));
+    fired_.clear();
+}
+
+void Scene::sweepFinished() {
+    bool any = false;
+    for (const auto& c : controllers_) any = any || c->finished;
+    if (!any) return;
+    for (const auto& c : controllers_) {
+        if (c->finished && c->removeHost && c->host && c->host->parent()) {
+            c->host->parent()->removeChild(c->host);
+            c->host = nullptr;
+        }
+    }
+    std::erase_if(controllers_, [](const auto& c) { return c->finished; });
+}
+
+} // namespace grumb

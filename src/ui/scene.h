@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/animation.h"
+#include "ui/controller.h"
+#include "ui/method_registry.h"
+#include "ui/node.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grumb {
+
+// The one scene of the game: the node tree, its controllers in their fixed order, the registered
+// methods and the animation clips.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+
+    Node& root() { return *root_; }
+    const Node& root() const { return *root_; }
+    Node* find(std::string_view path) const { return root_->find(path); }
+    MethodRegistry& methods() { return methods_; }
+    const MethodRegistry& methods() const { return methods_; }
+    AnimationLibrary& clips() { return clips_; }
+    const AnimationLibrary& clips() const { return clips_; }
+
+    Controller& addController(std::unique_ptr<Controller> controller);
+    const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
+
+    // The first controller of a type, or nullptr.
+    template <typename T> T* controller() const {
+        for (const auto& c : controllers_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
+
+    // Keeps a stand-in node alive for a controller whose element was missing at load.
+    Node& keepStandIn(std::unique_ptr<Node> node) {
+        standIns_.push_back(std::move(node));
+        return *standIns_.back();
+    }
+
+    // Canvas size in canvas units (720 wide; height follows the screen).
+    Rect canvas{0, 0, 720, 1280};
+    void layout() { layoutTree(*root_, canvas); }
+
+    // One call from a button or an animation event, delivered at the start of the next frame.
+    void queueCall(MethodCall call) { queuedCalls_.push_back(std::move(call)); }
+    void deliverQueuedCalls();
+
+    void startControllers();
+    void updateControllers(float dt);
+    void advanceAnimations(float dt);
+    // Removes the controllers (and host nodes) that finished this frame.
+    void sweepFinished();
+
+private:
+    std::unique_ptr<Node> root_;
+    std::vector<std::unique_ptr<Controller>> controllers_;
+    MethodRegistry methods_;
+    AnimationLibrary clips_;
+    std::vector<MethodCall> queuedCalls_;
+    std::vector<MethodCall> delivering_;
+    std::vector<MethodCall> fired_;
+    std::vector<Node*> players_;
+    std::vector<std::unique_ptr<Node>> standIns_;
+    uint64_t animationStep_ = 1;
+};
+
+} // namespace grumb

@@ -1,0 +1,45 @@
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace grumb::testing {
+
+GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend)
+    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend)) {
+    if (prepare) prepare(offline_);
+    session_ = std::make_unique<GameSession>(offline_.services, GRUMB_TEST_ASSETS_DIR);
+    session_->setScreenSize(720, 1280);
+    const SceneLoadReport& report = session_->load();
+    for (const std::string& e : report.errors) ADD_FAILURE() << e;
+    runner_ = std::make_unique<ScriptRunner>(*session_, 60, false, nullptr);
+}
+
+void GameFixture::wait(float seconds) {
+    frames(static_cast<int>(std::lround(seconds * 60.0f)));
+}
+
+void GameFixture::tap(const std::string& path) {
+    std::string reason;
+    if (!runner_->tap(path, reason)) ADD_FAILURE() << "tap " << path << ": " << reason;
+}
+
+std::string GameFixture::run(const std::string& command) {
+    std::string reason;
+    if (runner_->execute(command, reason)) return {};
+    return reason.empty() ? "failed" : reason;
+}
+
+Node& GameFixture::node(const std::string& path) {
+    Node* n = scene().find(path);
+    if (!n) throw std::runtime_error("no node at " + path);
+    return *n;
+}
+
+void namedPlayer(OfflineServices& services) {
+    services.store.setFloat("StartGame", 1.0f);
+    services.store.setString("PlayerName", "Tester");
+}
+
+} // namespace grumb::testing

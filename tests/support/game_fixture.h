@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/log.h"
+#include "shell/game_session.h"
+#include "shell/offline_services.h"
+#include "shell/script_runner.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace grumb::testing {
+
+// The real scene from assets/, built over offline services, driven the way a player drives it:
+// taps by path and frames of simulated time at 60 frames per second.
+class GameFixture {
+public:
+    using Prepare = std::function<void(OfflineServices&)>;
+
+    // `prepare` runs before the scene is built (fill the store, set the system language, ...).
+    explicit GameFixture(Prepare prepare = {}, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr);
+
+    GameSession& session() { return *session_; }
+    Scene& scene() { return session_->scene(); }
+    ProfileStore& store() { return offline_.store; }
+    OfflineServices& offline() { return offline_; }
+    const std::vector<std::string>& logLines() const { return logLines_; }
+
+    void frames(int count) { runner_->frames(count); }
+    // Steps past the loading overlay that covers the screen at start.
+    void pastLoading() { wait(1.5f); }
+    void wait(float seconds);
+    // Taps the element at `path`; fails the test with the runner's reason when it cannot.
+    void tap(const std::string& path);
+    // Runs one script command; returns the failure reason or "" on success.
+    std::string run(const std::string& command);
+    // The node at `path`; fails the test when there is none.
+    Node& node(const std::string& path);
+
+    template <typename T> T& controller() {
+        T* c = scene().template controller<T>();
+        if (!c) throw std::runtime_error("the scene has no such controller");
+        return *c;
+    }
+
+private:
+    std::vector<std::string> logLines_;
+    Log log_;
+    OfflineServices offline_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<ScriptRunner> runner_;
+};
+
+// A profile of someone who has already chosen a name, so the game opens on the main screen.
+void namedPlayer(OfflineServices& services);
+
+} // namespace grumb::testing
