@@ -16,6 +16,10 @@ public:
     int OpBox = 0;
     int Taps = 0;
     float Gold = 0.0f;
+    // Fighters picked so far to receive this opening's power points.
+    int SkokGrumbVpal = 0;
+    // The rolled reward kind: 0 none, 1 power points, 2..7 a new fighter of that tier, 8 a star reward.
+    int TipLutta = 0;
 };
 
 } // namespace grumb

@@ -15,6 +15,8 @@ public:
 
     float Mani = 0.0f;
     int Activ = 0;
+    // 1 while the trophy road's coin event is on screen.
+    int SobytieMani = 0;
 };
 
 } // namespace grumb

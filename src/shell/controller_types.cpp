@@ -2,10 +2,12 @@
 
 #include "boxes/open_box.h"
 #include "core/game.h"
+#include "fighters/editor_name.h"
 #include "fighters/profil_station.h"
 #include "online/global_time.h"
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
+#include "shell/global_local.h"
 #include "shell/navigation.h"
 #include "ui/scene_loader.h"
 
@@ -25,6 +27,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");
+    add<GlobalLocal>(registry, "GlobalLocal");
+    add<LocalGames>(registry, "LocalGames");
+    add<EditorName>(registry, "EditorName");
 }
 
 } // namespace grumb

@@ -68,7 +68,7 @@ void GameSession::typeText(std::string_view utf8) {
 }
 
 void GameSession::editFocusedInput(Key key) {
-    Node* input = dispatcher_.focusedInput();
+    Node* input = scene_.focusedInput();
     if (!input || !input->textInput || !input->activeInHierarchy()) return;
     TextInputComponent& field = *input->textInput;
     if (key == Key::Backspace) {
@@ -81,7 +81,7 @@ void GameSession::editFocusedInput(Key key) {
 }
 
 void GameSession::deliverText(const std::string& text) {
-    Node* focused = dispatcher_.focusedInput();
+    Node* focused = scene_.focusedInput();
     if (!focused || !focused->textInput || !focused->activeInHierarchy()) return;
     TextInputComponent& field = *focused->textInput;
     for (size_t i = 0; i < text.size();) {

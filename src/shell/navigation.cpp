@@ -1,11 +1,273 @@
 #include "shell/navigation.h"
 
+#include "boxes/open_box.h"
+#include "core/game.h"
+#include "core/keys.h"
+#include "online/global_time.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "progression/reward_trofei.h"
 #include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+#include <algorithm>
 
 namespace grumb {
 
-Navigation::Navigation(ControllerContext&) {}
+namespace {
 
-void Navigation::update(float) {}
+constexpr int kScreenCount = 12;
+constexpr int kMainScreen = 0;
+constexpr int kFighterDetails = 4;
+constexpr int kNameEntry = 5;
+constexpr int kBoxInformation = 6;
+constexpr int kPassScreen = 9;
+
+// What each group does on each screen: '1' shown, '0' hidden, ' ' left as it is, 't' the token
+// counter (hidden only while no tap token flies), 'S' shown once a name exists, 'M' shown unless the
+// star pass menu is open, 'B' the chosen box.
+constexpr std::array<const char*, Navigation::ElementCount> kScreenTable = {{
+    "01110S101001", // NaimenText
+    "010000000000", // ScrollGrumbers
+    "000000000000", // ИнформацияВоина
+    "000010000000", // ИнформацияВоина2
+    "100000010000", // coin counter
+    "100000010000", // gem counter
+    "1tttttt1tttt", // token counter
+    "100000010000", // star-token counter
+    "100000000000", // НачальноеМеню
+    "001000000000", // Профиль
+    "000100000000", // Icon
+    "000001000000", // EditorName
+    "0111MS111101", // КнопкаНазад
+    "0111MS001000", // КнопкаДомой
+    "000 00100000", // ИнформацияЯщиков
+    "000000010000", // Магазин
+    "000000001000", // ColorName
+    "000000B00000", // Box1..Box4
+    "000000000100", // GrumbPass
+    "0         10", // UpdateGame
+    "0          1", // DayReawrds
+}};
+
+// Where back leads from screens 1..11.
+constexpr std::array<int, 11> kBackTable = {0, 0, 2, 1, 2, 7, 0, 2, 0, 0, 0};
+
+constexpr float kMiniBarHidden = -272.0f;
+constexpr float kMiniBarShown = 175.6992f;
+
+const char* const kElementFields[Navigation::ElementCount] = {"NaimenText",
+                                                              "ScrollGrumbers",
+                                                              "ИнформацияВоина",
+                                                              "ИнформацияВоина2",
+                                                              "ПоказательЗолота",
+                                                              "ПоказательГемов",
+                                                              "ПоказательЖетонов",
+                                                              "ПоказательЗвездныйЖетонов",
+                                                              "НачальноеМеню",
+                                                              "Профиль",
+                                                              "Icon",
+                                                              "EditorName",
+                                                              "КнопкаНазад",
+                                                              "КнопкаДомой",
+                                                              "ИнформацияЯщиков",
+                                                              "Магазин",
+                                                              "ColorName",
+                                                              "",
+                                                              "GrumbPass",
+                                                              "UpdateGame",
+                                                              "DayReawrds"};
+
+} // namespace
+
+Navigation::Navigation(ControllerContext& context)
+    : store_(context.services.store), PointObj(&context.node("PointObj")),
+      RewerPointObj(&context.node("RewerPointObj")), Setings(&context.node("Setings")),
+      PanelBloc(&context.node("PanelBloc")), LoadPanel(&context.node("LoadPanel")), truDBox(&context.node("truDBox")),
+      GrumbPassMini(&context.node("GrumbPassMini")), GPPass(&context.node("GPPass")),
+      Sprit(context.stringList("Sprit")) {
+    for (int e = 0; e < ElementCount; ++e)
+        if (e != Boxes) elements_[static_cast<size_t>(e)] = &context.node(kElementFields[e]);
+    boxes_ = context.nodeList("Boxes");
+    if (context.optionalNode("Grumb3dParent"))
+        for (const auto& model : context.node("Grumb3dParent").children()) models_.push_back(model.get());
+    for (Node* bg : context.nodeList("Bg")) {
+        if (bg->image)
+            Bg.push_back(bg->image.get());
+        else
+            context.error("field Bg: node \"" + bg->path() + "\" has no image");
+    }
+    if (Sprit.size() != 6) context.error("value Sprit: needs six pictures (three backgrounds and their decorations)");
+    context.methodInt("NavigatinButton", [this](int screen) { NavigatinButton(screen); });
+    context.method("NavigationZad", [this] { NavigationZad(); });
+    context.method("GrumbPassStad", [this] { GrumbPassStad(); });
+    // The settings panel stays on so that its controller runs.
+    Setings->setActive(true);
+}
+
+void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
+    OpBox = scene.controller<OpenBox>();
+    Trof = scene.controller<RewardTrofei>();
+    game = scene.controller<Game>();
+    time = scene.controller<GlobalTime>();
+    if (!OpBox || !Trof || !game || !time)
+        errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
+}
+
+void Navigation::start() {
+    // Loading starts on the first frame; a splash, when the scene has one, holds it back instead.
+    Loading = 1;
+}
+
+void Navigation::NavigatinButton(int Cursor) {
+    NavigationInt = Cursor;
+}
+
+void Navigation::NavigationZad() {
+    if (NavigationInt >= 1 && NavigationInt <= 11 && NavigationInt != 10)
+        NavigationInt = kBackTable[static_cast<size_t>(NavigationInt - 1)];
+}
+
+void Navigation::GrumbPassStad() {
+    passScrollRequest = true;
+}
+
+bool Navigation::boxOpen() const {
+    return OpBox->OpBox > 0;
+}
+
+bool Navigation::candidateListComplete() const {
+    // The power-point distributor's candidate count is complete until the box system builds it.
+    return true;
+}
+
+bool Navigation::busy() const {
+    return boxOpen() || Trof->Activ > 0 || PointObj->active || RewerPointObj->active || Trof->SobytieMani == 1 ||
+           LoadPanel->active;
+}
+
+void Navigation::showLoadPanelDuringPicking() {
+    const int k = OpBox->OpBox;
+    const int t = OpBox->Taps;
+    const int v = OpBox->SkokGrumbVpal;
+    float owned = 0.0f;
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) owned += store_.getFloat(keys::rareKey(tier));
+    const int n = static_cast<int>(owned);
+    auto cap = [n](int m) { return std::clamp(n, 0, m); };
+    const bool lucky = OpBox->TipLutta > 1;
+    if ((k == 1 && t == 4 && (v == cap(2) || lucky)) || (k == 2 && t == 5 && v == cap(3)) ||
+        (k == 3 && t == 8 && v == cap(5)))
+        LoadPanel->setActive(false);
+    if ((k == 1 && t == 4 && v < cap(2) && !lucky) || (k == 2 && t == 5 && v < cap(3)) ||
+        (k == 3 && t == 8 && v < cap(5)))
+        LoadPanel->setActive(true);
+}
+
+void Navigation::showModels() {
+    if (NavigationInt == kFighterDetails) {
+        GPPass->setActive(false);
+        return;
+    }
+    for (Node* model : models_) model->setActive(false);
+    if (NavigationInt == kPassScreen) {
+        if (!LoadPanel->active) GPPass->setActive(true);
+        if (boxOpen() || Trof->Activ > 0 || LoadPanel->active) GPPass->setActive(false);
+    } else {
+        GPPass->setActive(false);
+    }
+}
+
+void Navigation::chooseBackground() {
+    size_t entry = 2;
+    if (NavigationInt == kMainScreen && !boxOpen()) entry = 0;
+    if (entry >= Sprit.size()) return;
+    for (ImageComponent* bg : Bg)
+        if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];
+}
+
+void Navigation::applyScreenTable() {
+    const int screen = NavigationInt;
+    if (screen < 0 || screen >= kScreenCount) return;
+    const bool named = store_.getFloat(keys::StartGame) == 1.0f;
+    const bool unnamed = store_.getFloat(keys::StartGame) == 0.0f;
+    for (int e = 0; e < ElementCount; ++e) {
+        const char rule = kScreenTable[static_cast<size_t>(e)][screen];
+        auto apply = [&](Node* node) {
+            switch (rule) {
+            case '1':
+                node->setActive(true);
+                break;
+            case '0':
+                node->setActive(false);
+                break;
+            case 't':
+                if (game->JetonPrifab < 1.0f) node->setActive(false);
+                break;
+            case 'S':
+                if (named)
+                    node->setActive(true);
+                else if (unnamed)
+                    node->setActive(false);
+                break;
+            case 'M':
+                node->setActive(true);
+                break;
+            default:
+                break;
+            }
+        };
+        if (e == Boxes) {
+            for (size_t b = 0; b < boxes_.size(); ++b) {
+                if (rule == 'B') {
+                    if (static_cast<int>(b) + 1 == BoxId) boxes_[b]->setActive(true);
+                } else {
+                    apply(boxes_[b]);
+                }
+            }
+        } else {
+            apply(elements_[static_cast<size_t>(e)]);
+        }
+    }
+    if (screen == kPassScreen && time->ERROR == 1) NavigationInt = kMainScreen;
+}
+
+void Navigation::hideForBusy() {
+    for (int e : {NaimenText, ScrollGrumbers, InformaciyaVoina, CoinCounter, GemCounter, TokenCounter, StarTokenCounter,
+                  NachalnoeMenu, Profil, Icon, EditorName, KnopkaNazad, KnopkaDomoy, InformaciyaYashchikov, Magazin,
+                  GrumbPass, DayReawrds})
+        elements_[static_cast<size_t>(e)]->setActive(false);
+    GrumbPassMini->rect.position = {0.0f, kMiniBarHidden};
+}
+
+void Navigation::update(float) {
+    const bool complete = candidateListComplete();
+    if (!complete && !boxOpen() && Loading == 1) {
+        LoadPanel->setActive(true);
+        pusk = false;
+    }
+    bool skipPicking = false;
+    if ((complete && !boxOpen()) || Loading == 0) {
+        LoadPanel->setActive(false);
+        pusk = true;
+    } else if (!pusk) {
+        skipPicking = true;
+    }
+    if (!skipPicking) showLoadPanelDuringPicking();
+
+    showModels();
+    chooseBackground();
+
+    if (!busy() && Loading == 1) {
+        const bool barHidden = PassCoin == 0 && NavigationInt != kMainScreen;
+        GrumbPassMini->rect.position = {0.0f, barHidden ? kMiniBarHidden : kMiniBarShown};
+        applyScreenTable();
+    }
+    if (busy()) hideForBusy();
+    if (Loading == 0)
+        for (int e : {ScrollGrumbers, Profil, Icon, GrumbPass}) elements_[static_cast<size_t>(e)]->setActive(true);
+    PanelBloc->setActive(false);
+    truDBox->setActive(!LoadPanel->active);
+}
 
 } // namespace grumb

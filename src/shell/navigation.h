@@ -2,18 +2,101 @@
 
 #include "ui/controller.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace grumb {
 
 class ControllerContext;
+class Node;
+class OpenBox;
+class RewardTrofei;
+class Game;
+class GlobalTime;
+class ProfileStore;
+struct ImageComponent;
 
-// Screen navigation: `NavigationInt` holds the current screen, which any controller may set.
+// Screen navigation: `NavigationInt` holds the current screen, which any controller may set. Every
+// frame it shows exactly the groups of that screen, hides the menus while a box or reward is on
+// screen, shows the load panel while fighter data are prepared, and picks the background.
 class Navigation : public Controller {
 public:
     explicit Navigation(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void start() override;
     void update(float dt) override;
 
+    // Bound to the menu buttons and the home button (home passes 0).
+    void NavigatinButton(int Cursor);
+    // The back button.
+    void NavigationZad();
+    // Asks the pass screen to scroll to the current level when it opens.
+    void GrumbPassStad();
+
     int NavigationInt = 0;
+    int BoxId = 1;
+    int PassCoin = 0;
     int Loading = 0;
+    bool pusk = false;
+    // Set by GrumbPassStad; the pass screen reads and clears it.
+    bool passScrollRequest = false;
+
+    OpenBox* OpBox = nullptr;
+    RewardTrofei* Trof = nullptr;
+    Game* game = nullptr;
+    GlobalTime* time = nullptr;
+
+    // The groups that the element table switches, in the table's order.
+    enum Element {
+        NaimenText,
+        ScrollGrumbers,
+        InformaciyaVoina,
+        InformaciyaVoina2,
+        CoinCounter,
+        GemCounter,
+        TokenCounter,
+        StarTokenCounter,
+        NachalnoeMenu,
+        Profil,
+        Icon,
+        EditorName,
+        KnopkaNazad,
+        KnopkaDomoy,
+        InformaciyaYashchikov,
+        Magazin,
+        ColorName,
+        Boxes,
+        GrumbPass,
+        UpdateGame,
+        DayReawrds,
+        ElementCount
+    };
+
+private:
+    bool candidateListComplete() const;
+    void showLoadPanelDuringPicking();
+    void showModels();
+    void chooseBackground();
+    void applyScreenTable();
+    void hideForBusy();
+    bool boxOpen() const;
+    bool busy() const;
+
+    ProfileStore& store_;
+    std::array<Node*, ElementCount> elements_{};
+    std::vector<Node*> boxes_;
+    std::vector<Node*> models_;
+    Node* PointObj;
+    Node* RewerPointObj;
+    Node* Setings;
+    Node* PanelBloc;
+    Node* LoadPanel;
+    Node* truDBox;
+    Node* GrumbPassMini;
+    Node* GPPass;
+    std::vector<ImageComponent*> Bg;
+    std::vector<std::string> Sprit;
 };
 
 } // namespace grumb

@@ -31,9 +31,9 @@ Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
     Node* hit = hitTest(scene.root(), point);
     pressed_ = buttonOf(hit);
     if (hit && hit->textInput)
-        focus(hit);
+        scene.focus(hit);
     else if (hit)
-        focus(nullptr);
+        scene.focus(nullptr);
     return hit;
 }
 
@@ -49,15 +49,8 @@ Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
     return pressed;
 }
 
-void PointerDispatcher::focus(Node* input) {
-    if (focusedInput_ && focusedInput_->textInput) focusedInput_->textInput->focused = false;
-    focusedInput_ = input;
-    if (focusedInput_ && focusedInput_->textInput) focusedInput_->textInput->focused = true;
-}
-
 void PointerDispatcher::forget(const Node* node) {
     if (pressed_ == node) pressed_ = nullptr;
-    if (focusedInput_ == node) focusedInput_ = nullptr;
 }
 
 } // namespace grumb

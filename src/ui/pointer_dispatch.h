@@ -21,14 +21,11 @@ public:
     // Returns the button that was clicked, if any.
     Node* release(Scene& scene, Vec2 point);
     Node* pressedButton() const { return pressed_; }
-    Node* focusedInput() const { return focusedInput_; }
-    void focus(Node* input);
     // Forgets nodes that are about to be removed.
     void forget(const Node* node);
 
 private:
     Node* pressed_ = nullptr;
-    Node* focusedInput_ = nullptr;
 };
 
 } // namespace grumb

@@ -19,6 +19,12 @@ Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     return *controllers_.back();
 }
 
+void Scene::focus(Node* input) {
+    if (focusedInput_ && focusedInput_->textInput) focusedInput_->textInput->focused = false;
+    focusedInput_ = input && input->textInput ? input : nullptr;
+    if (focusedInput_) focusedInput_->textInput->focused = true;
+}
+
 void Scene::deliverQueuedCalls() {
     delivering_.swap(queuedCalls_);
     for (const MethodCall& call : delivering_) methods_.call(call);
@@ -67,6 +73,7 @@ void Scene::sweepFinished() {
     if (!any) return;
     for (const auto& c : controllers_) {
         if (c->finished && c->removeHost && c->host && c->host->parent()) {
+            if (focusedInput_ == c->host) focusedInput_ = nullptr;
             c->host->parent()->removeChild(c->host);
             c->host = nullptr;
         }

@@ -43,6 +43,10 @@ public:
         return *standIns_.back();
     }
 
+    // The text input that typing goes to; a press on an input focuses it, controllers may too.
+    void focus(Node* input);
+    Node* focusedInput() const { return focusedInput_; }
+
     // Canvas size in canvas units (720 wide; height follows the screen).
     Rect canvas{0, 0, 720, 1280};
     void layout() { layoutTree(*root_, canvas); }
@@ -68,6 +72,7 @@ private:
     std::vector<Node*> players_;
     std::vector<std::unique_ptr<Node>> standIns_;
     uint64_t animationStep_ = 1;
+    Node* focusedInput_ = nullptr;
 };
 
 } // namespace grumb

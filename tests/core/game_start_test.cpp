@@ -36,7 +36,7 @@ TEST(GameStart, FreshProfileGetsTheFirstRunKeys) {
     auto& main = game.controller<Game>();
     EXPECT_EQ(main.AllGrumb, 1.0f);
     EXPECT_EQ(main.RealTrofei, 0.0f);
-    EXPECT_FALSE(game.node("Canvas/TopBar/League").active);
+    EXPECT_FALSE(game.node("Canvas/Screens/НачальноеМеню/League").active);
     EXPECT_EQ(game.controller<Navigation>().NavigationInt, 5);
 }
 
@@ -84,7 +84,7 @@ TEST(GameStart, DevelopmentBuildGrantsTestCurrencies) {
     GameFixture plain(testing::namedPlayer);
     plain.frames(1);
     EXPECT_EQ(plain.store().getFloat("RealJeton"), 0.0f);
-    EXPECT_TRUE(plain.node("Canvas/MainScreen/Smile").active);
+    EXPECT_TRUE(plain.node("Canvas/Screens/НачальноеМеню/Smile").active);
 
     GameFixture dev([](OfflineServices& s) {
         testing::namedPlayer(s);
@@ -93,7 +93,7 @@ TEST(GameStart, DevelopmentBuildGrantsTestCurrencies) {
     dev.frames(1);
     EXPECT_EQ(dev.store().getFloat("RealJeton"), 2000000.0f);
     EXPECT_EQ(dev.store().getFloat("RealGems"), 20000.0f);
-    EXPECT_FALSE(dev.node("Canvas/MainScreen/Smile").active);
+    EXPECT_FALSE(dev.node("Canvas/Screens/НачальноеМеню/Smile").active);
 }
 
 TEST(GameFrame, TopBarShowsNameLeagueAndCounters) {
@@ -106,14 +106,14 @@ TEST(GameFrame, TopBarShowsNameLeagueAndCounters) {
         s.store.setFloat("ХромВоин_5Trofei", 350.0f);
     });
     game.frames(2);
-    EXPECT_EQ(game.node("Canvas/TopBar/NamePlate/Name").text->markup, "<COLOR=#a2e4fe>Tester</COLOR>");
-    EXPECT_EQ(game.node("Canvas/TopBar/Coins/Text").text->markup, "1234");
-    EXPECT_EQ(game.node("Canvas/StoreBar/Coins/Text").text->markup, "1234");
-    EXPECT_EQ(game.node("Canvas/TopBar/StarTokens/Text").text->markup, "7");
-    EXPECT_EQ(game.node("Canvas/TopBar/Trophies/Text").text->markup, "650");
-    EXPECT_TRUE(game.node("Canvas/TopBar/League").active);
-    EXPECT_EQ(game.node("Canvas/TopBar/League/Image").image->picture, "league_1");
-    EXPECT_EQ(game.node("Canvas/TopBar/League/Numeral").text->markup, "II");
+    EXPECT_EQ(game.node("Canvas/Screens/НачальноеМеню/NamePlate/Name").text->markup, "<COLOR=#a2e4fe>Tester</COLOR>");
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЗолота/Coins/Text").text->markup, "1234");
+    EXPECT_EQ(game.node("Canvas/Screens/GrumbPass/Counters/Coins/Text").text->markup, "1234");
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЗвездныйЖетонов/StarTokens/Text").text->markup, "7");
+    EXPECT_EQ(game.node("Canvas/Screens/НачальноеМеню/Trophies/Text").text->markup, "650");
+    EXPECT_TRUE(game.node("Canvas/Screens/НачальноеМеню/League").active);
+    EXPECT_EQ(game.node("Canvas/Screens/НачальноеМеню/League/Image").image->picture, "league_1");
+    EXPECT_EQ(game.node("Canvas/Screens/НачальноеМеню/League/Numeral").text->markup, "II");
 }
 
 TEST(GameFrame, StoreOnlyChangesReachCountersOneFrameLaterStarTokensAtOnce) {
@@ -122,10 +122,10 @@ TEST(GameFrame, StoreOnlyChangesReachCountersOneFrameLaterStarTokensAtOnce) {
     game.store().setFloat("RealJeton", 50.0f);
     game.store().setFloat("RealStarJeton", 5.0f);
     game.frames(1);
-    EXPECT_EQ(game.node("Canvas/TopBar/Показатель жетонов/Text").text->markup, "0");
-    EXPECT_EQ(game.node("Canvas/TopBar/StarTokens/Text").text->markup, "5");
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЖетонов/Показатель жетонов/Text").text->markup, "0");
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЗвездныйЖетонов/StarTokens/Text").text->markup, "5");
     game.frames(1);
-    EXPECT_EQ(game.node("Canvas/TopBar/Показатель жетонов/Text").text->markup, "50");
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЖетонов/Показатель жетонов/Text").text->markup, "50");
 }
 
 TEST(GameFrame, PendingCoinsWaitForAnIdlePanelAndClosedBox) {
@@ -159,8 +159,8 @@ TEST(GameFrame, BonusRewardsBecomeDoublersOrGems) {
     game.frames(1);
     EXPECT_EQ(game.store().getFloat("2xJeton"), 200.0f);
     game.frames(1);
-    EXPECT_TRUE(game.node("Canvas/TopBar/Doubler").active);
-    EXPECT_EQ(game.node("Canvas/TopBar/Doubler/Text").text->markup, "200");
+    EXPECT_TRUE(game.node("Canvas/Counters/Doubler").active);
+    EXPECT_EQ(game.node("Canvas/Counters/Doubler/Text").text->markup, "200");
     bonus.Tips = 2;
     bonus.RewarFloaty = 30.0f;
     game.controller<OpenBox>().OpBox = 1;

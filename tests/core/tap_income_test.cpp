@@ -10,8 +10,8 @@ namespace {
 
 using testing::GameFixture;
 
-constexpr const char* kTapArea = "Canvas/MainScreen/TapArea";
-constexpr const char* kCounterPicture = "Canvas/TopBar/Показатель жетонов/Image";
+constexpr const char* kTapArea = "Canvas/Screens/НачальноеМеню/TapArea";
+constexpr const char* kCounterPicture = "Canvas/Counters/ПоказательЖетонов/Показатель жетонов/Image";
 
 std::vector<FlyingJeton*> tokensInFlight(Scene& scene) {
     std::vector<FlyingJeton*> out;
@@ -34,7 +34,7 @@ TEST(TapIncome, OneTapCreditsOneTokenOnlyWhenItArrives) {
     EXPECT_EQ(game.store().getFloat("Statistika_7"), 1.0f);
     EXPECT_EQ(main.JetonPrifab, 0.0f);
     EXPECT_TRUE(tokensInFlight(game.scene()).empty());
-    EXPECT_EQ(game.node("Canvas/MainScreen/TapArea/ClickParent").children().size(), 0u) << "arrived tokens are removed";
+    EXPECT_EQ(game.node("Canvas/ClickParent").children().size(), 0u) << "arrived tokens are removed";
 }
 
 TEST(TapIncome, ArrivalPulsesTheCounter) {

@@ -1,0 +1,76 @@
+#include "fighters/editor_name.h"
+
+#include "core/keys.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "shell/global_local.h"
+#include "shell/navigation.h"
+#include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+constexpr int kMainScreen = 0;
+constexpr int kProfileScreen = 2;
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+} // namespace
+
+EditorName::EditorName(ControllerContext& context)
+    : store_(context.services.store), scene_(context.scene), inputNode_(&context.node("InFid")), InFid(nullptr),
+      RoomText(&context.text("RoomText")), Podt(&context.text("Podt")), But(&context.node("But")),
+      panel_(&context.node("Panel")) {
+    if (!inputNode_->textInput) {
+        context.error("field InFid: node \"" + inputNode_->path() + "\" is not a text input");
+        inputNode_->textInput = std::make_unique<TextInputComponent>();
+    }
+    InFid = inputNode_->textInput.get();
+    context.method("saveName", [this] { saveName(); });
+}
+
+void EditorName::link(Scene& scene, std::vector<std::string>& errors) {
+    Nav = scene.controller<Navigation>();
+    Loc = scene.controller<GlobalLocal>();
+    if (!Nav || !Loc) errors.push_back("controller EditorName: the scene needs Navigation and GlobalLocal");
+}
+
+void EditorName::update(float) {
+    // Opening the screen puts the cursor in the input, with the current name to edit.
+    const bool shown = panel_->activeInHierarchy();
+    if (shown && !wasShown_) {
+        InFid->value = store_.getString(keys::PlayerName);
+        scene_.focus(inputNode_);
+    }
+    wasShown_ = shown;
+    if (Loc->GlobLoc == 1) {
+        RoomText->set("ИЗМЕНЕНИЕ ИМЕНИ");
+        Podt->set("ПОДТВЕРДИТЬ");
+        InFid->placeholder = "Введите новое имя";
+    } else if (Loc->GlobLoc == 2) {
+        RoomText->set("CHANGE NAME");
+        Podt->set("CONFIRM");
+        InFid->placeholder = "Enter new name";
+    }
+    But->setActive(!trimmed(InFid->value).empty());
+}
+
+void EditorName::saveName() {
+    const std::string_view name = trimmed(InFid->value);
+    if (name.empty() || !panel_->activeInHierarchy()) return;
+    store_.setString(keys::PlayerName, name);
+    if (store_.getFloat(keys::StartGame) == 1.0f) {
+        Nav->NavigationInt = kProfileScreen;
+    } else if (store_.getFloat(keys::StartGame) == 0.0f) {
+        Nav->NavigationInt = kMainScreen;
+        store_.setFloat(keys::StartGame, 1.0f);
+    }
+    scene_.focus(nullptr);
+}
+
+} // namespace grumb
