@@ -19,8 +19,14 @@ namespace {
 
 std::string describe(const MethodCall& call) {
     std::string s = call.method;
-    if (call.hasArg) s += " " + std::to_string(call.arg);
-    if (!call.textArg.empty()) s += " " + call.textArg;
+    if (call.hasArg) {
+        s += ' ';
+        s += std::to_string(call.arg);
+    }
+    if (!call.textArg.empty()) {
+        s += ' ';
+        s += call.textArg;
+    }
     return s;
 }
 

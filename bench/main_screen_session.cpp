@@ -1,0 +1,85 @@
+#include "main_screen_session.h"
+
+#include "core/game.h"
+#include "core/keys.h"
+#include "ui/node.h"
+#include "ui/pointer_dispatch.h"
+
+#include <string_view>
+
+namespace grumb::bench {
+
+namespace {
+constexpr std::string_view kTapMethod = "Game.Clickes";
+// The loading overlay hides after about a second and a half.
+constexpr int kWarmUpFrames = 120;
+
+// Every fighter owned, with some trophies and token rate, so the frame walks the whole roster.
+void ownEveryFighter(ProfileStore& store) {
+    for (const keys::Fighter& f : keys::fighters()) {
+        store.setInt(f.key(keys::FighterKey::Activate), 1);
+        store.setFloat(f.key(keys::FighterKey::Trofei), 25.0f * static_cast<float>(f.index + 1));
+        store.setFloat(f.key(keys::FighterKey::Jet), 0.1f + 0.05f * static_cast<float>(f.index));
+    }
+    store.setFloat(keys::StartGame, 1.0f);
+    store.setString(keys::PlayerName, "Bench");
+    store.endFrame();
+}
+
+// The button that launches tokens, found by its binding so that moving it in the scene does not matter.
+Node* findTapArea(Node& node) {
+    if (node.button)
+        for (const MethodCall& call : node.button->onClick)
+            if (call.method == kTapMethod) return &node;
+    for (const auto& child : node.children())
+        if (Node* found = findTapArea(*child)) return found;
+    return nullptr;
+}
+} // namespace
+
+MainScreenSession::MainScreenSession()
+    : log_([](LogLevel, std::string_view) {}), offline_(log_), session_(offline_.services, GRUMB_DEFAULT_ASSETS_DIR) {
+    ownEveryFighter(offline_.store);
+    session_.setScreenSize(720, 1280);
+    const SceneLoadReport& report = session_.load();
+    if (!report.ok()) {
+        error_ = report.errors.empty() ? "the scene did not load" : report.errors.front();
+        return;
+    }
+    game_ = session_.scene().controller<Game>();
+    if (!game_) {
+        error_ = "the scene has no Game controller";
+        return;
+    }
+    frames(kWarmUpFrames);
+    if (game_->AllGrumb != static_cast<float>(keys::kFighterCount)) {
+        error_ = "the main screen does not count all fighters as owned";
+        return;
+    }
+    Node* tapArea = findTapArea(session_.scene().root());
+    if (!tapArea || !tapArea->activeInHierarchy()) {
+        error_ = "no visible button calls " + std::string(kTapMethod) + " after loading";
+        return;
+    }
+    tapPoint_ = tapArea->layout.rect.center();
+    Node* hit = hitTest(session_.scene().root(), tapPoint_);
+    if (buttonOf(hit) != tapArea) error_ = tapArea->path() + " is covered after loading";
+}
+
+void MainScreenSession::queueTap() {
+    session_.pointerDown(tapPoint_);
+    session_.pointerUp(tapPoint_);
+}
+
+int MainScreenSession::tokensInFlight() const {
+    return game_ ? static_cast<int>(game_->JetonPrifab) : 0;
+}
+
+void MainScreenSession::launchTokens(int count) {
+    for (int guard = 0; tokensInFlight() < count && guard < 10 * count; ++guard) {
+        queueTap();
+        step();
+    }
+}
+
+} // namespace grumb::bench

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/log.h"
+#include "shell/game_session.h"
+#include "shell/offline_services.h"
+
+#include <string>
+
+namespace grumb {
+class Game;
+}
+
+namespace grumb::bench {
+
+// The main screen of a player who owns all 45 fighters, built from the shipped assets over offline
+// services at 720x1280 and stepped past the loading overlay, ready to be measured.
+class MainScreenSession {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    MainScreenSession();
+
+    // Empty when the scene loaded and the tap area can be tapped; otherwise why not.
+    const std::string& error() const { return error_; }
+    GameSession& session() { return session_; }
+
+    void step() { session_.step(kFrameTime); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) step();
+    }
+    // Presses and releases the tap area; the tap lands on the next step and launches one token.
+    void queueTap();
+    // Tokens launched and not yet arrived.
+    int tokensInFlight() const;
+    // Taps once a frame until `count` tokens fly.
+    void launchTokens(int count);
+
+private:
+    Log log_;
+    OfflineServices offline_;
+    GameSession session_;
+    Game* game_ = nullptr;
+    Vec2 tapPoint_;
+    std::string error_;
+};
+
+} // namespace grumb::bench

@@ -1,0 +1,88 @@
+// Cost of drawing the main screen with SDL's software renderer into a 720x1280 surface, the way
+// headless screenshots are made, once every picture and text is cached.
+
+#include "alloc_counter.h"
+#include "app/scene_renderer.h"
+#include "main_screen_session.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace grumb::bench {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr int kCountedRenders = 100;
+
+// SDL, SDL_ttf and SDL_image for one benchmark, and a software renderer over an RGBA surface.
+class SoftwareTarget {
+public:
+    SoftwareTarget() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+            error_ = std::string("cannot start SDL: ") + SDL_GetError();
+            return;
+        }
+        IMG_Init(IMG_INIT_PNG);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) error_ = std::string("cannot start the software renderer: ") + SDL_GetError();
+    }
+    ~SoftwareTarget() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        IMG_Quit();
+        TTF_Quit();
+        SDL_Quit();
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+    const std::string& error() const { return error_; }
+    SDL_Renderer* renderer() { return renderer_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string error_;
+};
+
+void BM_RenderMainScreen(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    Log quiet([](LogLevel, std::string_view) {});
+    // Destroyed before the target, which owns the renderer its textures belong to.
+    SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
+    const Scene& scene = main.session().scene();
+    auto renderFrame = [&] {
+        renderer.render(scene, kWidth, kHeight);
+        SDL_RenderFlush(target.renderer());
+    };
+    for (int i = 0; i < 3; ++i) renderFrame(); // rasterise every picture and text once
+
+    for (auto _ : state) renderFrame();
+
+    // Not timed: what a cached frame still allocates.
+    AllocationWindow window(allocationStacksWanted());
+    for (int i = 0; i < kCountedRenders; ++i) renderFrame();
+    const AllocationTally tally = window.close();
+    state.counters["allocs/frame"] = static_cast<double>(tally.count) / kCountedRenders;
+    printRecordedAllocationStacks("BM_RenderMainScreen");
+}
+BENCHMARK(BM_RenderMainScreen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace grumb::bench
