@@ -1,0 +1,66 @@
+#pragma once
+
+#include "server/server_clock.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace grumb {
+
+struct PublishingServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    int port = 8080; // 0 picks a free port
+    std::string versionText = GRUMB_VERSION_TEXT;
+    std::filesystem::path newsDir = GRUMB_DEFAULT_NEWS_DIR; // holds "NewUpdate(1).txt" and "NewUpdate(2).txt"
+    ServerClock clock;                                      // default: the machine's local time
+    std::string certFile;                                   // both set: serve HTTPS
+    std::string keyFile;
+    // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
+    std::function<void(std::string_view)> requestLog;
+};
+
+// The maker's publishing server: the server time, the published version text and the what's-new
+// texts, over HTTP(S) GET and HEAD. Serves on its own threads between start() and stop(), so
+// tests run it in-process.
+class PublishingServer {
+public:
+    explicit PublishingServer(PublishingServerOptions options);
+    ~PublishingServer(); // stops
+    PublishingServer(const PublishingServer&) = delete;
+    PublishingServer& operator=(const PublishingServer&) = delete;
+
+    // Binds and starts serving; returns the bound port. Throws std::runtime_error saying why when
+    // the certificate cannot be loaded or the address cannot be bound.
+    int start();
+    // Stops accepting, finishes the requests under way and joins the server's threads.
+    void stop();
+    // True from a successful start() until stop(), or until serving ends by itself.
+    bool running() const;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT" (or https), for clients and the start-up line.
+    std::string baseUrl() const;
+
+private:
+    void configure();
+    void logRequest(std::string_view method, std::string_view path, int status);
+
+    PublishingServerOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread listener_;
+    std::atomic<bool> serving_ = false; // from start() until the listener thread ends
+    std::mutex logMutex_;
+    int port_ = 0;
+};
+
+} // namespace grumb

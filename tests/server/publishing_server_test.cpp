@@ -1,0 +1,195 @@
+#include "server/publishing_server.h"
+
+#include "server/local_sockets.h"
+#include "server/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace grumb {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A real-time source the test moves by hand, read from the server's threads.
+class ManualSteadyClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanoseconds_.load()));
+    }
+    void advance(std::chrono::nanoseconds step) { nanoseconds_ += step.count(); }
+    ServerClock::SteadyNow source() {
+        return [this] { return now(); };
+    }
+
+private:
+    std::atomic<int64_t> nanoseconds_{1'000'000'000};
+};
+
+class PublishingServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        news.write("NewUpdate(1).txt", "Новое в версии 2.0");
+        news.write("NewUpdate(2).txt", "New in version 2.0\nsecond line");
+        options.port = 0;
+        options.versionText = "2.0.0";
+        options.newsDir = news.path();
+        options.clock = ServerClock(DateTime{2021, 2, 15, 9, 59, 50}, 60.0, realTime.source());
+        options.requestLog = [this](std::string_view line) { logLines.emplace_back(line); };
+    }
+
+    httplib::Client start() {
+        port = server.emplace(options).start();
+        return httplib::Client("127.0.0.1", port);
+    }
+
+    static std::string get(httplib::Client& client, const std::string& path, int expectedStatus = 200) {
+        const httplib::Result result = client.Get(path);
+        if (!result) {
+            ADD_FAILURE() << path << ": no response";
+            return {};
+        }
+        EXPECT_EQ(result->status, expectedStatus) << path;
+        return result->body;
+    }
+
+    test::TempDir news;
+    ManualSteadyClock realTime;
+    PublishingServerOptions options;
+    std::vector<std::string> logLines; // written by the server's threads; read after a reply
+    std::optional<PublishingServer> server;
+    int port = 0;
+};
+
+TEST_F(PublishingServerTest, ServesTimeVersionAndNewsAsPlainText) {
+    httplib::Client client = start();
+    const auto time = client.Get("/Pondelix/TimeGlobal.php");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->status, 200);
+    EXPECT_EQ(time->body, "2021-02-15 09:59:50");
+    EXPECT_EQ(time->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+
+    EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
+    EXPECT_EQ(get(client, "/Pondelix/NewUpdate(1).txt"), "Новое в версии 2.0");
+    EXPECT_EQ(get(client, "/Pondelix/NewUpdate(2).txt"), "New in version 2.0\nsecond line");
+}
+
+TEST_F(PublishingServerTest, NewsAddressesMayEncodeTheirParentheses) {
+    httplib::Client client = start();
+    EXPECT_EQ(get(client, "/Pondelix/NewUpdate%281%29.txt"), "Новое в версии 2.0");
+    EXPECT_EQ(get(client, "/Pondelix/NewUpdate%282%29.txt"), "New in version 2.0\nsecond line");
+    EXPECT_EQ(get(client, "/Pondelix/NewUpdate(1%29.txt"), "Новое в версии 2.0");
+}
+
+TEST_F(PublishingServerTest, AnythingElseIsNotFound) {
+    std::filesystem::remove(news.path() / "NewUpdate(2).txt");
+    news.write("secret.txt", "must not leak");
+    httplib::Client client = start();
+    for (const char* path : {"/", "/Pondelix/", "/Pondelix/NewUpdate(3).txt", "/Pondelix/NewUpdate(2).txt",
+                             "/Pondelix/NewUpdate(1).txt/", "/pondelix/versiongp.txt", "/Pondelix/VersionGP.txt%00",
+                             "/Pondelix/../Pondelix/VersionGP.txt", "/Pondelix/..%2Fsecret.txt", "/Pondelix/secret.txt",
+                             "/Pondelix/NewUpdate(1).txt%2F..%2F..%2Fsecret.txt", "/TimeGlobal.php"}) {
+        get(client, path, 404);
+    }
+}
+
+TEST_F(PublishingServerTest, AnswersHeadButRefusesOtherMethods) {
+    httplib::Client client = start();
+    const auto head = client.Head("/Pondelix/VersionGP.txt");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->body, "");
+    EXPECT_EQ(head->get_header_value("Content-Length"), "5");
+
+    const auto post = client.Post("/Pondelix/VersionGP.txt", "x", "text/plain");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 405);
+    EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
+    const auto del = client.Delete("/Pondelix/VersionGP.txt");
+    ASSERT_TRUE(del);
+    EXPECT_EQ(del->status, 405);
+}
+
+TEST_F(PublishingServerTest, ClockRunsFromItsStartAtItsRate) {
+    httplib::Client client = start();
+    EXPECT_EQ(get(client, "/Pondelix/TimeGlobal.php"), "2021-02-15 09:59:50");
+    realTime.advance(10s); // 60 times faster: ten minutes
+    EXPECT_EQ(get(client, "/Pondelix/TimeGlobal.php"), "2021-02-15 10:09:50");
+    realTime.advance(999ms); // 59.94 s: whole seconds only
+    EXPECT_EQ(get(client, "/Pondelix/TimeGlobal.php"), "2021-02-15 10:10:49");
+    realTime.advance(24h); // 60 days, across the end of February
+    EXPECT_EQ(get(client, "/Pondelix/TimeGlobal.php"), "2021-04-16 10:10:49");
+}
+
+TEST_F(PublishingServerTest, WithoutAStartTheClockIsTheMachinesLocalTime) {
+    options.clock = ServerClock();
+    httplib::Client client = start();
+    const auto before = toUnixSeconds(ServerClock::localNow());
+    const auto served = parseDateTime(get(client, "/Pondelix/TimeGlobal.php"));
+    const auto after = toUnixSeconds(ServerClock::localNow());
+    ASSERT_TRUE(served);
+    EXPECT_GE(toUnixSeconds(*served), before);
+    EXPECT_LE(toUnixSeconds(*served), after);
+}
+
+TEST_F(PublishingServerTest, LogsMethodPathAndStatusOfEachRequest) {
+    httplib::Client client = start();
+    get(client, "/Pondelix/VersionGP.txt");
+    get(client, "/Pondelix/NewUpdate%281%29.txt");
+    get(client, "/nothing%0Ahere", 404);
+    client.Post("/Pondelix/VersionGP.txt", "x", "text/plain");
+    server->stop(); // joins the server's threads, so every line has been written
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{"GET /Pondelix/VersionGP.txt 200", "GET /Pondelix/NewUpdate(1).txt 200",
+                                        "GET /nothing%0Ahere 404", "POST /Pondelix/VersionGP.txt 405"}));
+}
+
+TEST_F(PublishingServerTest, AnswersMalformedAndOversizedRequestsAndCarriesOn) {
+    httplib::Client client = start();
+    const std::string manyHeaders = [] {
+        std::string request = "GET /Pondelix/VersionGP.txt HTTP/1.1\r\n";
+        for (int i = 0; i < 5000; ++i) request += "X-" + std::to_string(i) + ": y\r\n";
+        return request + "\r\n";
+    }();
+    const struct {
+        std::string request;
+        std::string_view statusLine;
+    } cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"GET\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {std::string("\0\xff\xfe\r\n\r\n", 7), "HTTP/1.1 400 Bad Request"},
+        {"GET /Pondelix/VersionGP.txt HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
+        {"GET /Pondelix/VersionGP.txt HTTP/1.1\r\nX-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {manyHeaders, "HTTP/1.1 200 OK"},
+        {"GET /%zz%%%2 HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+        {"GET ../../etc/passwd HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = test::rawExchange(port, c.request);
+        EXPECT_TRUE(reply.starts_with(c.statusLine)) << c.request.substr(0, 40) << " -> " << reply.substr(0, 40);
+    }
+    EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
+}
+
+TEST_F(PublishingServerTest, StopsCleanlyAndReportsATakenPort) {
+    httplib::Client client = start();
+    PublishingServerOptions samePort = options;
+    samePort.port = port;
+    PublishingServer second(samePort);
+    EXPECT_THROW(second.start(), std::runtime_error);
+
+    EXPECT_TRUE(server->running());
+    server->stop();
+    EXPECT_FALSE(server->running());
+    EXPECT_FALSE(client.Get("/Pondelix/VersionGP.txt"));
+}
+
+} // namespace
+} // namespace grumb
