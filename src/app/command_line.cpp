@@ -30,7 +30,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
+        // Help exits with 0; every bad command line with 2, whatever CLI11's own code for it.
+        result.exitCode = app.exit(e, out, err) == 0 ? 0 : 2;
         result.message = out.str() + err.str();
         return result;
     }

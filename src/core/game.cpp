@@ -158,7 +158,7 @@ void Game::creditPending() {
 void Game::update(float) {
     ProfileStore& store = services_.store;
     checkVersion();
-    Dayl->setActive(!Tim->format.empty());
+    Dayl->setActive(!Tim->Time.empty());
 
     nameMarkup_.assign("<COLOR=#");
     nameMarkup_.append(store.getString(keys::ColorName));

@@ -232,3 +232,22 @@ TEST(GameFrame, DeleteHeldWipesOnlyInTheDevelopmentBuild) {
 
 } // namespace
 } // namespace grumb
+
+namespace grumb {
+namespace {
+
+TEST(GameFrame, DailyRewardButtonNeedsAServerTime) {
+    testing::GameFixture game(testing::namedPlayer);
+    game.pastLoading();
+    Node& daily = game.node("Canvas/Screens/НачальноеМеню/DailyButton");
+    EXPECT_FALSE(daily.active);
+    game.controller<GlobalTime>().Time = "2021-02-17 09:59:30";
+    game.frames(1);
+    EXPECT_TRUE(daily.active);
+    game.controller<GlobalTime>().Time.clear();
+    game.frames(1);
+    EXPECT_FALSE(daily.active);
+}
+
+} // namespace
+} // namespace grumb
