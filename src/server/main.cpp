@@ -1,10 +1,6 @@
 // grumb-server: the maker's publishing server for the game (server time, published version,
 // what's-new texts). Runs until SIGINT or SIGTERM.
 
-// g++ 12 reports a false "potential null pointer dereference" inside CLI11's inlined string
-// handling at -O2; the pragma has to come before the standard headers the report points into.
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-
 #include "platform/date_time.h"
 #include "server/publishing_server.h"
 

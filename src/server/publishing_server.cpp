@@ -101,7 +101,7 @@ bool PublishingServer::running() const {
 }
 
 std::string PublishingServer::baseUrl() const {
-    const bool https = !options_.certFile.empty();
+    const bool https = !options_.certFile.empty() || !options_.keyFile.empty();
     const bool ipv6 = options_.bindAddress.find(':') != std::string::npos;
     return fmt::format("{}://{}{}{}:{}", https ? "https" : "http", ipv6 ? "[" : "", options_.bindAddress,
                        ipv6 ? "]" : "", port_);

@@ -11,8 +11,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <regex>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -56,10 +57,10 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // Reads stdout until it holds a match for `pattern` or ten seconds pass; the whole output so far.
-    std::string readStdoutUntil(const std::regex& pattern) {
+    // Reads stdout until it holds `text` or ten seconds pass; the whole output so far.
+    std::string readStdoutUntil(std::string_view text) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::regex_search(output_, pattern) && std::chrono::steady_clock::now() < deadline) {
+        while (output_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             if (!readSome(stdout_, output_, 100)) break;
         }
         return output_;
@@ -135,19 +136,20 @@ TEST(GrumbServerProgram, BadOptionsExitWithStatusTwoAndSayWhy) {
 TEST(GrumbServerProgram, PrintsItsAddressServesAndStopsCleanlyOnSignals) {
     for (const int stopSignal : {SIGTERM, SIGINT}) {
         ServerProcess server({"--port", "0", "--version", "3.1.4", "--clock", "2021-02-15 10:00:00"});
-        const std::regex listening(R"(grumb-server listening on http://127\.0\.0\.1:(\d+)\n)");
-        std::smatch match;
-        const std::string started = server.readStdoutUntil(listening);
-        ASSERT_TRUE(std::regex_search(started, match, listening)) << started;
+        constexpr std::string_view listening = "grumb-server listening on http://127.0.0.1:";
+        const std::string started = server.readStdoutUntil("\n");
+        ASSERT_TRUE(started.starts_with(listening)) << started;
+        const int port = std::atoi(started.c_str() + listening.size());
+        ASSERT_GT(port, 0) << started;
 
-        httplib::Client client("127.0.0.1", std::stoi(match[1]));
+        httplib::Client client("127.0.0.1", port);
         const auto version = client.Get("/Pondelix/VersionGP.txt");
         ASSERT_TRUE(version);
         EXPECT_EQ(version->body, "3.1.4");
         const auto time = client.Get("/Pondelix/TimeGlobal.php");
         ASSERT_TRUE(time);
         EXPECT_TRUE(time->body.starts_with("2021-02-15 10:00:")) << time->body;
-        server.readStdoutUntil(std::regex("TimeGlobal.php 200\n"));
+        server.readStdoutUntil("TimeGlobal.php 200\n");
 
         server.signal(stopSignal);
         EXPECT_EQ(server.wait(), 0) << server.errors();
