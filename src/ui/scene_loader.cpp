@@ -78,6 +78,16 @@ public:
             return nullptr;
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        try {
+            return readNodeBody(j, name, path, file, depth);
+        } catch (const nlohmann::json::exception& e) {
+            fail(file, path, std::string("a value has the wrong type (") + e.what() + ")");
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<Node> readNodeBody(const json& j, const std::string& name, const std::string& path,
+                                       const std::string& file, int depth) {
         auto node = std::make_unique<Node>(name);
         static const std::set<std::string> known = {
             "name",   "active", "anchor",    "pivot",  "pos",   "size",   "scale",    "rotation", "image",  "text",
@@ -351,6 +361,8 @@ AnimProperty parseProperty(const std::string& name, bool& ok) {
     return ok ? it->second : AnimProperty::Scale;
 }
 
+void readClip(const json& c, Scene& scene, Reader& reader, SceneLoadReport& report);
+
 void readClips(const json& doc, Scene& scene, Reader& reader, SceneLoadReport& report) {
     const std::string file = "animations.json";
     if (!doc.contains("clips") || !doc["clips"].is_array()) {
@@ -358,11 +370,25 @@ void readClips(const json& doc, Scene& scene, Reader& reader, SceneLoadReport& r
         return;
     }
     for (const auto& c : doc["clips"]) {
+        const std::string clipName = c.is_object() && c.contains("name") && c["name"].is_string()
+                                         ? c["name"].get<std::string>()
+                                         : std::string("(unnamed)");
+        try {
+            readClip(c, scene, reader, report);
+        } catch (const nlohmann::json::exception& e) {
+            report.errors.push_back(file + ": clip " + clipName + ": a value has the wrong type (" + e.what() + ")");
+        }
+    }
+}
+
+void readClip(const json& c, Scene& scene, Reader& reader, SceneLoadReport& report) {
+    const std::string file = "animations.json";
+    {
         AnimationClip clip;
         clip.name = c.value("name", std::string());
         if (clip.name.empty()) {
             report.errors.push_back(file + ": a clip without a name");
-            continue;
+            return;
         }
         clip.length = c.value("length", 0.0f);
         clip.loop = c.value("loop", false);
@@ -449,9 +475,36 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
         scene.root().addChild(std::move(node));
     }
     attachClips(scene, reader, report);
+    // Controllers are only built over a tree that loaded cleanly, so one mistake gives one error.
+    if (!report.ok()) return report;
 
+    // Controller entries in scene order; {"include": "file.json"} stands for the list in that file.
+    std::vector<json> entries;
     if (doc.contains("controllers") && doc["controllers"].is_array()) {
         for (const auto& entry : doc["controllers"]) {
+            if (entry.is_object() && entry.contains("include") && entry["include"].is_string()) {
+                const std::string included = entry["include"].get<std::string>();
+                json list;
+                if (included.find("..") != std::string::npos || included.empty() || included[0] == '/') {
+                    report.errors.push_back("scene.json: controllers include \"" + included +
+                                            "\" must stay inside the scene folder");
+                } else if (reader.parseFile(included, list)) {
+                    if (!list.is_array()) report.errors.push_back(included + ": must be a list of controllers");
+                    else
+                        for (const auto& e : list) entries.push_back(e);
+                }
+            } else {
+                entries.push_back(entry);
+            }
+        }
+    }
+    if (!report.ok()) return report;
+    {
+        for (const auto& entry : entries) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                report.errors.push_back("scene.json: controller entry needs \"type\" as a text");
+                continue;
+            }
             const std::string type = entry.value("type", std::string());
             const std::string hostPath = entry.value("node", std::string());
             const ControllerFactory* factory = registry.find(type);
