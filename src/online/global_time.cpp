@@ -1,11 +1,118 @@
 #include "online/global_time.h"
 
+#include "core/game.h"
+#include "platform/date_time.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "shell/global_local.h"
 #include "ui/controller_context.h"
+#include "ui/markup.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+#include "ui/text_safety.h"
 
 namespace grumb {
 
-GlobalTime::GlobalTime(ControllerContext&) {}
+namespace {
+constexpr size_t kMaxVersionBytes = 64;
+constexpr size_t kMaxNewsBytes = 8 * 1024;
+} // namespace
 
-void GlobalTime::update(float) {}
+GlobalTime::GlobalTime(ControllerContext& context)
+    : services_(context.services), Error(context.nodeList("Error")), Up(&context.text("Up")) {
+    context.method("ErrorFix", [this] { ErrorFix(); });
+}
+
+GlobalTime::~GlobalTime() {
+    services_.timers.cancelAll(this);
+    for (HttpRequestId id : {timeRequest_, versionRequest_, newsRequest_})
+        if (id) services_.http.cancel(id);
+}
+
+void GlobalTime::link(Scene& scene, std::vector<std::string>& errors) {
+    Gam = scene.controller<Game>();
+    Loc = scene.controller<GlobalLocal>();
+    if (!Gam || !Loc) errors.push_back("controller GlobalTime: the scene needs Game and GlobalLocal");
+}
+
+std::string GlobalTime::url(std::string_view path) const {
+    return services_.settings.serverUrl + std::string(path);
+}
+
+void GlobalTime::start() {
+    startTimeLoop();
+    startVersionRequest();
+}
+
+void GlobalTime::startTimeLoop() {
+    // Only one loop runs: a new one replaces a pending request or wait.
+    if (nextTime_) services_.timers.cancel(nextTime_);
+    if (timeRequest_) services_.http.cancel(timeRequest_);
+    nextTime_ = 0;
+    timeRequest_ = services_.http.get(url("/Pondelix/TimeGlobal.php"), [this](const HttpResponse& r) {
+        timeRequest_ = 0;
+        timeArrived(r);
+    });
+}
+
+void GlobalTime::timeArrived(const HttpResponse& response) {
+    if (Gam->Ver != 2 && Gam->Ver != 6) Gam->Ver = 1;
+    std::string failure = response.ok ? std::string() : response.error;
+    // A reply that is not exactly a date-time (an error page served with status 200, say) is no time.
+    if (failure.empty() && !parseDateTime(response.body))
+        failure = "the server's time reply is not a date-time: \"" + sanitizeUtf8(response.body, 40) + "\"";
+    if (!failure.empty()) {
+        services_.log.error("Ошибка" + failure);
+        ERROR = 1;
+        Gam->Ver = 3;
+        Time.clear();
+        return;
+    }
+    Time = response.body;
+    nextTime_ = services_.timers.after(this, kTimeInterval, [this] {
+        nextTime_ = 0;
+        startTimeLoop();
+    });
+}
+
+void GlobalTime::startVersionRequest() {
+    if (versionRequest_) services_.http.cancel(versionRequest_);
+    VersiyLoaded = false;
+    versionRequest_ = services_.http.get(url("/Pondelix/VersionGP.txt"), [this](const HttpResponse& r) {
+        versionRequest_ = 0;
+        // Compared character for character; a failed request gives an empty text.
+        Versiy = r.ok ? sanitizeUtf8(r.body, kMaxVersionBytes) : std::string();
+        VersiyLoaded = true;
+    });
+}
+
+void GlobalTime::startNewsRequest() {
+    const int language = Loc->GlobLoc == 1 ? 1 : 2;
+    const std::string path = "/Pondelix/NewUpdate(" + std::to_string(language) + ").txt";
+    if (newsRequest_) services_.http.cancel(newsRequest_);
+    newsRequest_ = services_.http.get(url(path), [this](const HttpResponse& r) {
+        newsRequest_ = 0;
+        UpdateNew = r.ok ? sanitizeUtf8(r.body, kMaxNewsBytes) : std::string();
+        // Shown as text: markup characters in the news stay as typed.
+        upMarkup_ = escapeMarkup(UpdateNew);
+    });
+}
+
+void GlobalTime::ErrorFix() {
+    if (ERROR != 1) return;
+    ERROR = 0;
+    startTimeLoop();
+    startVersionRequest();
+}
+
+void GlobalTime::update(float) {
+    for (Node* part : Error) part->setActive(ERROR > 0);
+    Up->set(upMarkup_);
+    if (Gam->Ver == 5) {
+        startNewsRequest();
+        Gam->Ver = 6;
+    }
+}
 
 } // namespace grumb

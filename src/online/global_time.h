@@ -1,27 +1,66 @@
 #pragma once
 
+#include "platform/http_client.h"
+#include "platform/timers.h"
 #include "ui/controller.h"
 
 #include <string>
+#include <vector>
 
 namespace grumb {
 
 class ControllerContext;
+class Game;
+class GlobalLocal;
+class Node;
+struct Services;
+struct TextComponent;
 
-// Server time, published version and news. `Time` holds the server date-time text in `format` (empty
-// while unknown), `ERROR` is 1 while the server cannot be reached, `Versiy` the published version text.
+// Server time, published version and news. The time is read at start and every 150 seconds; while the
+// server cannot be reached `ERROR` is 1, the error panel shows and date-dependent features pause. A
+// newer published version opens the update screen with the what's-new text.
 class GlobalTime : public Controller {
 public:
     explicit GlobalTime(ControllerContext& context);
+    ~GlobalTime() override;
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void start() override;
     void update(float dt) override;
 
+    // The error panel's retry button.
+    void ErrorFix();
+
+    // The format of `Time`.
     std::string format = "yyyy-MM-dd HH:mm:ss";
+    // The last server date-time received; empty while none is known or after a failed request.
     std::string Time;
-    int ERROR = 0;
+    // The published version text; empty until its response arrives.
     std::string Versiy;
     // Set once the version response has arrived, so that the version is never compared too early.
     bool VersiyLoaded = false;
-    float SeosonEnd = 0.0f;
+    std::string UpdateNew;
+    int SeosonEnd = 0;
+    int ERROR = 0;
+    Game* Gam = nullptr;
+    GlobalLocal* Loc = nullptr;
+
+    static constexpr float kTimeInterval = 150.0f;
+
+private:
+    void startTimeLoop();
+    void timeArrived(const HttpResponse& response);
+    void startVersionRequest();
+    void startNewsRequest();
+    std::string url(std::string_view path) const;
+
+    Services& services_;
+    std::vector<Node*> Error;
+    TextComponent* Up;
+    HttpRequestId timeRequest_ = 0;
+    HttpRequestId versionRequest_ = 0;
+    HttpRequestId newsRequest_ = 0;
+    Timers::Handle nextTime_ = 0;
+    std::string upMarkup_;
 };
 
 } // namespace grumb

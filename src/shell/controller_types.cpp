@@ -4,7 +4,9 @@
 #include "core/game.h"
 #include "fighters/editor_name.h"
 #include "fighters/profil_station.h"
+#include "online/check_time.h"
 #include "online/global_time.h"
+#include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
 #include "shell/global_local.h"
@@ -27,6 +29,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");
+    add<UpgraidLocal>(registry, "UpgraidLocal");
+    add<ErrorPanelLocal>(registry, "ErrorPanelLocal");
+    add<CheckTime>(registry, "CheckTime");
     add<GlobalLocal>(registry, "GlobalLocal");
     add<LocalGames>(registry, "LocalGames");
     add<EditorName>(registry, "EditorName");

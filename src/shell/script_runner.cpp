@@ -199,7 +199,15 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
     }
     if (command == "drag") return tolerate(drag(args, reason));
     if (command == "type") {
-        session_.typeText(args);
+        // The rest of the line after "type " is typed as it stands, spaces included.
+        const size_t at = rawLine.find("type");
+        std::string text = at == std::string::npos || rawLine.size() <= at + 5 ? std::string() : rawLine.substr(at + 5);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.empty()) {
+            reason = "type needs the text to type";
+            return false;
+        }
+        session_.typeText(text);
         frames(1);
         return true;
     }

@@ -489,7 +489,8 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
                     report.errors.push_back("scene.json: controllers include \"" + included +
                                             "\" must stay inside the scene folder");
                 } else if (reader.parseFile(included, list)) {
-                    if (!list.is_array()) report.errors.push_back(included + ": must be a list of controllers");
+                    if (!list.is_array())
+                        report.errors.push_back(included + ": must be a list of controllers");
                     else
                         for (const auto& e : list) entries.push_back(e);
                 }

@@ -240,9 +240,7 @@ TEST(GameFrame, DailyRewardButtonNeedsAServerTime) {
     testing::GameFixture game(testing::namedPlayer);
     game.pastLoading();
     Node& daily = game.node("Canvas/Screens/НачальноеМеню/DailyButton");
-    EXPECT_FALSE(daily.active);
-    game.controller<GlobalTime>().Time = "2021-02-17 09:59:30";
-    game.frames(1);
+    EXPECT_EQ(game.controller<GlobalTime>().Time, testing::kServerTime);
     EXPECT_TRUE(daily.active);
     game.controller<GlobalTime>().Time.clear();
     game.frames(1);

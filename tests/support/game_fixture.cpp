@@ -8,6 +8,11 @@ namespace grumb::testing {
 
 GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend)
     : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend)) {
+    // A healthy publishing server unless the test scripts another one.
+    offline_.http.respond("/Pondelix/TimeGlobal.php", std::string(kServerTime));
+    offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));
+    offline_.http.respond("/Pondelix/NewUpdate(1).txt", std::string("Новое в игре"));
+    offline_.http.respond("/Pondelix/NewUpdate(2).txt", std::string("New in the game"));
     if (prepare) prepare(offline_);
     session_ = std::make_unique<GameSession>(offline_.services, GRUMB_TEST_ASSETS_DIR);
     session_->setScreenSize(720, 1280);

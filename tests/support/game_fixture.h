@@ -12,6 +12,9 @@
 
 namespace grumb::testing {
 
+// What the fixture's scripted server tells as the time.
+inline constexpr std::string_view kServerTime = "2021-02-17 09:59:30";
+
 // The real scene from assets/, built over offline services, driven the way a player drives it:
 // taps by path and frames of simulated time at 60 frames per second.
 class GameFixture {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/controller.h"
+
+namespace grumb {
+
+class ControllerContext;
+class GlobalLocal;
+struct TextComponent;
+
+// The update screen's captions in the player's language.
+class UpgraidLocal : public Controller {
+public:
+    explicit UpgraidLocal(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float dt) override;
+
+    GlobalLocal* Loc = nullptr;
+
+private:
+    TextComponent* Upd;
+    TextComponent* New;
+};
+
+// The network error panel's message and retry caption in the player's language.
+class ErrorPanelLocal : public Controller {
+public:
+    explicit ErrorPanelLocal(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float dt) override;
+
+    GlobalLocal* Loc = nullptr;
+
+private:
+    TextComponent* title_;
+    TextComponent* message_;
+    TextComponent* retry_;
+};
+
+} // namespace grumb

@@ -1,0 +1,287 @@
+// Loading small scene folders written on the spot: one that loads, and each kind of mistake a scene
+// author can make, which must come back as one clear error instead of a crash.
+
+#include "e2e/temp_folder.h"
+#include "platform/log.h"
+#include "shell/offline_services.h"
+#include "ui/scene.h"
+#include "ui/scene_loader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+
+namespace grumb {
+namespace {
+
+using nlohmann::json;
+
+// A controller of the tests' own: one display element, one tuning value and one method.
+class Lamp : public Controller {
+public:
+    explicit Lamp(ControllerContext& context)
+        : bulb(context.image("Bulb")), brightness(context.number("brightness", 1.0f)) {
+        context.method("Toggle", [this] { ++toggles; });
+    }
+    void update(float) override {}
+
+    ImageComponent& bulb;
+    float brightness;
+    int toggles = 0;
+};
+
+// A valid little scene: a lamp button with an included bulb and a blinking clip, and a hidden shade.
+json lampScene() {
+    return json::parse(R"({
+      "sounds": ["click"],
+      "nodes": [
+        {"name": "Canvas", "anchor": "stretch", "children": [
+          {"name": "Lamp", "size": [200, 100], "anchor": "top", "pivot": [0.5, 1],
+           "button": {"onClick": ["Lamp.Toggle", {"call": "Lamp.Toggle", "arg": 2}]},
+           "animation": {"clips": ["Blink"], "default": "Blink"},
+           "children": [{"include": "bulb.json"}]},
+          {"name": "Shade", "active": false, "image": {"picture": "shade"}}
+        ]}
+      ],
+      "controllers": [
+        {"type": "Lamp", "node": "Canvas/Lamp", "fields": {"Bulb": "Canvas/Lamp/Bulb"}, "values": {"brightness": 0.5}}
+      ]
+    })");
+}
+
+json bulbFile() {
+    return json::parse(R"({"name": "Bulb", "image": {"picture": "bulb", "color": "#ffcc00"}})");
+}
+
+json blinkClips() {
+    return json::parse(R"({"clips": [
+      {"name": "Blink", "length": 1, "loop": true,
+       "tracks": [{"target": "Bulb", "property": "alpha", "keys": [[0, 1], [1, 0]]}],
+       "events": [{"time": 0.5, "call": "Lamp.Toggle"}]}
+    ]})");
+}
+
+json& lampNode(json& scene) {
+    return scene["nodes"][0]["children"][0];
+}
+
+// A scene folder (inside a temporary folder, so that includes can try to leave it) and its loading.
+class SceneFolder {
+public:
+    SceneFolder() { std::filesystem::create_directory(dir()); }
+
+    std::filesystem::path dir() const { return root_ / "scene"; }
+    void write(const std::string& name, const std::string& text) const { root_.write("scene/" + name, text); }
+    void write(const std::string& name, const json& doc) const { write(name, doc.dump(2)); }
+    void writeOutside(const std::string& name, const json& doc) const { root_.write(name, doc.dump()); }
+
+    SceneLoadReport load(Scene& scene) {
+        ControllerRegistry registry;
+        registry.add("Lamp", [](ControllerContext& context) { return std::make_unique<Lamp>(context); });
+        return loadScene(scene, dir(), registry, offline_.services);
+    }
+
+private:
+    e2e::TempFolder root_;
+    std::vector<std::string> logLines_;
+    Log log_ = Log::capturing(logLines_);
+    OfflineServices offline_{log_};
+};
+
+TEST(SceneLoader, ASmallValidSceneLoadsWithItsNodesBindingsClipsAndController) {
+    SceneFolder folder;
+    folder.write("scene.json", lampScene());
+    folder.write("bulb.json", bulbFile());
+    folder.write("animations.json", blinkClips());
+    Scene scene;
+    const SceneLoadReport report = folder.load(scene);
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+
+    Node* lamp = scene.find("Canvas/Lamp");
+    Node* bulb = scene.find("Canvas/Lamp/Bulb");
+    ASSERT_TRUE(lamp && bulb) << "the included file becomes a child";
+    EXPECT_EQ(lamp->rect.anchorMin, (Vec2{0.5f, 1.0f}));
+    EXPECT_EQ(lamp->rect.pivot, (Vec2{0.5f, 1.0f}));
+    EXPECT_EQ(lamp->rect.size, (Vec2{200.0f, 100.0f}));
+    ASSERT_TRUE(lamp->button);
+    ASSERT_EQ(lamp->button->onClick.size(), 2u);
+    EXPECT_EQ(lamp->button->onClick[1].method, "Lamp.Toggle");
+    EXPECT_TRUE(lamp->button->onClick[1].hasArg);
+    EXPECT_EQ(lamp->button->onClick[1].arg, 2);
+    ASSERT_TRUE(lamp->animation);
+    ASSERT_EQ(lamp->animation->clips.size(), 1u);
+    EXPECT_EQ(lamp->animation->clips[0]->name, "Blink");
+    ASSERT_EQ(lamp->animation->clips[0]->events.size(), 1u);
+    EXPECT_EQ(bulb->image->color, (Color{1.0f, 0.8f, 0.0f, 1.0f}));
+    EXPECT_FALSE(scene.find("Canvas/Shade")->active);
+
+    const auto* controller = scene.controller<Lamp>();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->host, lamp);
+    EXPECT_EQ(&controller->bulb, bulb->image.get());
+    EXPECT_FLOAT_EQ(controller->brightness, 0.5f);
+    EXPECT_TRUE(scene.methods().has("Lamp.Toggle"));
+
+    EXPECT_EQ(report.pictures, (std::vector<std::string>{"bulb", "shade"}));
+    EXPECT_EQ(report.sounds, (std::vector<std::string>{"click"}));
+}
+
+// One broken scene: the files as changed from the valid one, and the words its error must hold.
+struct Mistake {
+    const char* name;
+    std::function<void(json& scene, json& clips, SceneFolder& folder)> change;
+    std::vector<std::string> mentions;
+};
+
+// Loads the valid scene with one mistake; every error of the report.
+std::vector<std::string> loadWithMistake(const Mistake& mistake) {
+    SceneFolder folder;
+    json scene = lampScene();
+    json clips = blinkClips();
+    folder.write("bulb.json", bulbFile());
+    mistake.change(scene, clips, folder);
+    if (!std::filesystem::exists(folder.dir() / "scene.json")) folder.write("scene.json", scene);
+    if (!std::filesystem::exists(folder.dir() / "animations.json")) folder.write("animations.json", clips);
+    Scene loaded;
+    return folder.load(loaded).errors;
+}
+
+// The first error, which holds every word the mistake must mention.
+void expectFirstErrorMentions(const std::vector<std::string>& errors, const Mistake& mistake) {
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& word : mistake.mentions)
+        EXPECT_NE(errors.front().find(word), std::string::npos) << errors.front();
+}
+
+void addChild(json& scene, json child) {
+    lampNode(scene)["children"].push_back(std::move(child));
+}
+
+TEST(SceneLoader, EachMistakeGivesOneErrorNamingTheFileAndTheNode) {
+    const Mistake mistakes[] = {
+        {"invalid JSON",
+         [](json&, json&, SceneFolder& f) { f.write("scene.json", std::string(R"({"nodes": [ {"name": "Canvas",)")); },
+         {"scene.json", "not valid JSON"}},
+        {"invalid JSON in an included file",
+         [](json& s, json&, SceneFolder& f) {
+             f.write("broken.json", std::string("{\"name\": \"Broken\""));
+             addChild(s, json{{"include", "broken.json"}});
+         },
+         {"broken.json", "not valid JSON"}},
+        {"unknown node property",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["colour"] = "#ffffff"; },
+         {"scene.json", "Canvas/Lamp", "unknown property \"colour\""}},
+        {"unknown property in an included file",
+         [](json&, json&, SceneFolder& f) {
+             json bulb = bulbFile();
+             bulb["glow"] = true;
+             f.write("bulb.json", bulb);
+         },
+         {"bulb.json", "Canvas/Lamp/Bulb", "unknown property \"glow\""}},
+        {"unknown anchor preset",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["anchor"] = "middle"; },
+         {"scene.json", "Canvas/Lamp", "unknown anchor \"middle\""}},
+        {"unknown method in a button",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["button"]["onClick"][0] = "Lamp.Explode"; },
+         {"scene.json", "Canvas/Lamp", "unknown method \"Lamp.Explode\""}},
+        {"unknown method in an animation event",
+         [](json&, json& c, SceneFolder&) { c["clips"][0]["events"][0]["call"] = "Lamp.Flash"; },
+         {"animations.json", "Blink", "unknown method \"Lamp.Flash\""}},
+        {"unknown controller type",
+         [](json& s, json&, SceneFolder&) {
+             s["controllers"].push_back({{"type", "Fridge"}, {"node", "Canvas/Shade"}});
+         },
+         {"scene.json", "unknown controller type \"Fridge\""}},
+        {"controller field path that does not exist",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["fields"]["Bulb"] = "Canvas/Lamp/Bulbb"; },
+         {"Lamp", "Bulb", "no node at path \"Canvas/Lamp/Bulbb\""}},
+        {"include that leaves the folder",
+         [](json& s, json&, SceneFolder& f) {
+             f.writeOutside("outside.json", json{{"name", "Outside"}});
+             addChild(s, json{{"include", "../outside.json"}});
+         },
+         {"scene.json", "Canvas/Lamp", "include \"../outside.json\" must stay inside the scene folder"}},
+        {"include by an absolute path",
+         [](json& s, json&, SceneFolder& f) {
+             f.writeOutside("outside.json", json{{"name", "Outside"}});
+             addChild(s, json{{"include", (f.dir().parent_path() / "outside.json").string()}});
+         },
+         {"scene.json", "Canvas/Lamp", "must stay inside the scene folder"}},
+        {"include that includes itself",
+         [](json& s, json&, SceneFolder& f) {
+             f.write("loop.json", json{{"include", "loop.json"}});
+             addChild(s, json{{"include", "loop.json"}});
+         },
+         {"loop.json", "Canvas/Lamp", "include \"loop.json\" includes itself"}},
+        {"includes that go round in a circle",
+         [](json& s, json&, SceneFolder& f) {
+             f.write("a.json", json{{"include", "b.json"}});
+             f.write("b.json", json{{"include", "a.json"}});
+             addChild(s, json{{"include", "a.json"}});
+         },
+         {"b.json", "Canvas/Lamp", "include \"a.json\" includes itself"}},
+        {"unknown animation clip",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["animation"]["clips"] = json::array({"Blnk"}); },
+         {"scene.json", "Canvas/Lamp", "unknown animation clip \"Blnk\""}},
+        {"position that is not [x, y]",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["pos"] = "left"; },
+         {"scene.json", "Canvas/Lamp", "\"pos\" must be [x, y]"}},
+        {"colour that is not #rrggbb",
+         [](json&, json&, SceneFolder& f) {
+             json bulb = bulbFile();
+             bulb["image"]["color"] = "yellow";
+             f.write("bulb.json", bulb);
+         },
+         {"bulb.json", "Canvas/Lamp/Bulb", "\"color\""}},
+    };
+    for (const Mistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.name);
+        const std::vector<std::string> errors = loadWithMistake(mistake);
+        EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        expectFirstErrorMentions(errors, mistake);
+    }
+}
+
+TEST(SceneLoader, AValueOfTheWrongTypeIsAnErrorNamingItsFileAndNodeNotACrash) {
+    // Values the loader reads without checking their type first.
+    const Mistake mistakes[] = {
+        {"text size as a word",
+         [](json& s, json&, SceneFolder&) {
+             lampNode(s)["text"] = json{{"text", "On"}, {"size", "big"}};
+         },
+         {"scene.json", "Canvas/Lamp"}},
+        {"anchor list holding a text",
+         [](json& s, json&, SceneFolder&) {
+             lampNode(s)["anchor"] = json::array({0, 0, "1", 1});
+         },
+         {"scene.json", "Canvas/Lamp"}},
+        {"button flag as a text",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["button"]["interactable"] = "yes"; },
+         {"scene.json", "Canvas/Lamp"}},
+        {"slider that is not an object",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["slider"] = "full"; },
+         {"scene.json", "Canvas/Lamp"}},
+        {"picture name as a number in an included file",
+         [](json&, json&, SceneFolder& f) {
+             json bulb = bulbFile();
+             bulb["image"]["picture"] = 7;
+             f.write("bulb.json", bulb);
+         },
+         {"bulb.json", "Canvas/Lamp/Bulb"}},
+        {"controller type as a number",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["type"] = 5; },
+         {"scene.json", "controller"}},
+        {"clip length as a word",
+         [](json&, json& c, SceneFolder&) { c["clips"][0]["length"] = "long"; },
+         {"animations.json", "Blink"}},
+    };
+    for (const Mistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.name);
+        expectFirstErrorMentions(loadWithMistake(mistake), mistake);
+    }
+}
+
+} // namespace
+} // namespace grumb
