@@ -19,9 +19,12 @@ namespace grumb {
 // a given backend), scripted HTTP, silent audio. Used by tests and by the tools that only inspect the
 // scene (--validate, --list-bindings).
 struct OfflineServices {
-    explicit OfflineServices(Log& logToUse, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr)
+    // `realHttp`, when given, replaces the scripted client (tests against a real local server).
+    explicit OfflineServices(Log& logToUse, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr,
+                             HttpClient* realHttp = nullptr)
         : log(logToUse), store(logToUse, std::move(backend)),
-          random(seed), services{store, random, input, system, log, timers, audio, http, settings} {}
+          random(seed), services{store,   random, input, system, log, timers, audio, realHttp ? *realHttp : http,
+                                 settings} {}
 
     Log& log;
     ProfileStore store;

@@ -22,7 +22,8 @@ public:
     using Prepare = std::function<void(OfflineServices&)>;
 
     // `prepare` runs before the scene is built (fill the store, set the system language, ...).
-    explicit GameFixture(Prepare prepare = {}, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr);
+    explicit GameFixture(Prepare prepare = {}, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr,
+                         HttpClient* realHttp = nullptr);
 
     GameSession& session() { return *session_; }
     Scene& scene() { return session_->scene(); }
