@@ -17,7 +17,6 @@ namespace grumb {
 
 namespace {
 
-constexpr int kScreenCount = 12;
 constexpr int kMainScreen = 0;
 constexpr int kFighterDetails = 4;
 constexpr int kNameEntry = 5;
@@ -188,7 +187,7 @@ void Navigation::chooseBackground() {
 
 void Navigation::applyScreenTable() {
     const int screen = NavigationInt;
-    if (screen < 0 || screen >= kScreenCount) return;
+    if (screen < 0 || screen >= Navigation::kScreenCount) return;
     const bool named = store_.getFloat(keys::StartGame) == 1.0f;
     const bool unnamed = store_.getFloat(keys::StartGame) == 0.0f;
     for (int e = 0; e < ElementCount; ++e) {

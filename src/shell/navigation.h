@@ -34,6 +34,9 @@ public:
     // Asks the pass screen to scroll to the current level when it opens.
     void GrumbPassStad();
 
+    // Screens 0..kScreenCount-1 exist.
+    static constexpr int kScreenCount = 12;
+
     int NavigationInt = 0;
     int BoxId = 1;
     int PassCoin = 0;
