@@ -361,10 +361,9 @@ AnimProperty parseProperty(const std::string& name, bool& ok) {
     return ok ? it->second : AnimProperty::Scale;
 }
 
-void readClip(const json& c, Scene& scene, Reader& reader, SceneLoadReport& report);
+void readClip(const json& c, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report);
 
-void readClips(const json& doc, Scene& scene, Reader& reader, SceneLoadReport& report) {
-    const std::string file = "animations.json";
+void readClips(const json& doc, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report) {
     if (!doc.contains("clips") || !doc["clips"].is_array()) {
         report.errors.push_back(file + ": needs a \"clips\" list");
         return;
@@ -374,15 +373,14 @@ void readClips(const json& doc, Scene& scene, Reader& reader, SceneLoadReport& r
                                          ? c["name"].get<std::string>()
                                          : std::string("(unnamed)");
         try {
-            readClip(c, scene, reader, report);
+            readClip(c, file, scene, reader, report);
         } catch (const nlohmann::json::exception& e) {
             report.errors.push_back(file + ": clip " + clipName + ": a value has the wrong type (" + e.what() + ")");
         }
     }
 }
 
-void readClip(const json& c, Scene& scene, Reader& reader, SceneLoadReport& report) {
-    const std::string file = "animations.json";
+void readClip(const json& c, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report) {
     {
         AnimationClip clip;
         clip.name = c.value("name", std::string());
@@ -458,11 +456,22 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
     SceneLoadReport report;
     Reader reader(sceneDir, report);
 
-    json clipsDoc;
-    if (reader.parseFile("animations.json", clipsDoc)) readClips(clipsDoc, scene, reader, report);
-
     json doc;
     if (!reader.parseFile("scene.json", doc)) return report;
+    // Animation clips: the files scene.json lists under "animations" (default: animations.json).
+    std::vector<std::string> clipFiles{"animations.json"};
+    if (doc.contains("animations") && doc["animations"].is_array()) {
+        clipFiles.clear();
+        for (const auto& f : doc["animations"])
+            if (f.is_string()) clipFiles.push_back(f.get<std::string>());
+    }
+    for (const std::string& clipFile : clipFiles) {
+        json clipsDoc;
+        if (clipFile.find("..") != std::string::npos || clipFile.empty() || clipFile[0] == '/')
+            report.errors.push_back("scene.json: animation file \"" + clipFile + "\" must stay inside the scene folder");
+        else if (reader.parseFile(clipFile, clipsDoc))
+            readClips(clipsDoc, clipFile, scene, reader, report);
+    }
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) {
         report.errors.push_back("scene.json: needs a \"nodes\" list");
         return report;
