@@ -2,6 +2,7 @@
 
 #include "boxes/open_box.h"
 #include "core/game.h"
+#include "core/store.h"
 #include "fighters/editor_name.h"
 #include "fighters/profil_station.h"
 #include "online/check_time.h"
@@ -23,6 +24,8 @@ template <typename T> void add(ControllerRegistry& registry, const char* name) {
 
 void registerControllerTypes(ControllerRegistry& registry) {
     add<Game>(registry, "Game");
+    add<Store>(registry, "Store");
+    add<LocalSTORE>(registry, "LocalSTORE");
     add<OpenBox>(registry, "OpenBox");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");

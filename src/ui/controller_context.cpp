@@ -148,16 +148,22 @@ std::vector<float> ControllerContext::numberList(std::string_view name) const {
     return out;
 }
 
+std::string ControllerContext::methodPrefix() const {
+    const auto instance = entry_.find("instance");
+    if (instance != entry_.end() && instance->is_string()) return instance->get<std::string>() + ".";
+    return type_ + ".";
+}
+
 void ControllerContext::method(std::string_view name, std::function<void()> fn) {
-    scene.methods().add(type_ + "." + std::string(name), std::move(fn));
+    scene.methods().add(methodPrefix() + std::string(name), std::move(fn));
 }
 
 void ControllerContext::methodInt(std::string_view name, std::function<void(int)> fn) {
-    scene.methods().addInt(type_ + "." + std::string(name), std::move(fn));
+    scene.methods().addInt(methodPrefix() + std::string(name), std::move(fn));
 }
 
 void ControllerContext::methodCall(std::string_view name, std::function<void(const MethodCall&)> fn) {
-    scene.methods().add(type_ + "." + std::string(name), std::move(fn));
+    scene.methods().add(methodPrefix() + std::string(name), std::move(fn));
 }
 
 } // namespace grumb

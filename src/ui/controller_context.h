@@ -48,7 +48,8 @@ public:
     std::vector<float> numberList(std::string_view name) const;
     const nlohmann::json* value(std::string_view name) const;
 
-    // Registers a method that buttons and events call as "<Type>.<name>".
+    // Registers a method that buttons and events call as "<Type>.<name>", or "<instance>.<name>" when
+    // the scene names the entry with "instance" (several controllers of one type, each with its buttons).
     void method(std::string_view name, std::function<void()> fn);
     void methodInt(std::string_view name, std::function<void(int)> fn);
     void methodCall(std::string_view name, std::function<void(const MethodCall&)> fn);
@@ -57,6 +58,7 @@ public:
 
 private:
     Node* resolve(std::string_view field, bool required);
+    std::string methodPrefix() const;
     Node& standIn();
 
     std::string type_;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/controller.h"
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class ControllerContext;
+class Game;
+class OpenBox;
+class ProfilStation;
+class GlobalLocal;
+struct MethodCall;
+struct Services;
+struct TextComponent;
+
+// One offer panel of the store: a kind, a price and an amount set in the scene. Its buy button
+// exchanges one currency for a box opening, a star token, gems or coins.
+class Store : public Controller {
+public:
+    enum Kind { BoxOffer = 1, BigBoxOffer, StarTokenOffer, MegaBoxOffer, GemPack, AdReward, CoinPack };
+
+    explicit Store(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float dt) override;
+
+    // The buy button; the call's text argument names the sound played on a purchase.
+    void RefordActiv(const MethodCall& call);
+
+    float Tips = 0.0f;
+    float price = 0.0f;
+    float All = 0.0f;
+    float Kupon = 0.0f;
+    bool ActovPrice = true;
+    bool ActovAll = false;
+    bool AdBool = false;
+    TextComponent* priceText;
+    TextComponent* AllText;
+    TextComponent* KuponText;
+    TextComponent* NameGroop;
+    TextComponent* Name;
+    Game* Games = nullptr;
+    OpenBox* OpBox = nullptr;
+    ProfilStation* Statis = nullptr;
+
+private:
+    bool oneFinger() const;
+    void startOpening(int kind, int taps);
+
+    Services& services_;
+};
+
+// Writes every offer panel's titles and bonus text in the player's language.
+class LocalSTORE : public Controller {
+public:
+    explicit LocalSTORE(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float dt) override;
+
+    GlobalLocal* Loc = nullptr;
+
+private:
+    std::vector<Store*> offers_;
+    std::string bonus_;
+};
+
+} // namespace grumb

@@ -1,0 +1,117 @@
+#include "boxes/open_box.h"
+#include "core/game.h"
+#include "fighters/profil_station.h"
+#include "shell/navigation.h"
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace grumb {
+namespace {
+
+using testing::GameFixture;
+
+std::string buy(const std::string& offer) {
+    return "Canvas/Screens/Магазин/Offers/" + offer + "/Buy";
+}
+
+struct Wallet {
+    float tokens = 0, coins = 0, gems = 0, stars = 0;
+};
+
+GameFixture storeWith(Wallet w, std::function<void(OfflineServices&)> more = {}) {
+    return GameFixture([=](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.system.language = "en";
+        s.store.setFloat("RealJeton", w.tokens);
+        s.store.setFloat("RealMani", w.coins);
+        s.store.setFloat("RealGems", w.gems);
+        s.store.setFloat("RealStarJeton", w.stars);
+        if (more) more(s);
+    });
+}
+
+void openStore(GameFixture& game) {
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+    game.frames(1);
+}
+
+TEST(Store, PurchasesPayAndDeliver) {
+    struct Case {
+        const char* offer;
+        Wallet before;
+        Wallet after;
+        int statSlot;
+        float statGain;
+        int boxKind;
+        int boxTaps;
+    };
+    const Case cases[] = {
+        {"StoreBox", {100, 0, 0, 0}, {0, 0, 0, 0}, 0, 1, 1, 4},
+        {"StoreBigBox", {0, 0, 0, 10}, {0, 0, 0, 0}, 1, 1, 2, 5},
+        {"StoreMegaBox", {0, 0, 80, 0}, {0, 0, 0, 0}, 2, 1, 3, 8},
+        {"StoreStarToken", {300, 0, 0, 2}, {50, 0, 0, 3}, 7, 1, 0, 0},
+        {"StoreGems2", {0, 700, 5, 0}, {0, 0, 85, 0}, 5, 80, 0, 0},
+        {"StoreCoins3", {0, 10, 130, 0}, {0, 1210, 0, 0}, 4, 1200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GameFixture game = storeWith(c.before);
+        openStore(game);
+        game.tap(buy(c.offer));
+        ProfileStore& store = game.store();
+        EXPECT_EQ(store.getFloat("RealJeton"), c.after.tokens) << c.offer;
+        EXPECT_EQ(store.getFloat("RealMani"), c.after.coins) << c.offer;
+        EXPECT_EQ(store.getFloat("RealGems"), c.after.gems) << c.offer;
+        EXPECT_EQ(store.getFloat("RealStarJeton"), c.after.stars) << c.offer;
+        EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[static_cast<size_t>(c.statSlot)], c.statGain)
+            << c.offer;
+        EXPECT_EQ(game.controller<OpenBox>().OpBox, c.boxKind) << c.offer;
+        EXPECT_EQ(game.controller<OpenBox>().Taps, c.boxTaps) << c.offer;
+        EXPECT_EQ(game.offline().audio.lastEffect, "purchase") << c.offer;
+    }
+}
+
+TEST(Store, NothingHappensWithoutTheMoneyOrWithTwoFingers) {
+    {
+        GameFixture game = storeWith({99, 299, 79, 9});
+        openStore(game);
+        for (const char* offer : {"StoreBox", "StoreBigBox", "StoreMegaBox", "StoreGems1", "StoreStarToken"})
+            game.tap(buy(offer));
+        EXPECT_EQ(game.store().getFloat("RealJeton"), 99.0f);
+        EXPECT_EQ(game.store().getFloat("RealMani"), 299.0f);
+        EXPECT_EQ(game.store().getFloat("RealGems"), 79.0f);
+        EXPECT_EQ(game.controller<OpenBox>().OpBox, 0);
+        EXPECT_EQ(game.offline().audio.effectsPlayed, 0);
+    }
+    for (bool dev : {false, true}) {
+        GameFixture game = storeWith({500, 0, 0, 0}, [dev](OfflineServices& s) { s.system.developmentBuild = dev; });
+        openStore(game);
+        game.offline().input.setExtraTouches(1);
+        game.tap(buy("StoreStarToken"));
+        const float expected = dev ? 2000000.0f - 250.0f : 500.0f; // the development build grants tokens
+        EXPECT_EQ(game.store().getFloat("RealJeton"), expected) << "development build " << dev;
+    }
+}
+
+TEST(Store, OfferTextsInBothLanguages) {
+    for (const auto& [language, group, title, bonus] :
+         {std::tuple{"en", "BOXES", "BIG BOX", "15% <COLOR=#c4f424>EXTRA</COLOR>"},
+          std::tuple{"ru", "ЯЩИКИ", "БОЛЬШОЙ ЯЩИК", "НА 15% <COLOR=#c4f424>БОЛЬШЕ</COLOR>"}}) {
+        GameFixture game([&](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.system.language = language;
+        });
+        openStore(game);
+        const std::string offers = "Canvas/Screens/Магазин/Offers/";
+        EXPECT_EQ(game.node(offers + "StoreBigBox/Group").text->markup, group);
+        EXPECT_EQ(game.node(offers + "StoreBigBox/Title").text->markup, title);
+        EXPECT_EQ(game.node(offers + "StoreGems2/Bonus/Text").text->markup, bonus);
+        EXPECT_EQ(game.node(offers + "StoreGems2/Buy/Price").text->markup, "700");
+        EXPECT_EQ(game.node(offers + "StoreGems2/Amount").text->markup, "80");
+        EXPECT_FALSE(game.node(offers + "StoreGems1/Bonus").active) << "no bonus, no ribbon";
+    }
+}
+
+} // namespace
+} // namespace grumb
