@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/keys.h"
+#include "core/sound.h"
 #include "fighters/profil_station.h"
 #include "platform/audio.h"
 #include "platform/profile_store.h"
@@ -67,7 +68,7 @@ void FlyingJeton::arrive() {
     }
     store.setFloat(keys::RealJeton, Games->RealJeton);
     Games->JetonPrifab -= 1.0f;
-    if (store.getInt(keys::SongSfx) == 0) services_.audio.playEffect("token_arrive", 0.5f);
+    playEffect(services_, "token_arrive", 0.5f);
 }
 
 } // namespace grumb

@@ -5,6 +5,7 @@
 #include "core/keys.h"
 #include "core/league.h"
 #include "core/number_text.h"
+#include "core/sound.h"
 #include "fighters/profil_station.h"
 #include "online/global_time.h"
 #include "platform/audio.h"
@@ -211,7 +212,7 @@ void Game::Clickes() {
     scene_.addController(std::move(flying));
     launched.Moves();
     JetonPrifab += 1.0f;
-    if (services_.store.getInt(keys::SongSfx) == 0) services_.audio.playEffect("tap", 0.6f);
+    playEffect(services_, "tap", 0.6f);
 }
 
 } // namespace grumb

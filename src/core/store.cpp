@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/number_text.h"
+#include "core/sound.h"
 #include "fighters/profil_station.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -106,7 +107,7 @@ void Store::RefordActiv(const MethodCall& call) {
     default:
         return;
     }
-    if (!call.textArg.empty() && store.getInt(keys::SongSfx) == 0) services_.audio.playEffect(call.textArg);
+    if (!call.textArg.empty()) playEffect(services_, call.textArg);
 }
 
 void Store::update(float) {
