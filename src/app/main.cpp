@@ -34,24 +34,32 @@ struct SdlLibraries {
     }
 };
 
+// Opens the profile, builds the services and loads the scene; null (with the reason logged) on failure.
+std::unique_ptr<grumb::GameHost> startGame(const grumb::Options& options, const std::filesystem::path& assets,
+                                           grumb::Log& log, std::unique_ptr<grumb::Audio> audio) {
+    std::string error;
+    std::vector<std::string> notices;
+    auto host = grumb::GameHost::create(options, assets, log, std::move(audio), error, notices);
+    if (!host) {
+        log.error(error);
+        return nullptr;
+    }
+    const auto& report = host->session().load();
+    if (!report.ok()) {
+        for (const std::string& e : report.errors) log.error(e);
+        return nullptr;
+    }
+    return host;
+}
+
 int runHeadless(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
     std::ifstream script(options.script);
     if (!script) {
         log.error("cannot read the script " + options.script.string());
         return 2;
     }
-    std::string error;
-    std::vector<std::string> notices;
-    auto host = grumb::GameHost::create(options, assets, log, nullptr, error, notices);
-    if (!host) {
-        log.error(error);
-        return 1;
-    }
-    const auto& report = host->session().load();
-    if (!report.ok()) {
-        for (const std::string& e : report.errors) log.error(e);
-        return 1;
-    }
+    auto host = startGame(options, assets, log, nullptr);
+    if (!host) return 1;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!software) {
@@ -71,6 +79,7 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
             return true;
         };
         grumb::ScriptRunner runner(host->session(), options.fps, options.realtime, screenshot);
+        std::string error;
         code = runner.run(script, error);
         if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
     }
@@ -80,19 +89,8 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
 }
 
 int runWindowed(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
-    std::string error;
-    std::vector<std::string> notices;
-    auto audio = std::make_unique<grumb::SdlAudio>(assets / "sounds", log);
-    auto host = grumb::GameHost::create(options, assets, log, std::move(audio), error, notices);
-    if (!host) {
-        log.error(error);
-        return 1;
-    }
-    const auto& report = host->session().load();
-    if (!report.ok()) {
-        for (const std::string& e : report.errors) log.error(e);
-        return 1;
-    }
+    auto host = startGame(options, assets, log, std::make_unique<grumb::SdlAudio>(assets / "sounds", log));
+    if (!host) return 1;
     return grumb::runWindow(*host, assets, log);
 }
 

@@ -69,16 +69,22 @@ void ScriptRunner::frames(int count) {
     }
 }
 
-bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressOnly) {
+Node* ScriptRunner::visibleNode(const std::string& path, std::string& reason) {
     Node* node = session_.scene().find(path);
     if (!node) {
         reason = "no node at path \"" + path + "\"";
-        return false;
+        return nullptr;
     }
     if (!node->activeInHierarchy()) {
         reason = "\"" + path + "\" is hidden";
-        return false;
+        return nullptr;
     }
+    return node;
+}
+
+bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressOnly) {
+    Node* node = visibleNode(path, reason);
+    if (!node) return false;
     Node* button = buttonOf(node);
     if (button && !button->button->interactable) {
         reason = "\"" + path + "\" is not interactable";
@@ -112,16 +118,8 @@ bool ScriptRunner::drag(const std::string& args, std::string& reason) {
         reason = "drag needs PATH DX DY";
         return false;
     }
-    const std::string path = trim(args.substr(0, midSpace));
-    Node* node = session_.scene().find(path);
-    if (!node) {
-        reason = "no node at path \"" + path + "\"";
-        return false;
-    }
-    if (!node->activeInHierarchy()) {
-        reason = "\"" + path + "\" is hidden";
-        return false;
-    }
+    Node* node = visibleNode(trim(args.substr(0, midSpace)), reason);
+    if (!node) return false;
     const Vec2 start = node->layout.rect.center();
     constexpr int kSteps = 12;
     session_.pointerDown(start);

@@ -8,6 +8,7 @@
 namespace grumb {
 
 class GameSession;
+class Node;
 
 // Runs a script of commands against a session without a window: one command a line, '#' starts a
 // comment. Time is simulated at a fixed frame rate unless `realtime` paces it to the wall clock.
@@ -31,6 +32,8 @@ public:
     void frames(int count);
 
 private:
+    // The node at `path` if it exists and is shown; otherwise null with the reason.
+    Node* visibleNode(const std::string& path, std::string& reason);
     bool tap(const std::string& path, std::string& reason, bool pressOnly);
     bool drag(const std::string& args, std::string& reason);
     bool dump(const std::filesystem::path& file, std::string& reason);

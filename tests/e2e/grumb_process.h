@@ -2,7 +2,7 @@
 
 #include "server/publishing_server.h"
 
-#include "e2e/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <sys/types.h>
 
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace grumb::e2e {
+
+using testing::readWholeFile;
+using testing::TempFolder;
 
 // How a run of the game ended and what it printed.
 struct ProcessResult {

@@ -1,7 +1,7 @@
 #include "platform/curl_http_client.h"
 #include "server/local_sockets.h"
 #include "server/publishing_server.h"
-#include "server/temp_dir.h"
+#include "support/temp_folder.h"
 #include "server/test_certificate.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST(CurlHttpClient, DeliversInArrivalOrder) {
 }
 
 TEST(CurlHttpClient, VerifiesCertificateAndHostName) {
-    test::TempDir files;
+    testing::TempFolder files;
     PublishingServerOptions options;
     options.port = 0;
     options.certFile = files.write("cert.pem", test::localhostCertificate).string();

@@ -1,7 +1,7 @@
 #include "server/publishing_server.h"
 
 #include "server/local_sockets.h"
-#include "server/temp_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -58,7 +58,7 @@ protected:
         return result->body;
     }
 
-    test::TempDir news;
+    testing::TempFolder news;
     ManualSteadyClock realTime;
     PublishingServerOptions options;
     std::vector<std::string> logLines; // written by the server's threads; read after a reply

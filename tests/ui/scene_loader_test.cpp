@@ -1,7 +1,7 @@
 // Loading small scene folders written on the spot: one that loads, and each kind of mistake a scene
 // author can make, which must come back as one clear error instead of a crash.
 
-#include "e2e/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/log.h"
 #include "shell/offline_services.h"
 #include "ui/scene.h"
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    e2e::TempFolder root_;
+    testing::TempFolder root_;
     std::vector<std::string> logLines_;
     Log log_ = Log::capturing(logLines_);
     OfflineServices offline_{log_};

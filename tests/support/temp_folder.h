@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-namespace grumb::e2e {
+namespace grumb::testing {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grumb-e2e-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "grumb-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }
@@ -46,4 +46,4 @@ inline std::string readWholeFile(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace grumb::e2e
+} // namespace grumb::testing
