@@ -64,7 +64,9 @@ TEST(TapIncome, DoublerChargesAreUsedInArrivalOrder) {
     // Hold the first-tapped token in its drift so that the second one arrives first.
     second->Taps = 0.0f;
     float before = game.store().getFloat("RealJeton");
-    while (!second->finished) {
+    // The arrived token's controller is removed at the end of its frame: watch the count in flight.
+    auto& main = game.controller<Game>();
+    while (main.JetonPrifab > 1.0f) {
         first->Taps = 10.0f;
         first->Trasslit = {0, 0};
         game.frames(1);
