@@ -40,6 +40,9 @@ Node* findTapArea(Node& node) {
 MainScreenSession::MainScreenSession()
     : log_([](LogLevel, std::string_view) {}), offline_(log_), session_(offline_.services, GRUMB_DEFAULT_ASSETS_DIR) {
     ownEveryFighter(offline_.store);
+    // A healthy publishing server, so that no error panel covers the screen.
+    offline_.http.respond("/Pondelix/TimeGlobal.php", std::string("2021-02-17 09:59:30"));
+    offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));
     session_.setScreenSize(720, 1280);
     const SceneLoadReport& report = session_.load();
     if (!report.ok()) {
