@@ -178,13 +178,16 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     if (node.textInput && node.text) {
         const TextInputComponent& input = *node.textInput;
         inputMarkup_.clear();
-        if (input.value.empty() && !input.focused) {
-            inputMarkup_ = "<COLOR=#8a84a8>";
+        const bool cursorShown = input.focused && std::fmod(clock_, 1.0) < 0.55;
+        if (input.value.empty()) {
+            // The hint stays until the first letter; the cursor blinks in front of it.
+            inputMarkup_ = cursorShown ? "|" : " ";
+            inputMarkup_ += "<COLOR=#8a84a8>";
             appendEscapedMarkup(inputMarkup_, input.placeholder);
             inputMarkup_ += "</COLOR>";
         } else {
             appendEscapedMarkup(inputMarkup_, input.value);
-            if (input.focused && std::fmod(clock_, 1.0) < 0.55) inputMarkup_ += "|";
+            if (cursorShown) inputMarkup_ += "|";
         }
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_, opacity);
     } else if (node.text) {
