@@ -5,6 +5,7 @@
 namespace grumb {
 
 class ControllerContext;
+class ProfileStore;
 
 // The reward hub. Reward sources leave coins in `Mani` and lock the panel with `Activ`; the main
 // controller credits the coins once `Activ` is back to 0.
@@ -17,6 +18,11 @@ public:
     int Activ = 0;
     // 1 while the trophy road's coin event is on screen.
     int SobytieMani = 0;
+    // One-based index of the next trophy-road milestone; kept in "LvlReawerd" every frame.
+    float LvlReawerd = 1.0f;
+
+private:
+    ProfileStore& store_;
 };
 
 } // namespace grumb

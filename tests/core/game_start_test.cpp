@@ -32,6 +32,10 @@ TEST(GameStart, FreshProfileGetsTheFirstRunKeys) {
     EXPECT_FLOAT_EQ(store.getFloat("НачалВоин_1MaxOpet"), 20.0f);
     EXPECT_FLOAT_EQ(store.getFloat("Rare1"), 1.0f);
     for (int i = 1; i <= 8; ++i) EXPECT_TRUE(store.has("Statistika_" + std::to_string(i))) << i;
+    EXPECT_EQ(store.getFloat("maxOpet"), 26.0f);
+    EXPECT_EQ(store.getFloat("Lvl"), 1.0f);
+    EXPECT_EQ(store.getFloat("LvlReawerd"), 1.0f);
+    EXPECT_TRUE(store.has("Local"));
 
     auto& main = game.controller<Game>();
     EXPECT_EQ(main.AllGrumb, 1.0f);
@@ -245,6 +249,31 @@ TEST(GameFrame, DailyRewardButtonNeedsAServerTime) {
     game.controller<GlobalTime>().Time.clear();
     game.frames(1);
     EXPECT_FALSE(daily.active);
+}
+
+} // namespace
+} // namespace grumb
+
+namespace grumb {
+namespace {
+
+TEST(PlayerLevel, ExperienceLevelsUpOnceAFrameAndKeepsTheSurplus) {
+    testing::GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("Opet", 60.0f);
+        s.store.setFloat("maxOpet", 26.0f);
+        s.store.setFloat("Lvl", 1.0f);
+    });
+    game.frames(1);
+    EXPECT_EQ(game.store().getFloat("Lvl"), 2.0f);
+    EXPECT_EQ(game.store().getFloat("Opet"), 34.0f);
+    EXPECT_EQ(game.store().getFloat("maxOpet"), 30.0f);
+    game.frames(1);
+    EXPECT_EQ(game.store().getFloat("Lvl"), 3.0f);
+    EXPECT_EQ(game.store().getFloat("Opet"), 4.0f);
+    EXPECT_EQ(game.store().getFloat("maxOpet"), 34.0f);
+    game.frames(1);
+    EXPECT_EQ(game.store().getFloat("Lvl"), 3.0f);
 }
 
 } // namespace
