@@ -97,6 +97,14 @@ void GameSession::deliverText(const std::string& text) {
     }
 }
 
+void GameSession::pressBack() {
+    // The back key does what a tap on the visible back button does, and nothing when it is hidden.
+    Node* back = scene_.backButton;
+    if (!back || !back->activeInHierarchy() || !back->button || !back->button->interactable) return;
+    const std::vector<MethodCall> calls = back->button->onClick;
+    for (const MethodCall& call : calls) scene_.methods().call(call);
+}
+
 void GameSession::deliver(const Event& event) {
     Input& input = services_.input;
     switch (event.kind) {
@@ -114,6 +122,7 @@ void GameSession::deliver(const Event& event) {
     case Event::KeyChange:
         input.setKey(event.key, event.down);
         if (event.down) editFocusedInput(event.key);
+        if (event.down && event.key == Key::Escape) pressBack();
         break;
     case Event::Text:
         deliverText(event.text);

@@ -56,6 +56,7 @@ private:
     void deliver(const Event& event);
     void deliverText(const std::string& text);
     void editFocusedInput(Key key);
+    void pressBack();
 
     Services& services_;
     std::filesystem::path assetsDir_;

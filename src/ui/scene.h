@@ -47,6 +47,9 @@ public:
     void focus(Node* input);
     Node* focusedInput() const { return focusedInput_; }
 
+    // The element that the device's back key (Esc on the desktop) presses, when it is shown.
+    Node* backButton = nullptr;
+
     // Canvas size in canvas units (720 wide; height follows the screen).
     Rect canvas{0, 0, 720, 1280};
     void layout() { layoutTree(*root_, canvas); }

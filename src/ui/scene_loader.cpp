@@ -468,7 +468,8 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
     for (const std::string& clipFile : clipFiles) {
         json clipsDoc;
         if (clipFile.find("..") != std::string::npos || clipFile.empty() || clipFile[0] == '/')
-            report.errors.push_back("scene.json: animation file \"" + clipFile + "\" must stay inside the scene folder");
+            report.errors.push_back("scene.json: animation file \"" + clipFile +
+                                    "\" must stay inside the scene folder");
         else if (reader.parseFile(clipFile, clipsDoc))
             readClips(clipsDoc, clipFile, scene, reader, report);
     }
@@ -484,6 +485,12 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
         scene.root().addChild(std::move(node));
     }
     attachClips(scene, reader, report);
+    if (doc.contains("backButton") && doc["backButton"].is_string()) {
+        scene.backButton = scene.find(doc["backButton"].get<std::string>());
+        if (!scene.backButton || !scene.backButton->button)
+            report.errors.push_back("scene.json: backButton \"" + doc["backButton"].get<std::string>() +
+                                    "\" is not a button of the scene");
+    }
     // Controllers are only built over a tree that loaded cleanly, so one mistake gives one error.
     if (!report.ok()) return report;
 

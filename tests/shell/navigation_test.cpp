@@ -137,3 +137,24 @@ TEST(Navigation, BackgroundFollowsTheScreen) {
 
 } // namespace
 } // namespace grumb
+
+namespace grumb {
+namespace {
+
+TEST(Navigation, TheBackKeyActsLikeTheVisibleBackButton) {
+    testing::GameFixture game(testing::namedPlayer);
+    game.pastLoading();
+    auto& nav = game.controller<Navigation>();
+    nav.NavigationInt = 6;
+    game.frames(1);
+    ASSERT_EQ(game.run("key Escape down"), "");
+    EXPECT_EQ(nav.NavigationInt, 7);
+    game.run("key Escape up");
+    nav.NavigationInt = 10;
+    game.frames(1);
+    game.run("key Escape down");
+    EXPECT_EQ(nav.NavigationInt, 10) << "no back button on the update notice";
+}
+
+} // namespace
+} // namespace grumb
