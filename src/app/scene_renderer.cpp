@@ -181,7 +181,7 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
         const bool cursorShown = input.focused && std::fmod(clock_, 1.0) < 0.55;
         if (input.value.empty()) {
             // The hint stays until the first letter; the cursor blinks in front of it.
-            inputMarkup_ = cursorShown ? "|" : " ";
+            inputMarkup_.push_back(cursorShown ? '|' : ' ');
             inputMarkup_ += "<COLOR=#8a84a8>";
             appendEscapedMarkup(inputMarkup_, input.placeholder);
             inputMarkup_ += "</COLOR>";
