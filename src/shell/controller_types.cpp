@@ -4,7 +4,11 @@
 #include "core/game.h"
 #include "core/store.h"
 #include "fighters/editor_name.h"
+#include "fighters/fighter_cards.h"
+#include "fighters/oblast_scroll_grumb.h"
 #include "fighters/profil_station.h"
+#include "fighters/scroll_grumbl.h"
+#include "fighters/true_grumbs.h"
 #include "online/check_time.h"
 #include "online/global_time.h"
 #include "online/upgraid_local.h"
@@ -38,6 +42,10 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<GlobalLocal>(registry, "GlobalLocal");
     add<LocalGames>(registry, "LocalGames");
     add<EditorName>(registry, "EditorName");
+    add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
+    add<FighterCards>(registry, "FighterCards");
+    add<TrueGrumbs>(registry, "TrueGrumbs");
+    add<ScrollGrumbl>(registry, "ScrollGrumbl");
 }
 
 } // namespace grumb

@@ -1,0 +1,44 @@
+#include "fighters/carousel_layout.h"
+
+#include "ui/node.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace grumb {
+
+namespace {
+// The angle in (-180, 180].
+float wrapDegrees(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a <= -180.0f) a += 360.0f;
+    if (a > 180.0f) a -= 360.0f;
+    return a;
+}
+} // namespace
+
+void arrangeCarousel(Node& list, const CarouselShape& shape) {
+    const float turn = list.rect.turn;
+    const int rows = shape.rows > 0 ? shape.rows : 1;
+    const float middleRow = static_cast<float>(rows - 1) * 0.5f;
+    int slot = 0;
+    for (const auto& card : list.children()) {
+        if (!card->active) continue;
+        const int column = slot / rows;
+        const int row = slot % rows;
+        ++slot;
+        const float angle = wrapDegrees(static_cast<float>(column) * shape.columnDegrees - turn);
+        const float radians = angle * std::numbers::pi_v<float> / 180.0f;
+        const float facing = std::cos(radians);
+        const float depth = shape.radius * (1.0f - facing);
+        const float perspective = shape.viewDistance / (shape.viewDistance + depth);
+        card->rect.position = {shape.radius * std::sin(radians) * perspective,
+                               (middleRow - static_cast<float>(row)) * shape.rowSpacing * perspective};
+        card->rect.turn = angle;
+        const bool visible = std::abs(angle) < shape.hiddenBeyondDegrees;
+        card->rect.scale = {visible ? perspective * facing : 0.0f, perspective};
+        if (Node* face = card->child("Face")) face->setActive(visible);
+    }
+}
+
+} // namespace grumb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "fighters/fighter_handover.h"
+#include "ui/controller.h"
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class ControllerContext;
+class GrumbersID;
+class localGrumb;
+class Node;
+
+// Builds the fighter list's cards from one template card of the scene when the scene loads: first a
+// card for every fighter in the owned section, named "Card_<FighterId>", then a card for every fighter
+// but the first in the locked section, named "LockedCard_<FighterId>", all below the list node. Each
+// card gets its `GrumbersID` and `localGrumb`; its press area calls "GrumbersID.StatsGrumbs" with the
+// card's index in this order.
+class FighterCards : public Controller {
+public:
+    explicit FighterCards(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float) override {}
+
+    const std::vector<GrumbersID*>& cards() const { return cards_; }
+    // The owned-section card of a fighter by its roster index (0..44).
+    GrumbersID* ownedCard(int rosterIndex) const;
+    // The locked-section card of a fighter by its roster index (1..44); none for the first fighter.
+    GrumbersID* lockedCard(int rosterIndex) const;
+    // The owned-section cards of every fighter but the first: the cards that the list re-shows after
+    // each visit, so that a fighter unlocked meanwhile shows in the owned section.
+    std::vector<Node*> reshownCards() const;
+
+    // Shared with the details screen and the collection counter.
+    FighterHandover handover;
+
+private:
+    std::vector<GrumbersID*> cards_;
+    std::vector<localGrumb*> texts_;
+    Node* grumbsInf_ = nullptr;
+};
+
+} // namespace grumb

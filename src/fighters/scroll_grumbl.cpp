@@ -1,0 +1,50 @@
+#include "fighters/scroll_grumbl.h"
+
+#include "fighters/oblast_scroll_grumb.h"
+#include "platform/input.h"
+#include "platform/services.h"
+#include "platform/system_info.h"
+#include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+ScrollGrumbl::ScrollGrumbl(ControllerContext& context)
+    : input_(context.services.input), list_(context.host), developmentBuild_(context.services.system.developmentBuild) {
+    cam.canvasUnitsPerWorldUnit = context.number("cameraCanvasUnitsPerWorldUnit", cam.canvasUnitsPerWorldUnit);
+    shape.radius = context.number("radius", shape.radius);
+    shape.columnDegrees = context.number("columnDegrees", shape.columnDegrees);
+    shape.rows = context.integer("rows", shape.rows);
+    shape.rowSpacing = context.number("rowSpacing", shape.rowSpacing);
+    shape.viewDistance = context.number("viewDistance", shape.viewDistance);
+    shape.hiddenBeyondDegrees = context.number("hiddenBeyondDegrees", shape.hiddenBeyondDegrees);
+    if (cam.canvasUnitsPerWorldUnit <= 0.0f) {
+        context.error("value cameraCanvasUnitsPerWorldUnit: must be above 0");
+        cam.canvasUnitsPerWorldUnit = kCanvasUnitsPerWorldUnit;
+    }
+}
+
+void ScrollGrumbl::link(Scene& scene, std::vector<std::string>& errors) {
+    ob = scene.controller<OblastScrollGrumb>();
+    if (!ob) errors.push_back("controller ScrollGrumbl: the scene has no OblastScrollGrumb drag area");
+}
+
+float ScrollGrumbl::angle() const {
+    return list_.rect.turn;
+}
+
+void ScrollGrumbl::update(float) {
+    const TouchPhase phase = input_.firstTouchPhase();
+    const bool held = input_.touchCount() > 0 && (phase == TouchPhase::Moved || phase == TouchPhase::Stationary);
+    if (input_.touchCount() > 0 && phase == TouchPhase::Began) {
+        starRot = cam.toWorld(input_.pointer());
+        Rot1 = list_.rect.turn;
+    } else if (held && (input_.touchCount() == 1 || developmentBuild_) && ob->scrol == 1) {
+        const float x = cam.toWorld(input_.pointer()).x;
+        list_.rect.turn = Rot1 + (x - starRot.x) * kDegreesPerWorldUnit;
+    }
+    arrangeCarousel(list_, shape);
+}
+
+} // namespace grumb
