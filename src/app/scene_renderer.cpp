@@ -189,9 +189,9 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
             appendEscapedMarkup(inputMarkup_, input.value);
             if (cursorShown) inputMarkup_ += "|";
         }
-        texts_.draw(&node, *node.text, inputMarkup_, dst, scale_, opacity);
+        texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_, opacity);
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * node.layout.scale.y, opacity);
     }
     for (const auto& child : node.children()) drawNode(*child, opacity);
 }

@@ -196,23 +196,30 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
 
 void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
                         float pixelsPerUnit, float opacity) {
-    if (!regular_ || markup.empty() || box.w <= 0.0f) return;
-    const int boxW = static_cast<int>(std::lround(box.w));
-    const int boxH = static_cast<int>(std::lround(box.h));
+    if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f) return;
+    // Texts on scaling elements (turning cards) are laid out at a stepped scale and stretched to the
+    // exact one, so that a smooth animation does not re-render them every frame.
+    const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
+    const int unitW = static_cast<int>(std::lround(box.w / pixelsPerUnit));
+    const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
     Entry& entry = cache_[owner];
-    if (!entry.texture || entry.revision != style.revision || entry.markup != markup || entry.boxW != boxW ||
-        entry.boxH != boxH) {
+    if (!entry.texture || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
+        entry.boxH != unitH || entry.scale != stepped) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-        entry.texture = build(style, markup, boxW, boxH, pixelsPerUnit, entry.texW, entry.texH);
+        const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * stepped));
+        const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * stepped));
+        entry.texture = build(style, markup, layoutW, layoutH, stepped, entry.texW, entry.texH);
         entry.revision = style.revision;
         entry.markup = markup;
-        entry.boxW = boxW;
-        entry.boxH = boxH;
+        entry.boxW = unitW;
+        entry.boxH = unitH;
+        entry.scale = stepped;
     }
     entry.lastUsed = frame_;
     if (!entry.texture) return;
-    const float w = static_cast<float>(entry.texW);
-    const float h = static_cast<float>(entry.texH);
+    const float stretch = pixelsPerUnit / stepped;
+    const float w = static_cast<float>(entry.texW) * stretch;
+    const float h = static_cast<float>(entry.texH) * stretch;
     const float x = style.align == TextAlign::Left    ? box.x
                     : style.align == TextAlign::Right ? box.x + box.w - w
                                                       : box.x + (box.w - w) * 0.5f;

@@ -35,8 +35,9 @@ private:
     struct Entry {
         uint32_t revision = 0;
         std::string markup;
-        int boxW = 0;
+        int boxW = 0; // the box in canvas units
         int boxH = 0;
+        float scale = 0.0f; // the stepped pixels per unit it was laid out at
         SDL_Texture* texture = nullptr;
         int texW = 0;
         int texH = 0;
