@@ -89,10 +89,10 @@ int validateAssets(const std::filesystem::path& assetsDir, std::ostream& out) {
             problems.push_back("missing sound \"" + sound + "\" (assets/sounds/" + sound + ".wav)");
             continue;
         }
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+        if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
             problems.push_back("sound \"" + sound + "\" cannot be read: " + SDL_GetError());
         else
             SDL_FreeWAV(buffer);

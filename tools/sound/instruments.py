@@ -29,28 +29,28 @@ def marimba(midi, seconds, rate, velocity=1.0):
     """Wooden bar: strong fundamental, a quickly fading 4th partial and a knock; low notes ring longer."""
     freq = hz(midi)
     tau = min(0.6, 0.35 * math.sqrt(262.0 / freq))
-    spec = [(1.0, 1.0, tau), (3.93, 0.28, tau * 0.16), (9.2, 0.07, tau * 0.05)]
-    return [v * velocity for v in partials(freq, seconds, rate, spec, attack=0.0015)]
+    partial_list = [(1.0, 1.0, tau), (3.93, 0.28, tau * 0.16), (9.2, 0.07, tau * 0.05)]
+    return [v * velocity for v in partials(freq, seconds, rate, partial_list, attack=0.0015)]
 
 
 def bell(midi, seconds, rate, tau=0.6, brightness=1.0, detune_cents=0.0):
     """Glassy bell: inharmonic partials where the higher ones die away first."""
     freq = hz(midi + detune_cents / 100.0)
     b = brightness
-    spec = [
+    partial_list = [
         (1.0, 1.0, tau),
         (2.0, 0.5 * b, tau * 0.6),
         (2.76, 0.32 * b, tau * 0.4),
         (5.40, 0.16 * b, tau * 0.22),
         (8.93, 0.07 * b, tau * 0.12),
     ]
-    return partials(freq, seconds, rate, spec, attack=0.001, release=0.02)
+    return partials(freq, seconds, rate, partial_list, attack=0.001, release=0.02)
 
 
 def coin(freq, rate, tau=0.1, seconds=None):
     """Small metal disc: a bright, slightly clangy tick."""
-    spec = [(1.0, 1.0, tau), (1.47, 0.45, tau * 0.8), (2.32, 0.5, tau * 0.6), (3.87, 0.25, tau * 0.4)]
-    return partials(freq, seconds or tau * 6.0, rate, spec, attack=0.0008, release=0.005)
+    partial_list = [(1.0, 1.0, tau), (1.47, 0.45, tau * 0.8), (2.32, 0.5, tau * 0.6), (3.87, 0.25, tau * 0.4)]
+    return partials(freq, seconds or tau * 6.0, rate, partial_list, attack=0.0008, release=0.005)
 
 
 # --- melodic synths -----------------------------------------------------------------------------------------------

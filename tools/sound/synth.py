@@ -192,13 +192,13 @@ def osc(shape, freq, count, rate, duty=0.5, vibrato_hz=0.0, vibrato_cents=0.0, v
     return out
 
 
-def partials(freq, seconds, rate, spec, attack=0.002, release=0.01):
-    """Sum of decaying sine partials. `spec` lists (frequency ratio, gain, decay time constant in seconds);
+def partials(freq, seconds, rate, partial_list, attack=0.002, release=0.01):
+    """Sum of decaying sine partials. `partial_list` lists (frequency ratio, gain, decay time constant in seconds);
     partials above the audible band for this rate are skipped."""
     count = samples(seconds, rate)
     out = [0.0] * count
     limit = 0.45 * rate
-    for ratio, gain, tau in spec:
+    for ratio, gain, tau in partial_list:
         f = freq * ratio
         if f >= limit:
             continue
