@@ -22,7 +22,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path
       texts_(renderer, assetsDir / "fonts", log) {}
 
 SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
-    return {r.x * scale_, (canvasHeight_ - (r.y + r.h)) * scale_, r.w * scale_, r.h * scale_};
+    const SDL_FRect plain{r.x * scale_, (canvasHeight_ - (r.y + r.h)) * scale_, r.w * scale_, r.h * scale_};
+    if (pressFactor_ == 1.0f) return plain;
+    // Inside a held button everything shrinks towards the button's centre.
+    return {pressCentre_.x + (plain.x - pressCentre_.x) * pressFactor_,
+            pressCentre_.y + (plain.y - pressCentre_.y) * pressFactor_, plain.w * pressFactor_, plain.h * pressFactor_};
 }
 
 void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight) {
@@ -32,6 +36,8 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     SDL_SetRenderDrawColor(renderer_, 20, 16, 36, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    pressed_ = scene.pressedButton;
+    pressFactor_ = 1.0f;
     drawNode(scene.root(), 1.0f);
     texts_.endFrame();
 }
@@ -173,6 +179,13 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     if (!node.active) return;
     opacity *= node.opacity;
     if (opacity <= 0.001f) return;
+    const bool pressedHere = &node == pressed_ && node.button && node.button->interactable &&
+                             node.button->pressScale != 1.0f && pressFactor_ == 1.0f;
+    if (pressedHere) {
+        const SDL_FRect box = toPixels(node.layout.rect);
+        pressCentre_ = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+        pressFactor_ = node.button->pressScale;
+    }
     const SDL_FRect dst = toPixels(node.layout.rect);
     if (node.image) drawImage(node, dst, opacity);
     if (node.textInput && node.text) {
@@ -189,11 +202,12 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
             appendEscapedMarkup(inputMarkup_, input.value);
             if (cursorShown) inputMarkup_ += "|";
         }
-        texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * node.layout.scale.y, opacity);
+        texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * node.layout.scale.y, opacity);
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     }
     for (const auto& child : node.children()) drawNode(*child, opacity);
+    if (pressedHere) pressFactor_ = 1.0f;
 }
 
 } // namespace grumb

@@ -39,6 +39,9 @@ private:
     float canvasHeight_ = 1280.0f;
     double clock_ = 0.0;
     std::string inputMarkup_;
+    const Node* pressed_ = nullptr; // the button a finger holds, drawn slightly smaller
+    float pressFactor_ = 1.0f;
+    SDL_FPoint pressCentre_{0, 0};
 };
 
 } // namespace grumb

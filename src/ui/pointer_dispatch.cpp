@@ -30,6 +30,7 @@ Node* buttonOf(Node* hit) {
 Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
     Node* hit = hitTest(scene.root(), point);
     pressed_ = buttonOf(hit);
+    scene.pressedButton = pressed_;
     if (hit && hit->textInput)
         scene.focus(hit);
     else if (hit)
@@ -40,6 +41,7 @@ Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
 Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
     Node* pressed = pressed_;
     pressed_ = nullptr;
+    scene.pressedButton = nullptr;
     if (!pressed) return nullptr;
     Node* over = buttonOf(hitTest(scene.root(), point));
     if (over != pressed || !pressed->activeInHierarchy() || !pressed->button->interactable) return nullptr;

@@ -47,6 +47,9 @@ public:
     void focus(Node* input);
     Node* focusedInput() const { return focusedInput_; }
 
+    // The button a finger is holding down right now (drawn pressed), or null.
+    const Node* pressedButton = nullptr;
+
     // The element that the device's back key (Esc on the desktop) presses, when it is shown.
     Node* backButton = nullptr;
 
