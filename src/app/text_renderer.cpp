@@ -109,6 +109,7 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
         const float ratio = size / baseSize;
         outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit * 0.06f))) : 0;
         lines.assign(1, Line{});
+        bool wrapped = false; // the current line began where the previous one wrapped
         for (const TextRun& run : runs) {
             const float runSize = (run.size > 0.0f ? run.size * ratio : size) * pixelsPerUnit;
             const int px = std::max(4, static_cast<int>(std::lround(runSize)));
@@ -119,6 +120,7 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
             for (std::string& word : splitWords(run.text)) {
                 if (word == "\n") {
                     lines.emplace_back();
+                    wrapped = false;
                     continue;
                 }
                 Piece piece{std::move(word), f, outlinePx ? font(px, style.bold, outlinePx) : nullptr, toSdl(c),
@@ -126,8 +128,19 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
                 piece.width = measure(f, piece.text, run.italic);
                 piece.ascent = TTF_FontAscent(f);
                 piece.height = TTF_FontLineSkip(f);
+                const bool spaces = piece.text.find_first_not_of(' ') == std::string::npos;
+                // Spaces where a line breaks are dropped, as are spaces that would start the next line.
+                if (spaces && lines.back().pieces.empty() && wrapped) continue;
                 Line& line = lines.back();
-                if (style.wrap && !line.pieces.empty() && line.width + piece.width > boxW) lines.emplace_back();
+                if (style.wrap && !line.pieces.empty() && line.width + piece.width > boxW) {
+                    if (spaces) {
+                        lines.emplace_back();
+                        wrapped = true;
+                        continue;
+                    }
+                    lines.emplace_back();
+                    wrapped = true;
+                }
                 Line& target = lines.back();
                 piece.x = target.width;
                 target.width += piece.width;

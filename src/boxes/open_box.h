@@ -1,25 +1,127 @@
 #pragma once
 
+#include "boxes/box_animator.h"
+#include "boxes/kind_ranges.h"
+#include "core/keys.h"
 #include "ui/controller.h"
+
+#include <array>
+#include <string>
 
 namespace grumb {
 
 class ControllerContext;
+class FinOpetS;
+class FinalPoint;
+class Game;
+class NevGrumb;
+class Node;
+class PointGrumb;
+class PointRewrdFloat;
+class ProfilStation;
+class ProfileStore;
+class Random;
+class RewardTrofei;
+class ShansVapodaniy;
+class SpsAnim;
+class StarGrumb;
+struct ImageComponent;
+struct Services;
+struct TextComponent;
 
-// The box-opening controller. `OpBox` above 0 means an opening is running; `Gold` holds coins that
-// the main controller credits once no box is open.
+// Runs every opening of a box, big box or mega box as a sequence of stages driven by taps: the closed
+// box, its coins, one item per tap (power points for a fighter, a new fighter or a star reward) and
+// the summary. `OpBox` above 0 means an opening is running; `Taps` is its stage, counting down. Others
+// start an opening by writing the pair (1, 4), (2, 5) or (3, 8), or add to the waiting counters.
+// The reward kind is rolled once per opening on the current chances. `Gold` holds the opening's coins,
+// which the main controller credits once no box is open. Kind 4, the capsule, is left to its own part.
+//
+// Its display elements live in the overlay "Canvas/BoxOpening"; the scene entry may name others in
+// "fields" under the same names.
 class OpenBox : public Controller {
 public:
     explicit OpenBox(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
+    // The press of the tap area.
+    void BoxerTaps();
+
+    KindRanges Ranges;
+    float Ani = 0.0f; // 1 once the power-point panel's animation runs for the current item
+    // Items still to show: the fighters picked for power points, lowered by every accepted tap.
+    int SkokGrumbVpal = 0;
+    // Per summary slot: the fighter's tier, portrait (nullptr = empty) and, for slots 0..6, its points.
+    std::array<float, 8> Grumb{};
+    std::array<float, 7> Pointos{};
+    std::array<const keys::Fighter*, 8> Spritec{};
+    int BoxSkoc = 0;
+    int BidBoxSkoc = 0;
+    int MegaBoxSkoc = 0;
     int OpBox = 0;
     int Taps = 0;
     float Gold = 0.0f;
-    // Fighters picked so far to receive this opening's power points.
-    int SkokGrumbVpal = 0;
-    // The rolled reward kind: 0 none, 1 power points, 2..7 a new fighter of that tier, 8 a star reward.
-    int TipLutta = 0;
+    // The reward kind: 0 none, 1 power points, 2..7 a new fighter of that tier, 8 a star reward.
+    float TipLutta = 0.0f;
+    float ScocPoint = 0.0f;  // points of the current item; 0 = not drawn yet
+    float Shans = 0.0f;      // the kind roll; 0 = not drawn yet
+    float activGrumb = 0.0f; // the distributor's pick state
+    float Scip = 0.0f;       // tap lock: 1 after an accepted tap until a reveal has finished
+    float FinalPost = 0.0f;  // summary position of the new-fighter or star card
+    float Shot = 0.0f;       // the capsule's reward code
+    bool sovl = false;       // the mega box has made room for its reward item
+    std::array<BoxAnimator, 3> AniBox;
+
+    ShansVapodaniy* Prochent = nullptr;
+    PointGrumb* Poitos = nullptr;
+    SpsAnim* Spas1 = nullptr;
+    std::array<FinalPoint*, 7> Fin1{};
+    NevGrumb* everGrumb = nullptr;
+    FinOpetS* Start = nullptr;
+    StarGrumb* StarGrumbs = nullptr;
+    RewardTrofei* Rewarde = nullptr;
+    Game* Games = nullptr;
+    PointRewrdFloat* Pointes = nullptr;
+    ProfilStation* Statis = nullptr;
+
+private:
+    void deriveKind();
+    void deriveKindBeforeTheReward();
+    void startWaitingBox();
+    void runBox();
+    void runBigBox();
+    void runMegaBox();
+    void closedStage();
+    void coinStage();
+    void powerPointItem(size_t slot, int lo, int hi);
+    void newFighterItem(bool hidePowerPoints);
+    void starItem(bool hidePowerPoints);
+    void showSummary();
+    void endOpening();
+    size_t kindIndex() const { return static_cast<size_t>(OpBox - 1); }
+
+    Services& services_;
+    ProfileStore& store_;
+    Random& random_;
+    ImageComponent* ManiSpriter;
+    TextComponent* ManiTxt;
+    TextComponent* PadrocTxt;
+    Node* SpsAni;
+    Node* LResurces;
+    Node* Lpoint;
+    Node* Lstar;
+    Node* LnewGrumb;
+    Node* BoxPodaroc;
+    Node* Final;
+    Node* But;
+    Node* Backdrop;
+    std::array<Node*, 9> OpFinal{};
+    std::array<Node*, 3> Box{};
+    Node* Sps;
+    std::string flashClip_;
+    std::string cardClip_;
+    std::string openSound_;
+    std::array<std::string, 3> coinPictures_;
 };
 
 } // namespace grumb

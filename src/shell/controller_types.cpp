@@ -1,6 +1,18 @@
 #include "shell/controller_types.h"
 
+#include "boxes/box_info.h"
+#include "boxes/box_signals.h"
+#include "boxes/box_texts.h"
+#include "boxes/grumb_point_box.h"
+#include "boxes/nev_grumb.h"
 #include "boxes/open_box.h"
+#include "boxes/point_ani_stats.h"
+#include "boxes/point_grumb.h"
+#include "boxes/point_rewrd_float.h"
+#include "boxes/shans_vapodaniy.h"
+#include "boxes/star_grumb.h"
+#include "boxes/summary_cards.h"
+#include "boxes/summary_grid.h"
 #include "core/game.h"
 #include "core/store.h"
 #include "fighters/editor_name.h"
@@ -31,6 +43,24 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<Store>(registry, "Store");
     add<LocalSTORE>(registry, "LocalSTORE");
     add<OpenBox>(registry, "OpenBox");
+    add<GrumbPointBox>(registry, "GrumbPointBox");
+    add<ShansVapodaniy>(registry, "ShansVapodaniy");
+    add<PointGrumb>(registry, "PointGrumb");
+    add<PointAniStats>(registry, "PointAniStats");
+    add<PointRewrdFloat>(registry, "PointRewrdFloat");
+    add<SpsAnim>(registry, "SpsAnim");
+    add<Skip>(registry, "Skip");
+    add<FinOpetS>(registry, "FinOpetS");
+    add<NevGrumb>(registry, "NevGrumb");
+    add<StarGrumb>(registry, "StarGrumb");
+    add<FinalMonet>(registry, "FinalMonet");
+    add<FinalPoint>(registry, "FinalPoint");
+    add<FinalNevGrumb>(registry, "FinalNevGrumb");
+    add<FinalStar>(registry, "FinalStar");
+    add<SummaryGrid>(registry, "SummaryGrid");
+    add<OpenBoxerLocal>(registry, "OpenBoxerLocal");
+    add<localBoxInfor>(registry, "localBoxInfor");
+    add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
     add<ProfilStation>(registry, "ProfilStation");

@@ -1,6 +1,7 @@
 #include "shell/navigation.h"
 
 #include "boxes/open_box.h"
+#include "boxes/point_grumb.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "online/global_time.h"
@@ -137,8 +138,10 @@ bool Navigation::boxOpen() const {
 }
 
 bool Navigation::candidateListComplete() const {
-    // The power-point distributor's candidate count is complete until the box system builds it.
-    return true;
+    // The stored per-tier counts of fighters that can take power points against the distributor's list.
+    float owned = 0.0f;
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) owned += store_.getFloat(keys::rareKey(tier));
+    return owned == static_cast<float>(OpBox->Poitos->GrumbId);
 }
 
 bool Navigation::busy() const {
@@ -150,9 +153,7 @@ void Navigation::showLoadPanelDuringPicking() {
     const int k = OpBox->OpBox;
     const int t = OpBox->Taps;
     const int v = OpBox->SkokGrumbVpal;
-    float owned = 0.0f;
-    for (int tier = 1; tier <= keys::kTierCount; ++tier) owned += store_.getFloat(keys::rareKey(tier));
-    const int n = static_cast<int>(owned);
+    const int n = OpBox->Poitos->GrumbId;
     auto cap = [n](int m) { return std::clamp(n, 0, m); };
     const bool lucky = OpBox->TipLutta > 1;
     if ((k == 1 && t == 4 && (v == cap(2) || lucky)) || (k == 2 && t == 5 && v == cap(3)) ||

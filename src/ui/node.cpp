@@ -24,6 +24,8 @@ void placeInParent(const RectTransform& rt, const Rect& parentLocal, Vec2& pivot
 }
 
 void layoutNode(Node& node, const NodeLayout& parentLayout) {
+    // Hidden subtrees are neither drawn nor pressed; they are laid out once they show again.
+    if (!node.active) return;
     placeInParent(node.rect, parentLayout.localRect, node.layout.pivot, node.layout.localRect);
     node.layout.pivot = {parentLayout.pivot.x + node.layout.pivot.x * parentLayout.scale.x,
                          parentLayout.pivot.y + node.layout.pivot.y * parentLayout.scale.y};

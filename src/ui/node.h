@@ -77,7 +77,8 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
 };
 
-// Computes every node's rectangle below `root`, which spans `canvas`.
+// Computes the rectangle of every active node below `root`, which spans `canvas`. Hidden subtrees
+// keep their last layout until they are shown again.
 void layoutTree(Node& root, const Rect& canvas);
 
 } // namespace grumb

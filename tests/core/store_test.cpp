@@ -115,3 +115,21 @@ TEST(Store, OfferTextsInBothLanguages) {
 
 } // namespace
 } // namespace grumb
+
+namespace grumb {
+namespace {
+
+TEST(Store, ABoxPictureOpensItsInformation) {
+    GameFixture game = storeWith({0, 0, 0, 0});
+    openStore(game);
+    game.tap("Canvas/Screens/Магазин/Offers/StoreBigBox/Picture");
+    game.frames(1);
+    EXPECT_EQ(game.controller<Navigation>().NavigationInt, 6);
+    EXPECT_EQ(game.controller<Navigation>().BoxId, 2);
+    EXPECT_TRUE(game.node("Canvas/Screens/ИнформацияЯщиков").active);
+    game.tap("Canvas/КнопкаНазад");
+    EXPECT_EQ(game.controller<Navigation>().NavigationInt, 7) << "back leads to the store";
+}
+
+} // namespace
+} // namespace grumb

@@ -153,7 +153,8 @@ TEST(FighterCard, StarFlagFollowsLevelNine) {
     auto game =
         openList({{"НачалВоин_2", 9, 1}, {"НачалВоин_3", 10, 1, 0, 0, 0, 0, 0}, {"НачалВоин_4", 7, 1, 0, 0, 0, 0, 1}});
     auto& handover = game->controller<FighterCards>().handover;
-    EXPECT_TRUE(handover.reStar);
+    // The card's request for a recount is taken by the collection counter, which counts the level-9 fighter.
+    EXPECT_EQ(game->store().getFloat("StarRars1"), 1.0f);
     EXPECT_EQ(game->store().getFloat("НачалВоин_2Star"), 1.0f);
     EXPECT_EQ(game->store().getFloat("НачалВоин_3Star"), 0.0f);
     EXPECT_EQ(game->store().getFloat("НачалВоин_4Star"), 0.0f);

@@ -113,12 +113,11 @@ TEST(ServerTime, ANewerVersionOpensTheUpdateScreenOnceWithItsNews) {
         game.frames(3);
         EXPECT_EQ(game.controller<Navigation>().NavigationInt, 10) << published;
         EXPECT_EQ(game.controller<Game>().Ver, 6);
-        game.frames(2);
+        game.pastLoading();
         EXPECT_TRUE(game.node("Canvas/Screens/UpdateGame").active);
         EXPECT_EQ(game.node("Canvas/Screens/UpdateGame/Panel/Up").text->markup, "New in the game");
         EXPECT_EQ(game.node("Canvas/Screens/UpdateGame/Panel/Upd").text->markup, "Update released!!");
         EXPECT_EQ(game.offline().http.requestCount("/Pondelix/NewUpdate(2).txt"), 1u);
-        game.pastLoading();
         game.tap("Canvas/Screens/UpdateGame/Panel/Close");
         game.store().setInt("Local", 1);
         game.wait(151.0f);

@@ -25,6 +25,13 @@ void GameFixture::wait(float seconds) {
     frames(static_cast<int>(std::lround(seconds * 60.0f)));
 }
 
+void GameFixture::pastLoading() {
+    wait(1.5f);
+    const Node* loadPanel = scene().find("Canvas/LoadPanel");
+    for (int i = 0; i < 3000 && loadPanel && loadPanel->active; ++i) frames(1);
+    if (loadPanel && loadPanel->active) ADD_FAILURE() << "the load panel never went away";
+}
+
 void GameFixture::tap(const std::string& path) {
     std::string reason;
     if (!runner_->tap(path, reason)) ADD_FAILURE() << "tap " << path << ": " << reason;

@@ -32,8 +32,9 @@ public:
     const std::vector<std::string>& logLines() const { return logLines_; }
 
     void frames(int count) { runner_->frames(count); }
-    // Steps past the loading overlay that covers the screen at start.
-    void pastLoading() { wait(1.5f); }
+    // Steps past the loading overlay that covers the screen at start, and past the load panel shown
+    // while the fighters' data are prepared.
+    void pastLoading();
     void wait(float seconds);
     // Taps the element at `path`; fails the test with the runner's reason when it cannot.
     void tap(const std::string& path);

@@ -1,0 +1,103 @@
+#include "boxes/grumb_point_box.h"
+
+#include "boxes/box_kinds.h"
+#include "boxes/point_grumb.h"
+#include "fighters/fighter_cards.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "ui/controller_context.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+constexpr int kChromatic = 7;
+constexpr float kLevelNine = 9.0f;
+
+size_t slot(int tier) {
+    return static_cast<size_t>(tier - 1);
+}
+} // namespace
+
+GrumbPointBox::GrumbPointBox(ControllerContext& context) : store_(context.services.store) {}
+
+void GrumbPointBox::link(Scene& scene, std::vector<std::string>& errors) {
+    Point = scene.controller<PointGrumb>();
+    if (!Point) errors.push_back("controller GrumbPointBox: the scene has no PointGrumb controller");
+    if (auto* cards = scene.controller<FighterCards>()) cardsHandover_ = &cards->handover;
+}
+
+void GrumbPointBox::restartOwnershipCount() {
+    Point->loor = false;
+    Point->GrumbId = 0;
+    Rares.fill(0);
+    Rares_Minus.fill(0);
+    IdGrumber.fill(0);
+    ChromRares = 0;
+    rePoint = false;
+}
+
+void GrumbPointBox::publishOwnership() {
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        const size_t i = slot(tier);
+        if (IdGrumber[i] != keys::tierSize(tier)) continue;
+        store_.setFloat(keys::rareKey(tier), static_cast<float>(Rares[i] - Rares_Minus[i]));
+        IdGrumber[i] += 1;
+    }
+}
+
+void GrumbPointBox::examineOwnership() {
+    const int seasonIndex = store_.getInt(keys::LvlGrumbPass);
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        const size_t i = slot(tier);
+        if (IdGrumber[i] > keys::tierSize(tier) - 1) continue;
+        const keys::Fighter& f = *keys::fighter(tier, IdGrumber[i] + 1);
+        const int owned = store_.getInt(f.key(keys::FighterKey::Activate));
+        if (owned == 1) {
+            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= boxes::kFullyLevelled) Rares_Minus[i] += 1;
+            if (tier == kChromatic && seasonIndex > IdGrumber[i]) ChromRares += 1;
+            Rares[i] += 1;
+            IdGrumber[i] += 1;
+        } else if (owned == 0) {
+            IdGrumber[i] += 1;
+        }
+        // Any other value holds this tier's count until it becomes 0 or 1.
+    }
+}
+
+void GrumbPointBox::countLevelNine() {
+    if (reStar) {
+        IdGrumbStar.fill(0);
+        StarValue.fill(0);
+        reStar = false;
+    }
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        const size_t i = slot(tier);
+        if (IdGrumbStar[i] > keys::tierSize(tier) - 1) continue;
+        const keys::Fighter& f = *keys::fighter(tier, IdGrumbStar[i] + 1);
+        if (store_.getFloat(f.key(keys::FighterKey::Lvl)) == kLevelNine) StarValue[i] += 1;
+        IdGrumbStar[i] += 1;
+    }
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        const size_t i = slot(tier);
+        if (IdGrumbStar[i] == keys::tierSize(tier))
+            store_.setFloat(keys::starRarsKey(tier), static_cast<float>(StarValue[i]));
+    }
+}
+
+void GrumbPointBox::update(float) {
+    if (cardsHandover_ && cardsHandover_->reStar) {
+        reStar = true;
+        cardsHandover_->reStar = false;
+    }
+    if (rePoint) restartOwnershipCount();
+    publishOwnership();
+    examineOwnership();
+    bool counted = true;
+    for (int tier = 1; tier <= keys::kTierCount; ++tier)
+        counted = counted && IdGrumber[slot(tier)] == keys::tierSize(tier) + 1;
+    if (counted) Point->loor = true;
+    countLevelNine();
+}
+
+} // namespace grumb

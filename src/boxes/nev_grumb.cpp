@@ -1,0 +1,122 @@
+#include "boxes/nev_grumb.h"
+
+#include "boxes/box_kinds.h"
+#include "boxes/grumb_point_box.h"
+#include "boxes/open_box.h"
+#include "core/sound.h"
+#include "platform/profile_store.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "progression/reward_trofei.h"
+#include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+constexpr int kStartingTier = 1;
+constexpr int kChromaticTier = 7;
+constexpr float kFirstLevelNeed = 20.0f;
+constexpr int kLuckAfterReward = -2;
+
+int tierOf(float rande) {
+    return static_cast<int>(rande);
+}
+} // namespace
+
+NevGrumb::NevGrumb(ControllerContext& context)
+    : Icon(&context.image("Icon")), Bg(&context.image("Bg")), services_(context.services),
+      store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")) {
+    if (context.optionalNode("Activ")) Activ = &context.button("Activ");
+    if (Clips.size() != 5) context.error("value Clips: needs five sounds (scroll and four rarity stingers)");
+    Clips.resize(5);
+    context.method("Activs", [this] { Activs(); });
+    context.method("Scip", [this] { Scip(); });
+    context.method("Scroll", [this] { Scroll(); });
+    context.method("Range", [this] { Range(); });
+}
+
+void NevGrumb::link(Scene& scene, std::vector<std::string>& errors) {
+    open = scene.controller<OpenBox>();
+    ReawardTrof = scene.controller<RewardTrofei>();
+    Grumb = scene.controller<GrumbPointBox>();
+    if (!open || !ReawardTrof || !Grumb)
+        errors.push_back("controller NevGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
+}
+
+void NevGrumb::setPortrait(const keys::Fighter* fighter) {
+    portrait_ = fighter;
+    const std::string_view picture = fighter ? std::string_view(fighter->id) : boxes::kPlaceholderPortrait;
+    if (Icon->picture != picture) Icon->picture.assign(picture);
+}
+
+void NevGrumb::clearPortrait() {
+    setPortrait(nullptr);
+}
+
+bool NevGrumb::owned(const keys::Fighter* fighter) const {
+    return fighter && store_.getInt(fighter->key(keys::FighterKey::Activate)) == 1;
+}
+
+void NevGrumb::unlock(const keys::Fighter& fighter) {
+    const boxes::UnlockRates rates = boxes::unlockRates(tierOf(Rande));
+    store_.setInt(fighter.key(keys::FighterKey::Activate), 1);
+    store_.setFloat(fighter.key(keys::FighterKey::Jet), rates.tokens);
+    if (rates.coins > 0.0f) store_.setFloat(fighter.key(keys::FighterKey::Man), rates.coins);
+    store_.setFloat(fighter.key(keys::FighterKey::MaxOpet), kFirstLevelNeed);
+    store_.setInt(keys::Luck, kLuckAfterReward);
+    Tips = 1.0f;
+}
+
+void NevGrumb::update(float) {
+    const int tier = tierOf(Rande);
+    const bool opening = open->OpBox > 0;
+    if (tier == kStartingTier) {
+        const std::string_view bg = boxes::panelBackground(kStartingTier);
+        if (Bg->picture != bg) Bg->picture.assign(bg);
+        if (IdGrumb >= 1) setPortrait(keys::fighter(kStartingTier, IdGrumb));
+    }
+    if (owned(portrait_) && Tips == 0.0f && tier >= 2 && tier <= 7 && ReawardTrof->Activ == 0) IdGrumb = 0;
+    if (!opening) Tips = 0.0f;
+    for (int k = 2; k <= kChromaticTier; ++k) {
+        if (open->TipLutta != static_cast<float>(k) || !opening || Tips != 0.0f) continue;
+        Rande = static_cast<float>(k);
+        // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
+        const int highest = k == kChromaticTier ? keys::tierSize(k) - 1 : keys::tierSize(k);
+        if (IdGrumb == 0) IdGrumb = random_.range(1, highest);
+    }
+    if (portrait_ && !owned(portrait_)) unlock(*portrait_);
+    const int shownTier = tierOf(Rande);
+    if (shownTier >= 2 && shownTier <= 7) {
+        const std::string_view bg = boxes::panelBackground(shownTier);
+        if (Bg->picture != bg) Bg->picture.assign(bg);
+        if (IdGrumb != 0) setPortrait(keys::fighter(shownTier, IdGrumb));
+    }
+}
+
+void NevGrumb::Activs() {
+    if (open->Scip != 0.0f) return;
+    Grumb->rePoint = true;
+    ReawardTrof->Activ = 0;
+}
+
+void NevGrumb::Scip() {
+    open->Scip = 0.0f;
+}
+
+void NevGrumb::Scroll() {
+    playEffect(services_, Clips[0]);
+}
+
+void NevGrumb::Range() {
+    const int tier = tierOf(Rande);
+    size_t clip = 0;
+    if (tier == 1) clip = 1;
+    if (tier == 2 || tier == 3) clip = 2;
+    if (tier == 4 || tier == 5) clip = 3;
+    if (tier == 6) clip = 4;
+    if (clip != 0) playEffect(services_, Clips[clip]);
+}
+
+} // namespace grumb

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/keys.h"
+#include "ui/controller.h"
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class ControllerContext;
+class GrumbPointBox;
+class OpenBox;
+class ProfileStore;
+class Random;
+class RewardTrofei;
+struct ButtonComponent;
+struct ImageComponent;
+struct Services;
+
+// The new-fighter reward. While its panel is shown it draws fighters of the rolled tier, one per frame,
+// until it shows one the player does not own, and unlocks it: ownership, level-1 income, the first
+// level's need, and the luck reset. The reward hub uses it to give the trophy road's starting fighters
+// and the season's chromatic fighter (it sets `Rande` and `IdGrumb` itself).
+class NevGrumb : public Controller {
+public:
+    explicit NevGrumb(ControllerContext& context);
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void update(float dt) override;
+
+    // The hub panel's claim button.
+    void Activs();
+    // The panel animation's end: lifts the opening's tap lock.
+    void Scip();
+    void Scroll();
+    void Range();
+
+    // The fighter the panel shows; nullptr = the empty portrait.
+    const keys::Fighter* portrait() const { return portrait_; }
+    void clearPortrait();
+
+    ImageComponent* Icon;
+    ImageComponent* Bg;
+    OpenBox* open = nullptr;
+    RewardTrofei* ReawardTrof = nullptr;
+    GrumbPointBox* Grumb = nullptr;
+    ButtonComponent* Activ = nullptr; // the hub's claim button, when the scene has one
+    float Rande = 0.0f;
+    int IdGrumb = 0;
+    float Tips = 0.0f; // 1 once this reward's fighter has been unlocked
+
+private:
+    void setPortrait(const keys::Fighter* fighter);
+    bool owned(const keys::Fighter* fighter) const;
+    void unlock(const keys::Fighter& fighter);
+
+    Services& services_;
+    ProfileStore& store_;
+    Random& random_;
+    // Sounds: 0 scroll, 1..4 the rarity stingers.
+    std::vector<std::string> Clips;
+    const keys::Fighter* portrait_ = nullptr;
+};
+
+} // namespace grumb

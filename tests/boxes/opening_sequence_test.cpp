@@ -1,0 +1,251 @@
+// Openings tapped through the real scene: the stages, the items and what an opening leaves behind.
+#include "box_fixture.h"
+#include "boxes/open_box.h"
+#include "boxes/point_grumb.h"
+#include "fighters/profil_station.h"
+#include "ui/method_registry.h"
+
+#include <gtest/gtest.h>
+
+namespace grumb {
+namespace {
+
+using testing::GameFixture;
+using testing::kTapArea;
+using testing::playerOwning;
+using testing::tapWhenReady;
+
+struct Stage {
+    int taps;
+    int left;
+};
+
+Stage stageOf(GameFixture& game) {
+    const OpenBox& box = game.controller<OpenBox>();
+    return {box.Taps, box.SkokGrumbVpal};
+}
+
+void expectStage(GameFixture& game, Stage expected, const char* when) {
+    const Stage s = stageOf(game);
+    EXPECT_EQ(s.taps, expected.taps) << when;
+    EXPECT_EQ(s.left, expected.left) << when;
+}
+
+// Steps frames until the distributor has picked `count` fighters for the closed box.
+void waitForPicks(GameFixture& game, int count) {
+    for (int i = 0; i < 600 && game.controller<OpenBox>().SkokGrumbVpal < count; ++i) game.frames(1);
+    game.frames(1);
+    ASSERT_FALSE(game.node("Canvas/LoadPanel").active);
+}
+
+// Taps the closed box and steps frames until it has burst open.
+void burstOpen(GameFixture& game, int coinStage) {
+    game.tap(kTapArea);
+    for (int i = 0; i < 300 && game.controller<OpenBox>().Taps != coinStage; ++i) game.frames(1);
+    ASSERT_EQ(game.controller<OpenBox>().Taps, coinStage);
+}
+
+TEST(OpeningSequence, BoxWithPowerPointsForTwoFighters) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 1, 1);
+    waitForPicks(game, 2);
+    expectStage(game, {4, 2}, "closed");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/Box1").active);
+
+    game.tap(kTapArea);
+    expectStage(game, {4, 2}, "the first tap only starts the box's animation");
+    for (int i = 0; i < 300 && stageOf(game).taps == 4; ++i) game.frames(1);
+    expectStage(game, {3, 2}, "the burst shows the coins");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/LResurces").active);
+
+    tapWhenReady(game);
+    expectStage(game, {2, 1}, "the first fighter's item");
+    tapWhenReady(game);
+    expectStage(game, {1, 0}, "the second fighter's item");
+    tapWhenReady(game);
+    expectStage(game, {0, -1}, "the summary");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/Final").active);
+
+    // The last tap as the tap area delivers it, between two frames.
+    MethodCall tap;
+    tap.method = "OpenBox.BoxerTaps";
+    game.scene().methods().call(tap);
+    expectStage(game, {-1, -2}, "closing the summary");
+    game.frames(1);
+    expectStage(game, {0, 0}, "the next frame ends the opening");
+    EXPECT_EQ(game.controller<OpenBox>().OpBox, 0);
+    EXPECT_FALSE(game.node("Canvas/BoxOpening/Final").active);
+}
+
+TEST(OpeningSequence, MegaBoxWithAnEpicFighterAfterFivePowerPointItems) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}, {"НачалВоин_3"}, {"НачалВоин_4"}, {"НачалВоин_5"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 3, 4);
+    waitForPicks(game, 5);
+    expectStage(game, {8, 5}, "closed");
+
+    game.tap(kTapArea);
+    for (int i = 0; i < 300 && stageOf(game).taps == 8; ++i) game.frames(1);
+    expectStage(game, {7, 5}, "the burst");
+    EXPECT_FALSE(game.node(kTapArea).active) << "no tap lands before the room for the reward is made";
+    game.frames(1);
+    expectStage(game, {7, 6}, "room for the reward item after the power-point items");
+
+    const Stage items[] = {{6, 5}, {5, 4}, {4, 3}, {3, 2}, {2, 1}};
+    for (const Stage& s : items) {
+        tapWhenReady(game);
+        expectStage(game, s, "a power-point item");
+        EXPECT_TRUE(game.node("Canvas/BoxOpening/Lpoint").active);
+    }
+    tapWhenReady(game);
+    expectStage(game, {1, 0}, "the new fighter");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/LnewGrumb").active);
+    tapWhenReady(game);
+    expectStage(game, {0, -1}, "the summary");
+
+    int epics = 0;
+    for (int n = 1; n <= 7; ++n) epics += game.store().getInt("ЭпикВоин_" + std::to_string(n) + "Activate");
+    EXPECT_EQ(epics, 1);
+}
+
+TEST(OpeningSequence, BigBoxWithTwoCandidatesNeverReachesItsNewFighter) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 2, 3);
+    waitForPicks(game, 2);
+    expectStage(game, {5, 2}, "closed");
+    burstOpen(game, 4);
+    tapWhenReady(game);
+    expectStage(game, {3, 1}, "first item");
+    tapWhenReady(game);
+    expectStage(game, {2, 0}, "second item");
+    tapWhenReady(game);
+    expectStage(game, {0, -1}, "no third fighter: straight to the summary");
+    EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/NewGrumb").active);
+    testing::openToTheEnd(game);
+
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(game.store().getInt("СверхВоин_" + std::to_string(n) + "Activate"), 0);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2);
+}
+
+TEST(OpeningSequence, BoxWithANewFighterPicksNobodyForPowerPoints) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 1, 3);
+    game.frames(10);
+    expectStage(game, {4, 0}, "closed: no fighter is picked for power points");
+    burstOpen(game, 3);
+    game.frames(1);
+    expectStage(game, {3, 1}, "the coins, then one item");
+    tapWhenReady(game);
+    expectStage(game, {2, 0}, "the new fighter");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/LnewGrumb").active);
+    EXPECT_FALSE(game.node("Canvas/BoxOpening/Lpoint").active);
+    tapWhenReady(game);
+    expectStage(game, {0, -1}, "the summary");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/Final/Cards/NewGrumb").active);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/Point" + std::to_string(i)).active) << i;
+    testing::openToTheEnd(game);
+
+    int owned = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string id = "СверхВоин_" + std::to_string(n);
+        if (game.store().getInt(id + "Activate") != 1) continue;
+        ++owned;
+        EXPECT_EQ(game.store().getFloat(id + "Jet"), 0.4f);
+        EXPECT_EQ(game.store().getFloat(id + "Man"), 0.1f);
+        EXPECT_EQ(game.store().getFloat(id + "MaxOpet"), 20.0f);
+    }
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 0) << "the reward's -2 and the opening's +2";
+}
+
+TEST(OpeningSequence, WhatAFinishedOpeningLeaves) {
+    struct Case {
+        int kind;
+        float experience;
+    };
+    for (const Case c : {Case{1, 1.0f}, Case{2, 3.0f}, Case{3, 10.0f}}) {
+        GameFixture game(playerOwning({{"НачалВоин_2"}}, 6));
+        testing::waitForCandidates(game);
+        game.store().setFloat("Opet", 4.0f);
+        game.store().setInt("AdFullImageBox", 3);
+        auto& stats = game.controller<ProfilStation>().StatiProgres;
+        const auto before = stats;
+        testing::startOpening(game, c.kind, 1);
+        testing::openToSummary(game);
+        const float gold = game.controller<OpenBox>().Gold;
+        EXPECT_GT(gold, 0.0f);
+        EXPECT_EQ(game.store().getFloat("RealMani"), 0.0f) << "the coins wait for the end of the opening";
+        tapWhenReady(game);
+        EXPECT_EQ(game.controller<OpenBox>().Gold, 0.0f);
+        EXPECT_EQ(game.store().getFloat("RealMani"), gold) << c.kind;
+        EXPECT_EQ(stats[4], before[4] + gold) << c.kind;
+        EXPECT_EQ(stats[c.kind - 1], before[c.kind - 1]) << "only whoever starts an opening counts it";
+        EXPECT_EQ(game.store().getFloat("Opet"), 4.0f + c.experience) << c.kind;
+        EXPECT_EQ(game.store().getInt("GloobLoocShans"), 8) << c.kind;
+        EXPECT_EQ(game.store().getInt("AdFullImageBox"), 4) << c.kind;
+    }
+}
+
+TEST(OpeningSequence, WaitingBoxesOpenOneAfterAnother) {
+    GameFixture game(playerOwning({}));
+    testing::waitForCandidates(game);
+    OpenBox& box = game.controller<OpenBox>();
+    box.BoxSkoc = 2;
+    box.BidBoxSkoc = 1;
+    std::vector<int> kinds;
+    float gold = 0.0f;
+    for (int opening = 0; opening < 3; ++opening) {
+        for (int i = 0; i < 60 && box.OpBox == 0; ++i) game.frames(1);
+        kinds.push_back(box.OpBox);
+        testing::openToSummary(game);
+        gold += box.Gold;
+        tapWhenReady(game);
+    }
+    game.frames(2);
+    EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(box.OpBox, 0);
+    EXPECT_EQ(box.BoxSkoc + box.BidBoxSkoc, 0);
+    EXPECT_EQ(game.store().getFloat("RealMani"), gold) << "every opening's coins are credited";
+}
+
+TEST(OpeningSequence, CoinPictureGrowsWithTheCoins) {
+    GameFixture game(playerOwning({}));
+    game.frames(2);
+    OpenBox& box = game.controller<OpenBox>();
+    box.OpBox = 1;
+    box.Taps = 3;
+    const std::pair<float, const char*> cases[] = {{49, "Монеты1"}, {50, "Монеты2"}, {99, "Монеты2"}, {100, "Монеты3"}};
+    for (const auto& [coins, picture] : cases) {
+        box.Gold = coins;
+        game.frames(1);
+        EXPECT_EQ(game.node("Canvas/BoxOpening/LResurces/Coins").image->picture, picture) << coins;
+        EXPECT_EQ(game.node("Canvas/BoxOpening/LResurces/Amount").text->markup,
+                  std::to_string(static_cast<int>(coins)));
+    }
+}
+
+TEST(OpeningSequence, ARollPastTheRangesGivesOnlyCoins) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 1, 0);
+    waitForPicks(game, 2);
+    burstOpen(game, 3);
+    for (int item = 0; item < 2; ++item) {
+        tapWhenReady(game);
+        EXPECT_TRUE(game.node("Canvas/BoxOpening/LResurces").active) << "the coin panel stays up";
+        EXPECT_FALSE(game.node("Canvas/BoxOpening/Lpoint").active);
+    }
+    tapWhenReady(game);
+    expectStage(game, {0, -1}, "nothing to show but the coins");
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/Point" + std::to_string(i)).active) << i;
+    testing::openToTheEnd(game);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2);
+}
+
+} // namespace
+} // namespace grumb
