@@ -28,6 +28,7 @@
 #include "progression/reward_trofei.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
+#include "shell/screen_title.h"
 #include "ui/scene_loader.h"
 
 namespace grumb {
@@ -70,6 +71,7 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<ErrorPanelLocal>(registry, "ErrorPanelLocal");
     add<CheckTime>(registry, "CheckTime");
     add<GlobalLocal>(registry, "GlobalLocal");
+    add<ScreenTitle>(registry, "ScreenTitle");
     add<LocalGames>(registry, "LocalGames");
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");

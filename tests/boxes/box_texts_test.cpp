@@ -83,7 +83,7 @@ TEST(BoxTexts, NoLanguageNoTexts) {
     game.controller<Navigation>().NavigationInt = 6;
     game.frames(2);
     EXPECT_EQ(textAt(game, kOverlay + "LResurces/Caption"), "");
-    EXPECT_EQ(textAt(game, kInfo + "Title"), "");
+    EXPECT_EQ(textAt(game, "Canvas/NaimenText/NaimenNavigator"), "");
     EXPECT_EQ(textAt(game, kInfo + "Chances"), "");
 }
 
@@ -102,7 +102,7 @@ TEST(BoxInfo, FreshProfileChancesOfABox) {
         "Хроматический боец: " + grey + "0.2696" + end + std::string(24, ' ') + "Звездная сила: " + grey + "0.0000" +
         end;
     EXPECT_EQ(textAt(game, kInfo + "Chances"), expected);
-    EXPECT_EQ(textAt(game, kInfo + "Title"), "СВЕДЕНИЯ О ЯЩИКЕ");
+    EXPECT_EQ(textAt(game, "Canvas/NaimenText/NaimenNavigator"), "СВЕДЕНИЯ О ЯЩИКЕ");
     EXPECT_EQ(game.node(kInfo + "Box/Picture").image->picture, "box_small");
 }
 
