@@ -83,12 +83,6 @@ private:
 constexpr float kCoinsBelow50 = 50.0f;
 constexpr float kCoinsBelow100 = 100.0f;
 
-template <typename T> T* require(Scene& scene, std::vector<std::string>& errors, const char* what) {
-    T* found = scene.controller<T>();
-    if (!found) errors.push_back(std::string("controller OpenBox: the scene has no ") + what + " controller");
-    return found;
-}
-
 } // namespace
 
 OpenBox::OpenBox(ControllerContext& context)
@@ -126,15 +120,15 @@ OpenBox::OpenBox(ControllerContext& context)
 }
 
 void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
-    Prochent = require<ShansVapodaniy>(scene, errors, "ShansVapodaniy");
-    Poitos = require<PointGrumb>(scene, errors, "PointGrumb");
-    Spas1 = require<SpsAnim>(scene, errors, "SpsAnim");
-    everGrumb = require<NevGrumb>(scene, errors, "NevGrumb");
-    Start = require<FinOpetS>(scene, errors, "FinOpetS");
-    StarGrumbs = require<StarGrumb>(scene, errors, "StarGrumb");
-    Rewarde = require<RewardTrofei>(scene, errors, "RewardTrofei");
-    Games = require<Game>(scene, errors, "Game");
-    Statis = require<ProfilStation>(scene, errors, "ProfilStation");
+    Prochent = scene.require<ShansVapodaniy>(errors, "OpenBox", "ShansVapodaniy");
+    Poitos = scene.require<PointGrumb>(errors, "OpenBox", "PointGrumb");
+    Spas1 = scene.require<SpsAnim>(errors, "OpenBox", "SpsAnim");
+    everGrumb = scene.require<NevGrumb>(errors, "OpenBox", "NevGrumb");
+    Start = scene.require<FinOpetS>(errors, "OpenBox", "FinOpetS");
+    StarGrumbs = scene.require<StarGrumb>(errors, "OpenBox", "StarGrumb");
+    Rewarde = scene.require<RewardTrofei>(errors, "OpenBox", "RewardTrofei");
+    Games = scene.require<Game>(errors, "OpenBox", "Game");
+    Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
     Pointes = scene.controller<PointRewrdFloat>();
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());

@@ -27,11 +27,6 @@ constexpr int kScreenMain = 0;
 constexpr int kScreenNameEntry = 5;
 constexpr int kScreenUpdateNotice = 10;
 
-template <typename T> T* requireController(Scene& scene, std::vector<std::string>& errors, const char* what) {
-    T* found = scene.controller<T>();
-    if (!found) errors.push_back(std::string("controller Game: the scene has no ") + what + " controller");
-    return found;
-}
 } // namespace
 
 Game::Game(ControllerContext& context)
@@ -51,12 +46,12 @@ Game::Game(ControllerContext& context)
 }
 
 void Game::link(Scene& scene, std::vector<std::string>& errors) {
-    Opers = requireController<OpenBox>(scene, errors, "OpenBox");
-    Reward = requireController<RewardTrofei>(scene, errors, "RewardTrofei");
-    RewardBonus = requireController<BonusReward>(scene, errors, "BonusReward");
-    Stas = requireController<ProfilStation>(scene, errors, "ProfilStation");
-    Nav = requireController<Navigation>(scene, errors, "Navigation");
-    Tim = requireController<GlobalTime>(scene, errors, "GlobalTime");
+    Opers = scene.require<OpenBox>(errors, "Game", "OpenBox");
+    Reward = scene.require<RewardTrofei>(errors, "Game", "RewardTrofei");
+    RewardBonus = scene.require<BonusReward>(errors, "Game", "BonusReward");
+    Stas = scene.require<ProfilStation>(errors, "Game", "ProfilStation");
+    Nav = scene.require<Navigation>(errors, "Game", "Navigation");
+    Tim = scene.require<GlobalTime>(errors, "Game", "GlobalTime");
 }
 
 void Game::start() {

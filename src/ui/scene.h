@@ -37,6 +37,13 @@ public:
         return nullptr;
     }
 
+    // The first controller of a type for `who`'s link step; records a start-up error when there is none.
+    template <typename T> T* require(std::vector<std::string>& errors, const char* who, const char* what) const {
+        T* found = controller<T>();
+        if (!found) errors.push_back(std::string("controller ") + who + ": the scene has no " + what + " controller");
+        return found;
+    }
+
     // Keeps a stand-in node alive for a controller whose element was missing at load.
     Node& keepStandIn(std::unique_ptr<Node> node) {
         standIns_.push_back(std::move(node));
