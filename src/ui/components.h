@@ -107,8 +107,6 @@ struct AnimationPlayerComponent {
     bool playOnEnable = false; // start `defaultClip` whenever the node becomes active
     std::string defaultClip;
     uint64_t lastSeenFrame = 0; // the last animation step that found the node active
-    // Float parameters that choose the clip (the scene's animator rules).
-    std::vector<std::pair<std::string, float>> parameters;
 };
 
 // Lays the active children out top to bottom.
