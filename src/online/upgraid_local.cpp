@@ -6,18 +6,10 @@
 
 namespace grumb {
 
-namespace {
-GlobalLocal* requireLanguage(Scene& scene, std::vector<std::string>& errors, const char* who) {
-    GlobalLocal* found = scene.controller<GlobalLocal>();
-    if (!found) errors.push_back(std::string("controller ") + who + ": the scene needs GlobalLocal");
-    return found;
-}
-} // namespace
-
 UpgraidLocal::UpgraidLocal(ControllerContext& context) : Upd(&context.text("Upd")), New(&context.text("New")) {}
 
 void UpgraidLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = requireLanguage(scene, errors, "UpgraidLocal");
+    Loc = scene.require<GlobalLocal>(errors, "UpgraidLocal", "GlobalLocal");
 }
 
 void UpgraidLocal::update(float) {
@@ -34,7 +26,7 @@ ErrorPanelLocal::ErrorPanelLocal(ControllerContext& context)
     : title_(&context.text("Title")), message_(&context.text("Message")), retry_(&context.text("Retry")) {}
 
 void ErrorPanelLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = requireLanguage(scene, errors, "ErrorPanelLocal");
+    Loc = scene.require<GlobalLocal>(errors, "ErrorPanelLocal", "GlobalLocal");
 }
 
 void ErrorPanelLocal::update(float) {

@@ -101,8 +101,7 @@ void GameSession::pressBack() {
     // The back key does what a tap on the visible back button does, and nothing when it is hidden.
     Node* back = scene_.backButton;
     if (!back || !back->activeInHierarchy() || !back->button || !back->button->interactable) return;
-    const std::vector<MethodCall> calls = back->button->onClick;
-    for (const MethodCall& call : calls) scene_.methods().call(call);
+    clickButton(scene_, *back);
 }
 
 void GameSession::deliver(const Event& event) {

@@ -64,8 +64,7 @@ LocalGames::LocalGames(ControllerContext& context)
       Dayl(&context.text("Dayl")) {}
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.controller<GlobalLocal>();
-    if (!Loc) errors.push_back("controller LocalGames: the scene needs GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, "LocalGames", "GlobalLocal");
 }
 
 void LocalGames::update(float) {

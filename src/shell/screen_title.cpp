@@ -10,8 +10,7 @@ ScreenTitle::ScreenTitle(ControllerContext& context)
     : title_(&context.text("Title")), russian_(context.string("ru", "")), english_(context.string("en", "")) {}
 
 void ScreenTitle::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.controller<GlobalLocal>();
-    if (!Loc) errors.push_back("controller ScreenTitle: the scene needs GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, "ScreenTitle", "GlobalLocal");
 }
 
 void ScreenTitle::update(float) {

@@ -27,6 +27,12 @@ Node* buttonOf(Node* hit) {
     return nullptr;
 }
 
+void clickButton(Scene& scene, const Node& button) {
+    // Copy: a binding may change the button's own list (or remove the button).
+    const std::vector<MethodCall> calls = button.button->onClick;
+    for (const MethodCall& call : calls) scene.methods().call(call);
+}
+
 Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
     Node* hit = hitTest(scene.root(), point);
     pressed_ = buttonOf(hit);
@@ -45,9 +51,7 @@ Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
     if (!pressed) return nullptr;
     Node* over = buttonOf(hitTest(scene.root(), point));
     if (over != pressed || !pressed->activeInHierarchy() || !pressed->button->interactable) return nullptr;
-    // Copy: a binding may change the button's own list (or remove the button).
-    const std::vector<MethodCall> calls = pressed->button->onClick;
-    for (const MethodCall& call : calls) scene.methods().call(call);
+    clickButton(scene, *pressed);
     return pressed;
 }
 

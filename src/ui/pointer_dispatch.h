@@ -12,6 +12,9 @@ Node* hitTest(Node& root, Vec2 point);
 // The button a press on `hit` belongs to: the node itself or its nearest ancestor with a button.
 Node* buttonOf(Node* hit);
 
+// Calls a button's bindings, as a completed press does.
+void clickButton(Scene& scene, const Node& button);
+
 // Turns one finger's press and release into button clicks: a release over the button that was
 // pressed calls its bindings, if it is still interactable.
 class PointerDispatcher {
