@@ -156,12 +156,19 @@ void Game::update(float) {
     checkVersion();
     Dayl->setActive(!Tim->Time.empty());
 
-    nameMarkup_.assign("<COLOR=#");
-    nameMarkup_.append(store.getString(keys::ColorName));
-    nameMarkup_.append(">");
-    appendEscapedMarkup(nameMarkup_, store.getString(keys::PlayerName));
-    nameMarkup_.append("</COLOR>");
-    Name->set(nameMarkup_);
+    // The name is composed again only when its colour or text changed.
+    const std::string& colour = store.getString(keys::ColorName);
+    const std::string& player = store.getString(keys::PlayerName);
+    if (colour != shownColour_ || player != shownName_ || nameMarkup_.empty()) {
+        shownColour_ = colour;
+        shownName_ = player;
+        nameMarkup_.assign("<COLOR=#");
+        nameMarkup_.append(colour);
+        nameMarkup_.append(">");
+        appendEscapedMarkup(nameMarkup_, player);
+        nameMarkup_.append("</COLOR>");
+        Name->set(nameMarkup_);
+    }
 
     const float tokens = wholePart(RealJeton);
     const float coins = wholePart(RealMani);

@@ -79,6 +79,8 @@ private:
     Node* ClickParent;
     Node* JetonTarget;
     std::string nameMarkup_;
+    std::string shownColour_;
+    std::string shownName_;
 };
 
 } // namespace grumb

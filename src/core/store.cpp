@@ -120,15 +120,16 @@ LocalSTORE::LocalSTORE(ControllerContext&) {
 }
 
 void LocalSTORE::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.controller<GlobalLocal>();
-    if (!Loc) errors.push_back("controller LocalSTORE: the scene needs GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, "LocalSTORE", "GlobalLocal");
     for (const auto& c : scene.controllers())
         if (auto* offer = dynamic_cast<Store*>(c.get())) offers_.push_back(offer);
 }
 
 void LocalSTORE::update(float) {
     const int language = Loc->GlobLoc;
-    if (language != 1 && language != 2) return;
+    // The offers' texts depend on the language alone: write them when it changes.
+    if ((language != 1 && language != 2) || language == shownLanguage_) return;
+    shownLanguage_ = language;
     const bool ru = language == 1;
     for (Store* offer : offers_) {
         const int kind = static_cast<int>(offer->Tips);

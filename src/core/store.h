@@ -64,6 +64,7 @@ public:
 private:
     std::vector<Store*> offers_;
     std::string bonus_;
+    int shownLanguage_ = 0;
 };
 
 } // namespace grumb
