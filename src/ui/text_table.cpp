@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,11 +14,11 @@ namespace grumb {
 
 namespace {
 
-struct LanguageFile {
-    const char* file;
+struct LanguageFolder {
+    const char* folder;
     int language;
 };
-constexpr LanguageFile kFiles[] = {{"ru.json", kRussian}, {"en.json", kEnglish}};
+constexpr LanguageFolder kFolders[] = {{"ru", kRussian}, {"en", kEnglish}};
 
 // The placeholder numbers a text uses, e.g. {0} and {2}.
 std::set<int> placeholders(std::string_view text) {
@@ -37,7 +38,7 @@ std::set<int> placeholders(std::string_view text) {
 std::vector<std::pair<std::string, std::string>> readTable(const std::filesystem::path& path,
                                                            std::vector<std::string>& errors) {
     std::vector<std::pair<std::string, std::string>> texts;
-    const std::string where = "text table " + path.filename().string();
+    const std::string where = "text table " + path.parent_path().filename().string() + "/" + path.filename().string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(where + ": cannot be read");
@@ -68,6 +69,33 @@ std::vector<std::pair<std::string, std::string>> readTable(const std::filesystem
     return texts;
 }
 
+// Reads every table file of one language's folder, in name order; an id given twice is an error.
+std::vector<std::pair<std::string, std::string>> readLanguage(const std::filesystem::path& folder,
+                                                              std::vector<std::string>& errors) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec))
+        if (item.path().extension() == ".json") files.push_back(item.path());
+    if (ec || files.empty()) {
+        errors.push_back("text tables: folder " + folder.filename().string() + " has no table files");
+        return {};
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, std::string>> all;
+    std::map<std::string, std::string> seenIn;
+    for (const auto& file : files) {
+        for (auto& text : readTable(file, errors)) {
+            const std::string name = folder.filename().string() + "/" + file.filename().string();
+            const auto [it, fresh] = seenIn.emplace(text.first, name);
+            if (!fresh)
+                errors.push_back("text table " + name + ": text \"" + text.first + "\" is also in " + it->second);
+            else
+                all.push_back(std::move(text));
+        }
+    }
+    return all;
+}
+
 } // namespace
 
 TextTable::TextTable() {
@@ -77,13 +105,13 @@ TextTable::TextTable() {
 void TextTable::load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
     entries_.assign(1, Entry{});
     index_.clear();
-    std::map<std::string, std::string> english;
-    std::vector<std::pair<std::string, std::string>> russian;
     // A scene without a text folder has no texts; any id its controllers ask for is then an error.
     if (!std::filesystem::exists(dir)) return;
-    for (const LanguageFile& file : kFiles) {
-        auto table = readTable(dir / file.file, errors);
-        if (file.language == kRussian)
+    std::map<std::string, std::string> english;
+    std::vector<std::pair<std::string, std::string>> russian;
+    for (const LanguageFolder& language : kFolders) {
+        auto table = readLanguage(dir / language.folder, errors);
+        if (language.language == kRussian)
             russian = std::move(table);
         else
             english.insert(table.begin(), table.end());
@@ -91,18 +119,17 @@ void TextTable::load(const std::filesystem::path& dir, std::vector<std::string>&
     for (auto& [key, text] : russian) {
         const auto en = english.find(key);
         if (en == english.end()) {
-            errors.push_back("text table en.json: text \"" + key + "\" is missing (ru.json has it)");
+            errors.push_back("text tables: text \"" + key + "\" is missing in English (en/)");
             continue;
         }
         if (placeholders(text) != placeholders(en->second))
-            errors.push_back("text tables: text \"" + key +
-                             "\" uses different {N} placeholders in ru.json and en.json");
+            errors.push_back("text tables: text \"" + key + "\" uses different {N} placeholders in ru/ and en/");
         index_.emplace(key, static_cast<uint32_t>(entries_.size()));
         entries_.push_back({key, std::move(text), std::move(en->second)});
         english.erase(en);
     }
     for (const auto& [key, text] : english)
-        errors.push_back("text table ru.json: text \"" + key + "\" is missing (en.json has it)");
+        errors.push_back("text tables: text \"" + key + "\" is missing in Russian (ru/)");
 }
 
 bool TextTable::find(std::string_view key, TextId& out) const {

@@ -16,17 +16,18 @@ struct TextId {
     uint32_t index = 0;
 };
 
-// Every fixed text the game shows, one table per language, each text under a stable id. The tables are
-// assets/text/ru.json and assets/text/en.json: flat JSON objects from id to text, in the game's markup.
+// Every fixed text the game shows, one table per language, each text under a stable id. A language's
+// table is the JSON files of its folder, assets/text/ru/ and assets/text/en/ (one file per screen or
+// subsystem, the same file names in both): flat objects from id to text, in the game's markup.
 // A text may carry numbered placeholders {0}, {1}, … that `format` fills; both languages must use the
 // same ones.
 class TextTable {
 public:
     TextTable();
 
-    // Loads both tables from `dir`. Every problem goes to `errors` with the file, the id and the
-    // reason: a file that is not a JSON object of strings, a text missing in either language, markup
-    // that does not parse, placeholders that differ between the languages.
+    // Loads both tables from `dir` (its "ru" and "en" folders). Every problem goes to `errors` with the file, the id
+    // and the reason: a file that is not a JSON object of strings, a text missing in either language, markup that does
+    // not parse, placeholders that differ between the languages.
     void load(const std::filesystem::path& dir, std::vector<std::string>& errors);
 
     // The id of a text, or false when the tables have no such text.

@@ -13,8 +13,10 @@ using testing::TempFolder;
 
 std::vector<std::string> load(TextTable& table, std::string_view ru, std::string_view en) {
     TempFolder folder;
-    folder.write("ru.json", ru);
-    folder.write("en.json", en);
+    std::filesystem::create_directories(folder / "ru");
+    std::filesystem::create_directories(folder / "en");
+    folder.write("ru/screen.json", ru);
+    folder.write("en/screen.json", en);
     std::vector<std::string> errors;
     table.load(folder.path(), errors);
     return errors;
@@ -51,14 +53,14 @@ TEST(TextTable, EachProblemIsReportedWithTheFileAndTheId) {
         const char* id;
     };
     const Case cases[] = {
-        {"missing in English", R"({"a": "А", "b": "Б"})", R"({"a": "A"})", "en.json", "\"b\""},
-        {"missing in Russian", R"({"a": "А"})", R"({"a": "A", "c": "C"})", "ru.json", "\"c\""},
-        {"markup left open", R"({"a": "<size=18>А"})", R"({"a": "A"})", "ru.json", "\"a\""},
-        {"malformed colour", R"({"a": "А"})", R"({"a": "<COLOR=#12>A</COLOR>"})", "en.json", "\"a\""},
-        {"stray closing tag", R"({"a": "А</i>"})", R"({"a": "A"})", "ru.json", "\"a\""},
+        {"missing in English", R"({"a": "А", "b": "Б"})", R"({"a": "A"})", "English", "\"b\""},
+        {"missing in Russian", R"({"a": "А"})", R"({"a": "A", "c": "C"})", "Russian", "\"c\""},
+        {"markup left open", R"({"a": "<size=18>А"})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
+        {"malformed colour", R"({"a": "А"})", R"({"a": "<COLOR=#12>A</COLOR>"})", "en/screen.json", "\"a\""},
+        {"stray closing tag", R"({"a": "А</i>"})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
         {"placeholders differ", R"({"a": "{0} А"})", R"({"a": "A"})", "placeholders", "\"a\""},
-        {"not a string", R"({"a": 5})", R"({"a": "A"})", "ru.json", "\"a\""},
-        {"not JSON", R"({"a": )", R"({"a": "A"})", "ru.json", "JSON"},
+        {"not a string", R"({"a": 5})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
+        {"not JSON", R"({"a": )", R"({"a": "A"})", "ru/screen.json", "JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +68,19 @@ TEST(TextTable, EachProblemIsReportedWithTheFileAndTheId) {
         const auto errors = load(table, c.ru, c.en);
         EXPECT_TRUE(anyMentions(errors, c.file, c.id)) << (errors.empty() ? "no error" : errors.front());
     }
+}
+
+TEST(TextTable, AnIdInTwoFilesOfOneLanguageIsAnError) {
+    TempFolder folder;
+    for (const char* language : {"ru", "en"}) {
+        std::filesystem::create_directories(folder / language);
+        folder.write(std::string(language) + "/a.json", R"({"x": "1"})");
+        folder.write(std::string(language) + "/b.json", R"({"x": "2"})");
+    }
+    TextTable table;
+    std::vector<std::string> errors;
+    table.load(folder.path(), errors);
+    EXPECT_TRUE(anyMentions(errors, "ru/b.json", "also in ru/a.json"));
 }
 
 } // namespace
