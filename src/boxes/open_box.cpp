@@ -1,5 +1,6 @@
 #include "boxes/open_box.h"
 
+#include "boxes/ad_reward.h"
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -115,6 +116,13 @@ OpenBox::OpenBox(ControllerContext& context)
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
     coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
+    CapsulaObj = &parts.node("CapsulaObj", "Capsule");
+    TextAllObj = &parts.node("TextAllObj", "ShotReward/Amount");
+    ShotReward = &parts.node("ShotReward", "ShotReward");
+    TextAll = &parts.text("TextAll", "ShotReward/Amount");
+    ImCaps = &parts.image("ImCaps", "ShotReward/Picture");
+    AniCapsula = BoxAnimator(*CapsulaObj, "CapsuleOpen", "CapsuleIdle");
+    linkCapsule(context);
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
 }
@@ -130,6 +138,7 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.require<Game>(errors, "OpenBox", "Game");
     Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
     Pointes = scene.controller<PointRewrdFloat>();
+    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;
@@ -342,7 +351,8 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, store_.getInt(keys::AdFullImageBox) + 1);
+    Ad->AdFullImageBox += 1;
+    store_.setInt(keys::AdFullImageBox, Ad->AdFullImageBox);
     Start->Start = 0.0f;
     Scip = 0.0f;
     everGrumb->Tips = 0.0f;
@@ -361,6 +371,10 @@ void OpenBox::endOpening() {
 }
 
 void OpenBox::BoxerTaps() {
+    if (OpBox == boxes::kCapsule) {
+        capsuleTap();
+        return;
+    }
     const boxes::BoxKind* kind = boxes::boxKind(OpBox);
     if (!kind) return;
     BoxAnimator& animator = AniBox[kindIndex()];
@@ -400,6 +414,9 @@ void OpenBox::update(float) {
         break;
     case boxes::kMegaBox:
         runMegaBox();
+        break;
+    case boxes::kCapsule:
+        runCapsule();
         break;
     default:
         break;

@@ -49,7 +49,10 @@ TEST(GrumbBoxOpening, BoughtBoxesOpenTapByTapAndPayOut) {
 
         const ProfileFile profile(sandbox.profile());
         EXPECT_TRUE(profile.holdsFloat(c.statistic, 1.0f));
-        EXPECT_TRUE(profile.holdsFloat(c.currency, static_cast<float>(c.wallet) - c.price));
+        // What is left of the wallet, plus what the fighters earn by the minute meanwhile.
+        const float left = static_cast<float>(c.wallet) - c.price;
+        EXPECT_GE(floatOf(profile, c.currency), left);
+        EXPECT_LT(floatOf(profile, c.currency), left + 1.0f);
         const float coins = floatOf(profile, "RealMani");
         EXPECT_GE(coins, c.coinsMin);
         EXPECT_LE(coins, c.coinsMax);
