@@ -53,10 +53,18 @@ std::unique_ptr<grumb::GameHost> startGame(const grumb::Options& options, const 
 }
 
 int runHeadless(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
-    std::ifstream script(options.script);
+    // A directory or a device (/dev/zero) is no script; a pipe is.
+    std::error_code statError;
+    const auto type = std::filesystem::status(options.script, statError).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
+        log.error("cannot read the script " + options.script.string() +
+                  (statError ? ": " + statError.message() : ": it is not a file"));
+        return grumb::ScriptRunner::kNotAScript;
+    }
+    std::ifstream script(options.script, std::ios::binary);
     if (!script) {
         log.error("cannot read the script " + options.script.string());
-        return 2;
+        return grumb::ScriptRunner::kNotAScript;
     }
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;

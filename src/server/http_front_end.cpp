@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -152,6 +154,12 @@ void HttpFrontEnd::stop() {
 }
 
 void HttpFrontEnd::run() {
+    // OpenSSL writes to the socket without MSG_NOSIGNAL: a client gone mid-reply must not raise
+    // SIGPIPE (aimed at the writing thread, so blocking it here is enough; write fails with EPIPE).
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<pollfd> polled;
     for (;;) {
