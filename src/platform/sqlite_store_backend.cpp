@@ -27,6 +27,8 @@ constexpr auto kLongestRetryDelay = 5s;
 constexpr auto kRetryDelayWhenStopping = 100ms;
 // At exit the writer tries this many times before it reports the changes it could not save.
 constexpr int kAttemptsWhenStopping = 3;
+// Failed attempts in a row (about 1.4 s) before the player is told that progress is not saved.
+constexpr int kAttemptsBeforeTelling = 3;
 
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS profile (key TEXT PRIMARY KEY, kind TEXT NOT NULL "
                                      "CHECK (kind IN ('int','float','string')), value NOT NULL);";
@@ -221,6 +223,10 @@ SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path path, Log& log, Pro
     : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)) {}
 
 SqliteStoreBackend::~SqliteStoreBackend() {
+    close();
+}
+
+bool SqliteStoreBackend::close() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -228,6 +234,8 @@ SqliteStoreBackend::~SqliteStoreBackend() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    std::lock_guard lock(mutex_);
+    return !changesLost_;
 }
 
 bool SqliteStoreBackend::prepareStatements(std::string& error) {
@@ -351,6 +359,7 @@ void SqliteStoreBackend::runWriter() {
                 log_.info(fmt::format("profile {}: changes saved again after {} failed attempts", path_.string(),
                                       failuresInRow));
             failuresInRow = 0;
+            saveFailing_ = false;
             lastError.clear();
             retryDelay = kFirstRetryDelay;
             work.clear();
@@ -359,6 +368,7 @@ void SqliteStoreBackend::runWriter() {
         }
 
         ++failuresInRow;
+        if (failuresInRow >= kAttemptsBeforeTelling) saveFailing_ = true;
         lastFailedAttempt_ = attempt;
         if (error != lastError) {
             log_.error(fmt::format("profile {}: could not save changes ({}); they are kept and saving is retried",
@@ -377,6 +387,7 @@ void SqliteStoreBackend::runWriter() {
             log_.error(fmt::format("profile {}: {} changes{} could not be saved before exit: {}", path_.string(),
                                    lost.changes.size(), lost.clearAll ? " and a full wipe" : "", error));
             queue_.clear();
+            changesLost_ = true;
             break;
         }
         wake_.wait_for(lock, stopping_ ? kRetryDelayWhenStopping : retryDelay, [&] { return retryNow_; });

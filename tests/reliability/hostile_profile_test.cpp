@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace grumb {
@@ -217,6 +219,24 @@ TEST_F(HostileProfile, AViewNamedProfileIsKeptAsideUnchanged) {
         }
     }
     EXPECT_EQ(copies, 1u);
+}
+
+TEST_F(HostileProfile, SavingThatKeepsFailingIsReportedWhilePlayingAndAtTheEnd) {
+    ProfileOpenResult opened = open();
+    ASSERT_TRUE(opened.backend) << opened.error;
+    ProfileStore store(log_, std::move(opened.backend));
+    sqlite3* blocker = nullptr;
+    sqlite3_open(path_.c_str(), &blocker);
+    sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); // another program holds the file
+    store.setFloat("RealJeton", 5.0f);
+    store.endFrame();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!store.saveFailing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(store.saveFailing()) << "the player is told while playing";
+    EXPECT_FALSE(store.close()) << "the run does not end as if all was saved";
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
 }
 
 TEST_F(HostileProfile, AFullDiskAtStartSaysWhy) {
