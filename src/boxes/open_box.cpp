@@ -15,6 +15,7 @@
 #include "fighters/profil_station.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
+#include "platform/saturating.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
@@ -351,7 +352,7 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    Ad->AdFullImageBox += 1;
+    Ad->AdFullImageBox = addSaturating(Ad->AdFullImageBox, 1);
     store_.setInt(keys::AdFullImageBox, Ad->AdFullImageBox);
     Start->Start = 0.0f;
     Scip = 0.0f;
@@ -360,7 +361,7 @@ void OpenBox::endOpening() {
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
-    store_.setInt(keys::Luck, store_.getInt(keys::Luck) + 2);
+    store_.setInt(keys::Luck, addSaturating(store_.getInt(keys::Luck), 2));
     Spritec.fill(nullptr);
     for (size_t i = 0; i < 7; ++i) OpFinal[i]->setActive(true);
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);
