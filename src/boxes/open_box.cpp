@@ -224,7 +224,8 @@ void OpenBox::newFighterItem(bool hidePowerPoints) {
     Lstar->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     LnewGrumb->setActive(true);
-    Spritec[7] = everGrumb->portrait();
+    // The summary shows a fighter card only for a fighter this opening has unlocked.
+    Spritec[7] = everGrumb->Tips == 1.0f ? everGrumb->portrait() : nullptr;
     Grumb[7] = everGrumb->Rande;
 }
 
@@ -233,7 +234,8 @@ void OpenBox::starItem(bool hidePowerPoints) {
     LnewGrumb->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     Lstar->setActive(true);
-    Spritec[7] = StarGrumbs->portrait();
+    // A star card only for a star reward granted (there may be nobody to find).
+    Spritec[7] = StarGrumbs->Lolic == 1.0f ? StarGrumbs->portrait() : nullptr;
     Grumb[7] = StarGrumbs->Rande;
 }
 
@@ -273,6 +275,10 @@ void OpenBox::runBigBox() {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
             starItem(true);
+        } else {
+            // A roll past every range has no reward item: nothing would lift the tap lock here, so the
+            // opening goes straight on to its summary of the coins and points.
+            Taps = 0;
         }
     }
 }
@@ -345,8 +351,7 @@ void OpenBox::endOpening() {
     store_.setInt(keys::AdFullImageBox, store_.getInt(keys::AdFullImageBox) + 1);
     Start->Start = 0.0f;
     Scip = 0.0f;
-    everGrumb->Tips = 0.0f;
-    everGrumb->clearPortrait();
+    everGrumb->endReward();
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
