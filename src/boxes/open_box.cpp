@@ -176,6 +176,7 @@ void OpenBox::closedStage() {
     const boxes::BoxKind& kind = *boxes::boxKind(OpBox);
     Box[kindIndex()]->setActive(true);
     if (AniBox[kindIndex()].get() == 1.0f) {
+        AniBox[kindIndex()].keepOpening();
         Sps->setActive(true);
         keepPlaying(*SpsAni, flashClip_);
     }
