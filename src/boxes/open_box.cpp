@@ -144,6 +144,10 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void OpenBox::deriveKind() {
+    if (Shans == 0.0f && forcedRoll_ > 0.0f) {
+        Shans = forcedRoll_;
+        forcedRoll_ = 0.0f;
+    }
     while (Shans == 0.0f) Shans = random_.range(0.0f, kHighestRoll);
     TipLutta = kindForRoll(Ranges, Shans, TipLutta);
 }
