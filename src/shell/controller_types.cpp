@@ -16,6 +16,7 @@
 #include "boxes/summary_cards.h"
 #include "boxes/summary_grid.h"
 #include "core/game.h"
+#include "core/get_reword.h"
 #include "core/store.h"
 #include "core/time_resurces_grumb.h"
 #include "fighters/editor_name.h"
@@ -92,6 +93,7 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<ADReward>(registry, "ADReward");
     add<AdvertPanel>(registry, "AdvertPanel");
     add<FixedTexts>(registry, "FixedTexts");
+    add<GetReword>(registry, "GetReword");
 }
 
 } // namespace grumb
