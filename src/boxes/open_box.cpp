@@ -116,6 +116,7 @@ OpenBox::OpenBox(ControllerContext& context)
     flashClip_ = context.string("FlashClip", "FlashBurst");
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
+    capsuleSound_ = context.string("CapsuleSound", "capsule_pop");
     coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
     CapsulaObj = &parts.node("CapsulaObj", "Capsule");
     TextAllObj = &parts.node("TextAllObj", "ShotReward/Amount");
@@ -408,7 +409,7 @@ void OpenBox::BoxerTaps() {
 
 void OpenBox::update(float) {
     if (Spas1->Audios == 1.0f) {
-        playEffect(services_, openSound_);
+        playEffect(services_, OpBox == boxes::kCapsule ? capsuleSound_ : openSound_);
         Spas1->Audios = 0.0f;
     }
     Ranges = stackRanges(Prochent->chances());

@@ -145,6 +145,7 @@ private:
     std::string flashClip_;
     std::string cardClip_;
     std::string openSound_;
+    std::string capsuleSound_;
     std::array<std::string, 3> coinPictures_;
     float forcedRoll_ = 0.0f; // 0 = draw the next roll
 };

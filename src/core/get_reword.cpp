@@ -6,6 +6,7 @@
 #include "boxes/point_rewrd_float.h"
 #include "core/daily_clock.h"
 #include "core/keys.h"
+#include "core/sound.h"
 #include "fighters/profil_station.h"
 #include "online/global_time.h"
 #include "platform/log.h"
@@ -72,7 +73,8 @@ GetReword::GetReword(ControllerContext& context)
       texts_(context.texts()), rewardPref(&context.node("rewardPref")), rewardsGrid(&context.node("rewardsGrid")),
       claimBtm(&context.button("claimBtm")), claimLook_(&context.image("claimBtm")),
       readyPicture_(context.string("ClaimReady", "button_green")),
-      waitingPicture_(context.string("ClaimWaiting", "button_grey")), status(&context.text("status")),
+      waitingPicture_(context.string("ClaimWaiting", "button_grey")),
+      claimSound_(context.string("ClaimSound", "daily_claim")), status(&context.text("status")),
       valueStarCoin(&context.text("valueStarCoin")), Get(&context.text("Get")), NamLay(&context.text("NamLay")),
       columns_(context.integer("Columns", 5)), cellWidth_(context.number("CellWidth", 124.0f)),
       cellHeight_(context.number("CellHeight", 112.0f)), spacing_(context.number("Spacing", 8.0f)),
@@ -280,6 +282,7 @@ void GetReword::ClaimRewards() {
     const int streak = currentStreak();
     const Reword& entry = rewards[static_cast<size_t>(streak) % rewards.size()];
     handOver(entry);
+    playEffect(services_, claimSound_);
     store_.setInt(keys::StarCoinValueDay, store_.getInt(keys::StarCoinValueDay) + entry.ValueCoin);
     if (const std::optional<DateTime> now = parseDateTime(Times->Time)) {
         store_.setString(keys::LastClaimDay, daily::formatDayFirst(daily::nextUnlock(*now)));

@@ -109,6 +109,7 @@ private:
     ImageComponent* claimLook_;
     std::string readyPicture_;
     std::string waitingPicture_;
+    std::string claimSound_;
     TextComponent* status;
     TextComponent* valueStarCoin;
     TextComponent* Get;
