@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "core/sound.h"
 #include "fighters/profil_station.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -114,7 +115,10 @@ OpenBox::OpenBox(ControllerContext& context)
     flashClip_ = context.string("FlashClip", "FlashBurst");
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
-    coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
+    const std::vector<std::string> heaps = context.stringList("CoinHeaps");
+    if (heaps.size() != coinPictures_.size())
+        context.error("pictures CoinHeaps: needs three coin heaps (below 50, below 100, more)");
+    for (size_t i = 0; i < heaps.size() && i < coinPictures_.size(); ++i) coinPictures_[i] = heaps[i];
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
 }
@@ -388,7 +392,7 @@ void OpenBox::update(float) {
         activGrumb = 0.0f;
     But->setActive(OpBox >= 1 && Poitos->RespecPoint <= 0.0f);
     // A fighter that becomes fully levelled forfeits the rest of its item.
-    if (Poitos->MAXopet == boxes::kFullyLevelled) Poitos->RespecPoint = 0.0f;
+    if (Poitos->MAXopet == roster::kFullyLevelledPoints) Poitos->RespecPoint = 0.0f;
     // Waiting boxes start once the candidate list is complete and the last opening's coins are credited.
     if (!Poitos->load && Gold <= 0.0f) startWaitingBox();
     switch (OpBox) {

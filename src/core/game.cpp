@@ -103,8 +103,7 @@ void Game::checkVersion() {
 }
 
 void Game::showLeague() {
-    const bool inLeague = RealTrofei >= 500.0f;
-    LigaObj->setActive(inLeague);
+    LigaObj->setActive(inLeague(RealTrofei));
     const LeaguePlace place = leagueFor(RealTrofei);
     if (place.picture > 0 && static_cast<size_t>(place.picture) <= LigaSprit.size()) {
         const std::string& picture = LigaSprit[static_cast<size_t>(place.picture - 1)];

@@ -1,5 +1,6 @@
 #include "core/store.h"
 
+#include "boxes/box_kinds.h"
 #include "boxes/open_box.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -27,12 +28,12 @@ constexpr int kStarTokensStat = 7;
 } // namespace
 
 Store::Store(ControllerContext& context)
-    : Tips(context.number("Tips", 0.0f)), price(context.number("price", 0.0f)), All(context.number("All", 0.0f)),
-      Kupon(context.number("Kupon", 0.0f)), ActovPrice(context.integer("ActovPrice", 1) != 0),
+    : Tips(context.requiredNumber("Tips")), price(context.requiredNumber("price")), All(context.requiredNumber("All")),
+      Kupon(context.requiredNumber("Kupon")), ActovPrice(context.integer("ActovPrice", 1) != 0),
       ActovAll(context.integer("ActovAll", 0) != 0), AdBool(context.integer("AdBool", 0) != 0),
       priceText(&context.text("priceText")), AllText(&context.text("AllText")), KuponText(&context.text("KuponText")),
       NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), services_(context.services) {
-    if (Tips < 1.0f || Tips > 7.0f) context.error("value Tips: an offer kind is 1..7");
+    if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
     context.methodCall("RefordActiv", [this](const MethodCall& call) { RefordActiv(call); });
 }
 
@@ -48,9 +49,9 @@ bool Store::oneFinger() const {
     return services_.input.touchCount() == 1 || services_.system.developmentBuild;
 }
 
-void Store::startOpening(int kind, int taps) {
+void Store::startOpening(int kind) {
     OpBox->OpBox = kind;
-    OpBox->Taps = taps;
+    OpBox->Taps = boxes::boxKind(kind)->firstStage;
 }
 
 void Store::RefordActiv(const MethodCall& call) {
@@ -64,14 +65,14 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kBoxStat] += 1.0f;
         Games->RealJeton -= price;
         store.setFloat(keys::RealJeton, Games->RealJeton);
-        startOpening(1, 4);
+        startOpening(boxes::kBox);
         break;
     case BigBoxOffer:
         if (price > Games->RealStarJeton) return;
         stats[kBigBoxStat] += 1.0f;
         Games->RealStarJeton -= price;
         store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
-        startOpening(2, 5);
+        startOpening(boxes::kBigBox);
         break;
     case StarTokenOffer:
         if (price > Games->RealJeton) return;
@@ -86,7 +87,7 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kMegaBoxStat] += 1.0f;
         Games->RealGems -= price;
         store.setFloat(keys::RealGems, Games->RealGems);
-        startOpening(3, 8);
+        startOpening(boxes::kMegaBox);
         break;
     case GemPack:
         if (price > Games->RealMani) return;

@@ -47,7 +47,7 @@ public:
 
 private:
     bool oneFinger() const;
-    void startOpening(int kind, int taps);
+    void startOpening(int kind);
 
     Services& services_;
 };
