@@ -507,6 +507,57 @@ void attachClips(Scene& scene, Reader& reader, SceneLoadReport& report) {
 } // namespace
 
 namespace {
+
+struct ControllerEntry {
+    json entry;
+    std::string file;
+};
+
+// "Type" or "Type \"instance\"" for messages.
+std::string describe(const json& entry) {
+    std::string label = entry.value("type", std::string("?"));
+    if (entry.contains("instance") && entry["instance"].is_string())
+        label += " \"" + entry["instance"].get<std::string>() + "\"";
+    return label;
+}
+
+bool answersTo(const json& entry, const std::string& name) {
+    return (entry.contains("type") && entry["type"] == name) ||
+           (entry.contains("instance") && entry["instance"] == name);
+}
+
+// Controllers step in list order. An entry's "after" names the types or instances that must step
+// before it in every frame (it reads what they write in that frame); a list that breaks one of these
+// is an error naming both, not a wrong reward at run time.
+void checkOrder(const std::vector<ControllerEntry>& entries, std::vector<std::string>& errors) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [entry, file] = entries[i];
+        if (!entry.is_object() || !entry.contains("after")) continue;
+        const json& after = entry["after"];
+        if (!after.is_array()) {
+            errors.push_back(file + ": controller " + describe(entry) + ": \"after\" must be a list of controllers");
+            continue;
+        }
+        for (const json& item : after) {
+            const std::string name = item.is_string() ? item.get<std::string>() : item.dump();
+            bool found = false;
+            for (size_t j = 0; j < entries.size(); ++j) {
+                if (j == i || !entries[j].entry.is_object() || !answersTo(entries[j].entry, name)) continue;
+                found = true;
+                if (j > i) {
+                    errors.push_back(file + ": controller " + describe(entry) + " must step after " +
+                                     describe(entries[j].entry) + " (" + entries[j].file +
+                                     "), but the list puts it before");
+                    break;
+                }
+            }
+            if (!found)
+                errors.push_back(file + ": controller " + describe(entry) + ": \"after\" names no controller \"" +
+                                 name + "\"");
+        }
+    }
+}
+
 SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sceneDir,
                                    const ControllerRegistry& registry, Services& services) {
     SceneLoadReport report;
@@ -555,11 +606,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
     const size_t errorsBeforeControllers = report.errors.size();
 
     // Controller entries in scene order; {"include": "file.json"} stands for the list in that file.
-    struct Entry {
-        json entry;
-        std::string file;
-    };
-    std::vector<Entry> entries;
+    std::vector<ControllerEntry> entries;
     if (doc.contains("controllers") && doc["controllers"].is_array()) {
         for (const auto& entry : doc["controllers"]) {
             if (entry.is_object() && entry.contains("include") && entry["include"].is_string()) {
@@ -580,6 +627,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
         }
     }
     if (report.errors.size() > errorsBeforeControllers) return report;
+    checkOrder(entries, report.errors);
     for (const auto& [entry, file] : entries) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             report.errors.push_back(file + ": controller entry needs \"type\" as a text");

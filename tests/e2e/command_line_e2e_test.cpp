@@ -4,7 +4,9 @@
 #include "e2e/scene_paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,15 @@ public:
         std::ofstream(path, std::ios::binary) << text;
     }
 
+    // Reverses the top-level controller list of scene.json.
+    void reverseControllers() const {
+        const std::filesystem::path path = dir_ / "scene" / "scene.json";
+        nlohmann::ordered_json scene = nlohmann::ordered_json::parse(readWholeFile(path));
+        auto& list = scene["controllers"];
+        std::reverse(list.begin(), list.end());
+        std::ofstream(path, std::ios::binary) << scene.dump(2);
+    }
+
 private:
     std::filesystem::path dir_;
 };
@@ -65,6 +76,11 @@ TEST(GrumbCommandLine, ValidateOnBrokenAssetsExitsWithOneAndNamesTheProblem) {
          "\"prise\": 10,",
          {"store_controllers.json", "Canvas/Screens/Магазин", "StoreBigBox", "unknown key \"prise\"",
           "\"price\" is required"}},
+        {"the top-level controllers reversed",
+         "",
+         "",
+         "",
+         {"controller Game must step after OpenBox", "controller OpenBox must step after Navigation"}},
         {"an English text removed",
          "text/en/online.json",
          "\"error_panel.retry\": \"RETRY\"",
@@ -75,7 +91,10 @@ TEST(GrumbCommandLine, ValidateOnBrokenAssetsExitsWithOneAndNamesTheProblem) {
         SCOPED_TRACE(c.name);
         Sandbox sandbox;
         const AssetCopy assets(sandbox.folder().path());
-        assets.replace(c.file, c.from, c.to);
+        if (*c.file)
+            assets.replace(c.file, c.from, c.to);
+        else
+            assets.reverseControllers();
         const ProcessResult run = sandbox.run({"--validate"}, {assets.env()});
         EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
         for (const std::string& words : c.mentions) EXPECT_NE(run.out.find(words), std::string::npos) << run.out;

@@ -287,6 +287,17 @@ TEST(SceneLoader, EachMistakeGivesOneErrorNamingTheFileAndTheNode) {
         {"unknown property in a clip's track",
          [](json&, json& c, SceneFolder&) { c["clips"][0]["tracks"][0]["property"] = "alhpa"; },
          {"animations.json", "Blink", "unknown property \"alhpa\""}},
+        {"two controllers out of order",
+         [](json& s, json&, SceneFolder&) {
+             json night = s["controllers"][0];
+             night["instance"] = "Nightlight";
+             night["after"] = json::array({"Lamp"});
+             s["controllers"].insert(s["controllers"].begin(), night);
+         },
+         {"scene.json", "controller Lamp \"Nightlight\" must step after Lamp"}},
+        {"an order naming no controller",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["after"] = json::array({"Fridge"}); },
+         {"scene.json", "Lamp", "\"after\" names no controller \"Fridge\""}},
     };
     for (const Mistake& mistake : mistakes) {
         SCOPED_TRACE(mistake.name);
