@@ -84,6 +84,8 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
         auto last = std::chrono::steady_clock::now();
         const auto begin = last;
         bool running = true;
+        bool toldSaveFailing = false;
+        bool shownSaveBox = false;
         while (running) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -137,6 +139,18 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
             const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
             last = now;
             session.step(dt);
+            if (host.store().saveFailing() != toldSaveFailing) {
+                toldSaveFailing = !toldSaveFailing;
+                // The title stays on while saving fails; the box says it once.
+                SDL_SetWindowTitle(window, toldSaveFailing ? "Grumb — progress is NOT being saved" : "Grumb");
+                if (toldSaveFailing && !shownSaveBox) {
+                    shownSaveBox = true;
+                    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Grumb",
+                                             "Your progress cannot be saved: the profile file cannot be written (see "
+                                             "the log). The game keeps trying; changes made now may be lost.",
+                                             window);
+                }
+            }
             sceneRenderer.setClock(std::chrono::duration<double>(now - begin).count());
             sceneRenderer.render(session.scene(), width, height);
             SDL_RenderPresent(renderer);
