@@ -38,6 +38,8 @@ public:
     // The fighter the panel shows; nullptr = the empty portrait.
     const keys::Fighter* portrait() const { return portrait_; }
     void clearPortrait();
+    // The end of an opening: the next reward starts from nothing (no fighter shown, no number drawn).
+    void endReward();
 
     ImageComponent* Icon;
     ImageComponent* Bg;
@@ -53,6 +55,9 @@ private:
     const std::string& panelBackground(int tier) const;
     void setPortrait(const keys::Fighter* fighter);
     bool owned(const keys::Fighter* fighter) const;
+    // A uniformly drawn number of a fighter of `tier` the player does not own (for chromatic, below the
+    // highest); 0 when every such fighter is owned.
+    int drawMissing(int tier);
     void unlock(const keys::Fighter& fighter);
 
     Services& services_;
@@ -63,6 +68,7 @@ private:
     // The big panel's background of each tier 1..7.
     std::vector<std::string> backgrounds_;
     const keys::Fighter* portrait_ = nullptr;
+    bool drawnForBox_ = false; // `IdGrumb` was drawn for the running opening's reward
 };
 
 } // namespace grumb
