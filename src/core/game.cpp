@@ -1,5 +1,6 @@
 #include "core/game.h"
 
+#include "base/ids.h"
 #include "platform/saturating.h"
 
 #include "boxes/open_box.h"
@@ -23,13 +24,6 @@
 #include "ui/scene.h"
 
 namespace grumb {
-
-namespace {
-constexpr int kScreenMain = 0;
-constexpr int kScreenNameEntry = 5;
-constexpr int kScreenUpdateNotice = 10;
-
-} // namespace
 
 Game::Game(ControllerContext& context)
     : services_(context.services), scene_(context.scene), JetonTxt(&context.text("JetonTxt")),
