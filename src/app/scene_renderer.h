@@ -28,7 +28,6 @@ public:
 private:
     void drawNode(const Node& node, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
-    void drawSliced(SDL_Texture* texture, const SDL_FPoint& natural, const float slice[4], const SDL_FRect& dst);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint);
     SDL_FRect toPixels(const Rect& canvasRect) const;
 
