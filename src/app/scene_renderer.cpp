@@ -175,7 +175,27 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     } else if (node.text) {
         texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     }
-    for (const auto& child : node.children()) drawNode(*child, opacity);
+    SDL_Rect outerClip{0, 0, 0, 0};
+    const bool clipped = node.clipsChildren;
+    if (clipped) {
+        const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+        if (hadClip) SDL_RenderGetClipRect(renderer_, &outerClip);
+        const SDL_Rect own{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                           static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+                           static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+        SDL_Rect inner = own;
+        if (hadClip && !SDL_IntersectRect(&own, &outerClip, &inner)) inner = {0, 0, 0, 0};
+        if (!hadClip) outerClip = {0, 0, 0, 0};
+        SDL_RenderSetClipRect(renderer_, &inner);
+    }
+    // Children in drawing order, collected into a buffer kept for this depth of the tree.
+    if (drawOrder_.size() <= treeDepth_) drawOrder_.resize(treeDepth_ + 1);
+    std::vector<Node*>& children = drawOrder_[treeDepth_];
+    childrenInDrawOrder(node, children);
+    ++treeDepth_;
+    for (const Node* child : children) drawNode(*child, opacity);
+    --treeDepth_;
+    if (clipped) SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
     if (pressedHere) pressFactor_ = 1.0f;
 }
 

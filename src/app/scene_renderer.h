@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace grumb {
 
@@ -41,6 +43,8 @@ private:
     const Node* pressed_ = nullptr; // the button a finger holds, drawn slightly smaller
     float pressFactor_ = 1.0f;
     SDL_FPoint pressCentre_{0, 0};
+    std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
+    size_t treeDepth_ = 0;
 };
 
 } // namespace grumb
