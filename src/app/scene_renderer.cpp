@@ -173,7 +173,9 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
         }
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
+        const Vec2 s = node.layout.scale;
+        const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash);
     }
     SDL_Rect outerClip{0, 0, 0, 0};
     const bool clipped = node.clipsChildren;
