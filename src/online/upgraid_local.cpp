@@ -1,44 +1,40 @@
 #include "online/upgraid_local.h"
 
+#include "base/ids.h"
 #include "shell/global_local.h"
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
 namespace grumb {
 
-UpgraidLocal::UpgraidLocal(ControllerContext& context) : Upd(&context.text("Upd")), New(&context.text("New")) {}
+UpgraidLocal::UpgraidLocal(ControllerContext& context)
+    : texts_(context.texts()), Upd(&context.text("Upd")), New(&context.text("New")),
+      released_(context.textId("update.released")), whatsNew_(context.textId("update.whats_new")) {}
 
 void UpgraidLocal::link(Scene& scene, std::vector<std::string>& errors) {
     Loc = scene.require<GlobalLocal>(errors, "UpgraidLocal", "GlobalLocal");
 }
 
 void UpgraidLocal::update(float) {
-    if (Loc->GlobLoc == 1) {
-        Upd->set("Вышло обновление!!");
-        New->set("ЧТО НОВОГО");
-    } else if (Loc->GlobLoc == 2) {
-        Upd->set("Update released!!");
-        New->set("WHAT'S NEW");
-    }
+    if (!isKnownLanguage(Loc->GlobLoc)) return;
+    Upd->set(texts_.get(released_, Loc->GlobLoc));
+    New->set(texts_.get(whatsNew_, Loc->GlobLoc));
 }
 
 ErrorPanelLocal::ErrorPanelLocal(ControllerContext& context)
-    : title_(&context.text("Title")), message_(&context.text("Message")), retry_(&context.text("Retry")) {}
+    : texts_(context.texts()), title_(&context.text("Title")), message_(&context.text("Message")),
+      retry_(&context.text("Retry")), titleText_(context.textId("error_panel.title")),
+      messageText_(context.textId("error_panel.message")), retryText_(context.textId("error_panel.retry")) {}
 
 void ErrorPanelLocal::link(Scene& scene, std::vector<std::string>& errors) {
     Loc = scene.require<GlobalLocal>(errors, "ErrorPanelLocal", "GlobalLocal");
 }
 
 void ErrorPanelLocal::update(float) {
-    if (Loc->GlobLoc == 1) {
-        title_->set("НЕТ СВЯЗИ");
-        message_->set("Не удаётся связаться с сервером. Проверьте интернет и попробуйте снова.");
-        retry_->set("ПОВТОРИТЬ");
-    } else if (Loc->GlobLoc == 2) {
-        title_->set("NO CONNECTION");
-        message_->set("The game server cannot be reached. Check your connection and try again.");
-        retry_->set("RETRY");
-    }
+    if (!isKnownLanguage(Loc->GlobLoc)) return;
+    title_->set(texts_.get(titleText_, Loc->GlobLoc));
+    message_->set(texts_.get(messageText_, Loc->GlobLoc));
+    retry_->set(texts_.get(retryText_, Loc->GlobLoc));
 }
 
 } // namespace grumb

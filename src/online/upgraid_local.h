@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 namespace grumb {
 
@@ -18,8 +19,10 @@ public:
     GlobalLocal* Loc = nullptr;
 
 private:
+    const TextTable& texts_;
     TextComponent* Upd;
     TextComponent* New;
+    TextId released_, whatsNew_;
 };
 
 // The network error panel's message and retry caption in the player's language.
@@ -32,9 +35,11 @@ public:
     GlobalLocal* Loc = nullptr;
 
 private:
+    const TextTable& texts_;
     TextComponent* title_;
     TextComponent* message_;
     TextComponent* retry_;
+    TextId titleText_, messageText_, retryText_;
 };
 
 } // namespace grumb

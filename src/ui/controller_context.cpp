@@ -44,6 +44,16 @@ Node& ControllerContext::node(std::string_view field) {
     return n ? *n : standIn();
 }
 
+TextId ControllerContext::textId(std::string_view id) {
+    TextId found;
+    if (!scene.texts().find(id, found)) error("unknown text id \"" + std::string(id) + "\"");
+    return found;
+}
+
+const TextTable& ControllerContext::texts() const {
+    return scene.texts();
+}
+
 Node* ControllerContext::optionalNode(std::string_view field) {
     return resolve(field, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components.h"
+#include "ui/text_table.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -39,6 +40,10 @@ public:
     ButtonComponent& button(std::string_view field);
     SliderComponent& slider(std::string_view field);
     std::vector<Node*> nodeList(std::string_view field);
+
+    // A fixed text by its id in the text tables (assets/text/); an unknown id is a start-up error.
+    TextId textId(std::string_view id);
+    const TextTable& texts() const;
 
     // Tuning values from the entry's "values".
     float number(std::string_view name, float fallback) const;

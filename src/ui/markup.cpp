@@ -1,5 +1,6 @@
 #include "ui/markup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -140,6 +141,25 @@ std::vector<TextRun> parseMarkup(std::string_view markup) {
     }
     flush();
     return runs;
+}
+
+std::string checkMarkup(std::string_view markup) {
+    StyleStacks stacks;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] != '<') continue;
+        const std::string_view rest = markup.substr(i);
+        const bool tagLike = startsWithIgnoreCase(rest, "<color") || startsWithIgnoreCase(rest, "</color") ||
+                             startsWithIgnoreCase(rest, "<size") || startsWithIgnoreCase(rest, "</size") ||
+                             startsWithIgnoreCase(rest, "<i>") || startsWithIgnoreCase(rest, "</i>");
+        if (!tagLike) continue;
+        const auto tag = readTag(rest);
+        const std::string_view shown = rest.substr(0, std::min<std::size_t>(rest.find('>') + 1, 24));
+        if (!tag) return "malformed tag \"" + std::string(shown) + "\"";
+        if (!stacks.apply(*tag)) return "closing tag \"" + std::string(shown) + "\" with nothing open";
+        i += tag->length - 1;
+    }
+    if (!stacks.colors.empty() || !stacks.sizes.empty() || stacks.italicDepth > 0) return "a tag is left open";
+    return {};
 }
 
 std::string stripMarkup(std::string_view markup) {

@@ -24,6 +24,10 @@ struct TextRun {
 // these tags, or a closing tag with nothing open, is kept as typed.
 std::vector<TextRun> parseMarkup(std::string_view markup);
 
+// Checks text written for the game (not a player's own): every tag is well formed, closes something open
+// and is closed again. Returns the first problem, or an empty string.
+std::string checkMarkup(std::string_view markup);
+
 // The text a player reads: the markup with its tags removed.
 std::string stripMarkup(std::string_view markup);
 

@@ -4,6 +4,7 @@
 #include "ui/controller.h"
 #include "ui/method_registry.h"
 #include "ui/node.h"
+#include "ui/text_table.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ public:
     Node* find(std::string_view path) const { return root_->find(path); }
     MethodRegistry& methods() { return methods_; }
     const MethodRegistry& methods() const { return methods_; }
+    // Every fixed text of the game in both languages (assets/text/).
+    TextTable& texts() { return texts_; }
+    const TextTable& texts() const { return texts_; }
     AnimationLibrary& clips() { return clips_; }
     const AnimationLibrary& clips() const { return clips_; }
 
@@ -79,6 +83,7 @@ private:
     std::vector<std::unique_ptr<Controller>> controllers_;
     MethodRegistry methods_;
     AnimationLibrary clips_;
+    TextTable texts_;
     std::vector<MethodCall> queuedCalls_;
     std::vector<MethodCall> delivering_;
     std::vector<MethodCall> fired_;

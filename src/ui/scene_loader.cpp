@@ -464,6 +464,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
 
     json doc;
     if (!reader.parseFile("scene.json", doc)) return report;
+    scene.texts().load(sceneDir.parent_path() / "text", report.errors);
     // Animation clips: the files scene.json lists under "animations" (default: animations.json).
     std::vector<std::string> clipFiles{"animations.json"};
     if (doc.contains("animations") && doc["animations"].is_array()) {

@@ -33,7 +33,8 @@ struct SceneLoadReport {
 };
 
 // Builds the scene from the files in `sceneDir` ("scene.json" with its includes and "animations.json"),
-// creates and links its controllers, and checks every method binding. Nothing is started.
+// loads the text tables from the "text" folder beside it, creates and links its controllers, and checks
+// every method binding. Nothing is started.
 SceneLoadReport loadScene(Scene& scene, const std::filesystem::path& sceneDir, const ControllerRegistry& registry,
                           Services& services);
 

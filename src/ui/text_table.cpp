@@ -1,0 +1,175 @@
+#include "ui/text_table.h"
+
+#include "base/ids.h"
+#include "ui/markup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace grumb {
+
+namespace {
+
+struct LanguageFolder {
+    const char* folder;
+    int language;
+};
+constexpr LanguageFolder kFolders[] = {{"ru", kRussian}, {"en", kEnglish}};
+
+// The placeholder numbers a text uses, e.g. {0} and {2}.
+std::set<int> placeholders(std::string_view text) {
+    std::set<int> found;
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] != '{') continue;
+        size_t j = i + 1;
+        int number = 0;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 4)
+            number = number * 10 + (text[j++] - '0');
+        if (j > i + 1 && j < text.size() && text[j] == '}') found.insert(number);
+    }
+    return found;
+}
+
+// Reads one table as id → text, in file order; records what is wrong with it.
+std::vector<std::pair<std::string, std::string>> readTable(const std::filesystem::path& path,
+                                                           std::vector<std::string>& errors) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const std::string where = "text table " + path.parent_path().filename().string() + "/" + path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(where + ": cannot be read");
+        return texts;
+    }
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(where + ": not valid JSON: " + e.what());
+        return texts;
+    }
+    if (!json.is_object()) {
+        errors.push_back(where + ": must be a JSON object of id → text");
+        return texts;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (key == "comment") continue;
+        if (!value.is_string()) {
+            errors.push_back(where + ": text \"" + key + "\" is not a string");
+            continue;
+        }
+        const std::string text = value.get<std::string>();
+        if (const std::string problem = checkMarkup(text); !problem.empty())
+            errors.push_back(where + ": text \"" + key + "\": " + problem);
+        texts.emplace_back(key, text);
+    }
+    return texts;
+}
+
+// Reads every table file of one language's folder, in name order; an id given twice is an error.
+std::vector<std::pair<std::string, std::string>> readLanguage(const std::filesystem::path& folder,
+                                                              std::vector<std::string>& errors) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec))
+        if (item.path().extension() == ".json") files.push_back(item.path());
+    if (ec || files.empty()) {
+        errors.push_back("text tables: folder " + folder.filename().string() + " has no table files");
+        return {};
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, std::string>> all;
+    std::map<std::string, std::string> seenIn;
+    for (const auto& file : files) {
+        for (auto& text : readTable(file, errors)) {
+            const std::string name = folder.filename().string() + "/" + file.filename().string();
+            const auto [it, fresh] = seenIn.emplace(text.first, name);
+            if (!fresh)
+                errors.push_back("text table " + name + ": text \"" + text.first + "\" is also in " + it->second);
+            else
+                all.push_back(std::move(text));
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+TextTable::TextTable() {
+    entries_.push_back({});
+}
+
+void TextTable::load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+    entries_.assign(1, Entry{});
+    index_.clear();
+    // A scene without a text folder has no texts; any id its controllers ask for is then an error.
+    if (!std::filesystem::exists(dir)) return;
+    std::map<std::string, std::string> english;
+    std::vector<std::pair<std::string, std::string>> russian;
+    for (const LanguageFolder& language : kFolders) {
+        auto table = readLanguage(dir / language.folder, errors);
+        if (language.language == kRussian)
+            russian = std::move(table);
+        else
+            english.insert(table.begin(), table.end());
+    }
+    for (auto& [key, text] : russian) {
+        const auto en = english.find(key);
+        if (en == english.end()) {
+            errors.push_back("text tables: text \"" + key + "\" is missing in English (en/)");
+            continue;
+        }
+        if (placeholders(text) != placeholders(en->second))
+            errors.push_back("text tables: text \"" + key + "\" uses different {N} placeholders in ru/ and en/");
+        index_.emplace(key, static_cast<uint32_t>(entries_.size()));
+        entries_.push_back({key, std::move(text), std::move(en->second)});
+        english.erase(en);
+    }
+    for (const auto& [key, text] : english)
+        errors.push_back("text tables: text \"" + key + "\" is missing in Russian (ru/)");
+}
+
+bool TextTable::find(std::string_view key, TextId& out) const {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    out.index = it->second;
+    return true;
+}
+
+bool TextTable::contains(std::string_view key) const {
+    return index_.find(key) != index_.end();
+}
+
+const std::string& TextTable::get(TextId id, int language) const {
+    const Entry& entry = id.index < entries_.size() ? entries_[id.index] : entries_[0];
+    return language == kRussian ? entry.russian : entry.english;
+}
+
+void TextTable::format(std::string& out, TextId id, int language, std::initializer_list<std::string_view> args) const {
+    const std::string& text = get(id, language);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            size_t j = i + 1;
+            size_t number = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 4)
+                number = number * 10 + static_cast<size_t>(text[j++] - '0');
+            if (j > i + 1 && j < text.size() && text[j] == '}') {
+                if (number < args.size()) out.append(*(args.begin() + number));
+                i = j;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+}
+
+std::vector<std::string> TextTable::ids() const {
+    std::vector<std::string> all;
+    for (size_t i = 1; i < entries_.size(); ++i) all.push_back(entries_[i].key);
+    return all;
+}
+
+} // namespace grumb
