@@ -83,6 +83,7 @@ public:
         return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
     }
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
 
@@ -208,11 +209,25 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
     if (!window.open(assetsDir, 450, 900, false, true)) return 1;
     auto last = std::chrono::steady_clock::now();
     const auto begin = last;
+    bool toldSaveFailing = false;
+    bool shownSaveBox = false;
     while (window.pumpEvents()) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
         last = now;
         host.session().step(dt);
+        if (host.store().saveFailing() != toldSaveFailing) {
+            toldSaveFailing = !toldSaveFailing;
+            // The title stays on while saving fails; the box says it once.
+            SDL_SetWindowTitle(window.window(), toldSaveFailing ? "Grumb — progress is NOT being saved" : "Grumb");
+            if (toldSaveFailing && !shownSaveBox) {
+                shownSaveBox = true;
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Grumb",
+                                         "Your progress cannot be saved: the profile file cannot be written (see "
+                                         "the log). The game keeps trying; changes made now may be lost.",
+                                         window.window());
+            }
+        }
         window.draw(std::chrono::duration<double>(now - begin).count());
         SDL_RenderPresent(window.renderer());
     }

@@ -1,5 +1,7 @@
 #include "boxes/open_box.h"
 
+#include "platform/saturating.h"
+
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -342,7 +344,7 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, store_.getInt(keys::AdFullImageBox) + 1);
+    store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
     Start->Start = 0.0f;
     Scip = 0.0f;
     everGrumb->Tips = 0.0f;
@@ -350,7 +352,7 @@ void OpenBox::endOpening() {
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
-    store_.setInt(keys::Luck, store_.getInt(keys::Luck) + 2);
+    store_.setInt(keys::Luck, addSaturating(store_.getInt(keys::Luck), 2));
     Spritec.fill(nullptr);
     for (size_t i = 0; i < 7; ++i) OpFinal[i]->setActive(true);
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);

@@ -30,8 +30,13 @@ public:
 
     ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot, Driver driver = {});
 
+    // The exit status for a script that is not a text file (or cannot be read).
+    static constexpr int kNotAScript = 2;
+
     // Runs the whole script. Returns 0 after the last line; otherwise prints
-    // "script line N: reason" into `error` and returns 1.
+    // "script line N: reason" into `error` and returns 1 (a failed or malformed command, a line
+    // longer than 4096 bytes) or kNotAScript (a NUL byte or bytes that are not UTF-8). Script text
+    // in `error` is shortened and its control characters escaped.
     int run(std::istream& script, std::string& error);
     // One command; false with `reason` set on failure.
     bool execute(const std::string& line, std::string& reason);
