@@ -146,6 +146,10 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void OpenBox::deriveKind() {
+    if (Shans == 0.0f && forcedRoll_ > 0.0f) {
+        Shans = forcedRoll_;
+        forcedRoll_ = 0.0f;
+    }
     while (Shans == 0.0f) Shans = random_.range(0.0f, kHighestRoll);
     TipLutta = kindForRoll(Ranges, Shans, TipLutta);
 }
@@ -178,6 +182,7 @@ void OpenBox::closedStage() {
     const boxes::BoxKind& kind = *boxes::boxKind(OpBox);
     Box[kindIndex()]->setActive(true);
     if (AniBox[kindIndex()].get() == 1.0f) {
+        AniBox[kindIndex()].keepOpening();
         Sps->setActive(true);
         keepPlaying(*SpsAni, flashClip_);
     }
@@ -226,7 +231,8 @@ void OpenBox::newFighterItem(bool hidePowerPoints) {
     Lstar->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     LnewGrumb->setActive(true);
-    Spritec[7] = everGrumb->portrait();
+    // The summary shows a fighter card only for a fighter this opening has unlocked.
+    Spritec[7] = everGrumb->Tips == 1.0f ? everGrumb->portrait() : nullptr;
     Grumb[7] = everGrumb->Rande;
 }
 
@@ -235,7 +241,8 @@ void OpenBox::starItem(bool hidePowerPoints) {
     LnewGrumb->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     Lstar->setActive(true);
-    Spritec[7] = StarGrumbs->portrait();
+    // A star card only for a star reward granted (there may be nobody to find).
+    Spritec[7] = StarGrumbs->Lolic == 1.0f ? StarGrumbs->portrait() : nullptr;
     Grumb[7] = StarGrumbs->Rande;
 }
 
@@ -275,6 +282,10 @@ void OpenBox::runBigBox() {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
             starItem(true);
+        } else {
+            // A roll past every range has no reward item: nothing would lift the tap lock here, so the
+            // opening goes straight on to its summary of the coins and points.
+            Taps = 0;
         }
     }
 }
@@ -347,8 +358,7 @@ void OpenBox::endOpening() {
     store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
     Start->Start = 0.0f;
     Scip = 0.0f;
-    everGrumb->Tips = 0.0f;
-    everGrumb->clearPortrait();
+    everGrumb->endReward();
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
