@@ -60,7 +60,7 @@ bool drain(int fd, std::string& into) {
 } // namespace
 
 GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
-                           const std::vector<std::string>& env) {
+                           const std::vector<std::string>& extraEnvironment) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -73,7 +73,7 @@ GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::file
     std::vector<std::string> argvStrings{GRUMB_BINARY};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = isolatedEnvironment(home);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> argv = pointers(argvStrings);
     std::vector<char*> envp = pointers(envStrings);
     const int spawned = posix_spawn(&pid_, GRUMB_BINARY, &actions, nullptr, argv.data(), envp.data());

@@ -32,9 +32,9 @@ struct ProcessResult {
 // sees nothing of the machine it runs on. A process still running when this is dropped is killed.
 class GrumbProcess {
 public:
-    // `env` adds variables ("NAME=value") to the isolated environment.
+    // `extraEnvironment` ("NAME=value" entries) is added to the isolated environment.
     GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
-                 const std::vector<std::string>& env = {});
+                 const std::vector<std::string>& extraEnvironment = {});
     ~GrumbProcess();
     GrumbProcess(const GrumbProcess&) = delete;
     GrumbProcess& operator=(const GrumbProcess&) = delete;
