@@ -88,11 +88,17 @@ void localBoxInfor::update(float) {
     if (Navig->NavigationInt == kScreenBoxInfo) Inform2->set(texts_.get(title_, language));
     if (box < 1 || box > 4) return;
     Inform1->set(texts_.get(descriptions_[static_cast<size_t>(box - 1)], language));
+    // The list is composed again only when the box, the language or the chances change.
+    const DropChances& chances = Proz->chances();
+    if (box == shownBox_ && language == shownLanguage_ && (box == kCapsuleId || chances == shownChances_)) return;
+    shownBox_ = box;
+    shownLanguage_ = language;
+    shownChances_ = chances;
     chances_.clear();
     if (box == kCapsuleId)
         appendCapsuleChances(chances_, texts_, capsuleChances_, language);
     else
-        appendBoxChances(chances_, texts_, boxChances_, language, Proz->chances());
+        appendBoxChances(chances_, texts_, boxChances_, language, chances);
     Rrandom->set(chances_);
 }
 

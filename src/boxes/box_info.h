@@ -53,6 +53,9 @@ private:
     TextId title_, boxChances_, capsuleChances_;
     std::array<TextId, 4> descriptions_{};
     std::string chances_;
+    int shownBox_ = 0;
+    int shownLanguage_ = 0;
+    DropChances shownChances_;
 };
 
 // A box tab: chooses the box that the information screen shows (1 box, 2 big box, 3 mega box, 4 capsule).
