@@ -168,13 +168,6 @@ float ControllerContext::requiredNumber(std::string_view name) {
     return 0.0f;
 }
 
-int ControllerContext::requiredInteger(std::string_view name) {
-    const auto* v = value(name);
-    if (v && v->is_number_integer()) return v->get<int>();
-    error("values: \"" + std::string(name) + "\" is required (a whole number)");
-    return 0;
-}
-
 std::vector<std::string> ControllerContext::stringList(std::string_view name) const {
     std::vector<std::string> out;
     const nlohmann::json* v = value(name);

@@ -57,7 +57,6 @@ public:
     const nlohmann::json* value(std::string_view name) const;
     // A value the scene must give: a missing value or one of another kind is a start-up error.
     float requiredNumber(std::string_view name);
-    int requiredInteger(std::string_view name);
 
     // Records an error for every key of "fields", "values" and "pictures" the controller never read:
     // a misspelt key would otherwise pass and leave its value at the default.
