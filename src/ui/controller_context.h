@@ -48,7 +48,7 @@ public:
     const TextTable& texts() const;
 
     // Tuning values from the entry's "values". The fallback serves looks and feel only (sizes, clip
-    // names); the economy (prices, amounts, ranges, chances) uses the required accessors below.
+    // names); the economy (prices, amounts, ranges, chances) uses requiredNumber.
     float number(std::string_view name, float fallback) const;
     int integer(std::string_view name, int fallback) const;
     std::string string(std::string_view name, std::string_view fallback) const;
