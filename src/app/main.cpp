@@ -106,6 +106,21 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
     return closeGame(*host, code, log);
 }
 
+int runWindowScript(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
+    std::ifstream script(options.script);
+    if (!script) {
+        log.error("cannot read the script " + options.script.string());
+        return 2;
+    }
+    auto host = startGame(options, assets, log, nullptr);
+    if (!host) return 1;
+    std::string error;
+    const int code =
+        grumb::runWindowScript(*host, assets, log, script, options.width, options.height, options.fps, error);
+    if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
+    return code;
+}
+
 int runWindowed(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
     auto host = startGame(options, assets, log, std::make_unique<grumb::SdlAudio>(assets / "sounds", log));
     if (!host) return 1;
@@ -139,6 +154,8 @@ int main(int argc, char** argv) {
         return grumb::listBindings(assets, std::cout, log);
     case grumb::RunMode::Headless:
         return runHeadless(options, assets, log);
+    case grumb::RunMode::WindowScript:
+        return runWindowScript(options, assets, log);
     default:
         return runWindowed(options, assets, log);
     }

@@ -126,13 +126,19 @@ void dumpNode(const Node& node, std::ostream& out) {
 
 } // namespace
 
-ScriptRunner::ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot)
-    : session_(session), screenshot_(std::move(screenshot)), dt_(1.0f / static_cast<float>(fps)), realtime_(realtime) {}
+ScriptRunner::ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot, Driver driver)
+    : session_(session), screenshot_(std::move(screenshot)), dt_(1.0f / static_cast<float>(fps)), realtime_(realtime),
+      driver_(std::move(driver)) {
+    if (!driver_.pointerDown) driver_.pointerDown = [this](Vec2 p) { session_.pointerDown(p); };
+    if (!driver_.pointerMove) driver_.pointerMove = [this](Vec2 p) { session_.pointerMove(p); };
+    if (!driver_.pointerUp) driver_.pointerUp = [this](Vec2 p) { session_.pointerUp(p); };
+    if (!driver_.step) driver_.step = [this](float dt) { session_.step(dt); };
+}
 
 void ScriptRunner::frames(int count) {
     for (int i = 0; i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        session_.step(dt_);
+        driver_.step(dt_);
         if (realtime_) std::this_thread::sleep_until(begin + std::chrono::duration<double>(static_cast<double>(dt_)));
     }
 }
@@ -166,10 +172,10 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
         reason = "\"" + path + "\" is covered by \"" + (hit ? hit->path() : std::string("nothing")) + "\"";
         return false;
     }
-    session_.pointerDown(at);
+    driver_.pointerDown(at);
     fingerDown_ = true;
     if (!pressOnly) {
-        session_.pointerUp(at);
+        driver_.pointerUp(at);
         fingerDown_ = false;
         frames(1);
     }
@@ -190,14 +196,14 @@ bool ScriptRunner::drag(const std::string& args, std::string& reason) {
     if (!node) return false;
     const Vec2 start = node->layout.rect.center();
     constexpr int kSteps = 12;
-    session_.pointerDown(start);
+    driver_.pointerDown(start);
     frames(1);
     for (int i = 1; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
-        session_.pointerMove({start.x + static_cast<float>(dx) * t, start.y + static_cast<float>(dy) * t});
+        driver_.pointerMove({start.x + static_cast<float>(dx) * t, start.y + static_cast<float>(dy) * t});
         frames(1);
     }
-    session_.pointerUp({start.x + static_cast<float>(dx), start.y + static_cast<float>(dy)});
+    driver_.pointerUp({start.x + static_cast<float>(dx), start.y + static_cast<float>(dy)});
     frames(1);
     return true;
 }
@@ -272,7 +278,7 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
     }
     if (command == "tap" || command == "press") return tolerate(tap(args, reason, command == "press"));
     if (command == "release") {
-        session_.pointerUp(session_.services().input.pointer());
+        driver_.pointerUp(session_.services().input.pointer());
         fingerDown_ = false;
         frames(1);
         return true;

@@ -59,7 +59,8 @@ bool drain(int fd, std::string& into) {
 
 } // namespace
 
-GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home) {
+GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
+                           const std::vector<std::string>& extraEnvironment) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -72,6 +73,7 @@ GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::file
     std::vector<std::string> argvStrings{GRUMB_BINARY};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = isolatedEnvironment(home);
+    envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> argv = pointers(argvStrings);
     std::vector<char*> envp = pointers(envStrings);
     const int spawned = posix_spawn(&pid_, GRUMB_BINARY, &actions, nullptr, argv.data(), envp.data());
@@ -131,8 +133,8 @@ ProcessResult GrumbProcess::wait(std::chrono::seconds limit) {
     return result;
 }
 
-ProcessResult Sandbox::run(const std::vector<std::string>& args) const {
-    return GrumbProcess(args, folder_.path()).wait();
+ProcessResult Sandbox::run(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
+    return GrumbProcess(args, folder_.path(), env).wait();
 }
 
 std::vector<std::string> Sandbox::scriptArgs(std::string_view script, const std::vector<std::string>& extra) {

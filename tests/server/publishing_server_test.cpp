@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -185,9 +186,15 @@ TEST_F(PublishingServerTest, KeepAliveRequestsAreNotHeldBackByDelayedAcknowledge
     httplib::Client client = start();
     client.set_keep_alive(true);
     get(client, "/Pondelix/VersionGP.txt");
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) get(client, "/Pondelix/VersionGP.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+    // The median request, so that a busy machine's stray slow request cannot decide the outcome.
+    std::vector<std::chrono::steady_clock::duration> took;
+    for (int i = 0; i < 21; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        get(client, "/Pondelix/VersionGP.txt");
+        took.push_back(std::chrono::steady_clock::now() - start);
+    }
+    std::nth_element(took.begin(), took.begin() + 10, took.end());
+    EXPECT_LT(took[10], 25ms);
 }
 
 // Connects to 127.0.0.1:port; -1 when refused.
