@@ -17,6 +17,8 @@
 #include "core/store.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/infor_grumbers.h"
+#include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
@@ -82,6 +84,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
     add<FighterCards>(registry, "FighterCards");
+    add<InforGrumbers>(registry, "InforGrumbers");
+    add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
 }
