@@ -224,6 +224,8 @@ void InforGrumbers::showBarsAndButtons() {
 }
 
 void InforGrumbers::rankUp(const keys::Fighter& f) {
+    // Rank 35 has no step: the step kept from another rank (or none yet, 0) must not rank it up further.
+    if (Rang >= static_cast<float>(roster::kTopRank)) return;
     if (LvlTrofei < MaxTrofei || Trofei > roster::kMaxFighterTrophies) return;
     Rang += 1.0f;
     playEffect(services_, RankUp);
