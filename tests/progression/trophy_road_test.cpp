@@ -278,6 +278,28 @@ TEST(PowerPointPicker, WithNoEligibleFighterThePointsBecomeCoinsAndTheRoadStays)
     EXPECT_TRUE(shown(game, testing::kRoadClaim)) << "the same milestone can be claimed again";
 }
 
+TEST(PowerPointPicker, PointsFromAnotherSourceLeaveTheRoadWhereItIs) {
+    GameFixture game(atMilestone(9, 200));
+    testing::waitForCandidates(game);
+    RewardTrofei& hub = game.controller<RewardTrofei>();
+    // A paid pass level hands out 100 points.
+    game.controller<PointRewrdFloat>().Point = 100.0f;
+    hub.SobytiePoit = 1.0f;
+    hub.Capsul = 1.0f;
+    waitFor(game, testing::kPicker);
+    EXPECT_EQ(game.node(testing::kPicker + "/Amount/Text").text->markup, "100");
+    game.tap(testing::pickerEntry("НачалВоин_1"));
+    game.frames(2);
+    EXPECT_EQ(hub.LvlReawerd, 9.0f);
+    EXPECT_EQ(hub.Capsul, 0.0f) << "the source is forgotten once the picker has closed";
+    waitFor(game, testing::kGrantSkip);
+    game.tap(testing::kGrantSkip);
+    game.tap(testing::kGrantSkip);
+    game.frames(2);
+    EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), 100.0f);
+    EXPECT_EQ(hub.LvlReawerd, 9.0f);
+}
+
 TEST(RewardHub, RewardsWrittenDuringAnOpeningWaitForItsEnd) {
     GameFixture game(atMilestone(0, 0));
     testing::waitForCandidates(game);
