@@ -1,6 +1,7 @@
 // The trophy road and the reward hub, played through the real scene: the widget's claim button, the
 // panels' buttons and the picker's entries.
 #include "../boxes/box_fixture.h"
+#include "boxes/nev_grumb.h"
 #include "boxes/open_box.h"
 #include "boxes/point_grumb.h"
 #include "boxes/point_rewrd_float.h"
@@ -298,6 +299,27 @@ TEST(PowerPointPicker, PointsFromAnotherSourceLeaveTheRoadWhereItIs) {
     game.frames(2);
     EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), 100.0f);
     EXPECT_EQ(hub.LvlReawerd, 9.0f);
+}
+
+TEST(RewardHub, AFighterFromAnotherSourceIsUnlockedWithoutMovingTheRoad) {
+    GameFixture game(atMilestone(3, 0));
+    testing::waitForCandidates(game);
+    RewardTrofei& hub = game.controller<RewardTrofei>();
+    // The season pass gives its chromatic fighter.
+    hub.NewGrumb->Rande = 7.0f;
+    hub.NewGrumb->IdGrumb = 5;
+    hub.Sobytie = 2.0f;
+    hub.Activ = 2.0f;
+    waitFor(game, testing::kFighterPanelClose);
+    EXPECT_TRUE(hub.Slids);
+    for (int i = 0; i < kPatienceFrames && shown(game, testing::kFighterPanelClose); ++i)
+        game.run("try tap " + testing::kFighterPanelClose);
+    game.frames(2);
+    EXPECT_EQ(game.store().getInt("ХромВоин_5Activate"), 1);
+    EXPECT_EQ(hub.LvlReawerd, 3.0f);
+    EXPECT_EQ(hub.Activ, 0.0f);
+    EXPECT_FALSE(hub.Slids);
+    EXPECT_FALSE(shown(game, testing::kFighterPanel));
 }
 
 TEST(RewardHub, RewardsWrittenDuringAnOpeningWaitForItsEnd) {
