@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <limits>
+
 namespace grumb {
 
 namespace {
@@ -40,6 +42,13 @@ constexpr std::string_view kStarIconTop = "StarLvlMAX";
 constexpr std::string_view kBarCollecting = "Очки полного меню шкала ОчкиСилыV2";
 constexpr std::string_view kBarReady = "Очки полного меню шкалаV2";
 constexpr std::string_view kBarTop = "Очки полного меню шкалаFinalV2";
+
+// Formats a number into its text only when it differs from the one shown.
+void showNumber(TextComponent& text, float& shown, float value) {
+    if (value == shown) return;
+    shown = value;
+    text.set(NumberText(value).view());
+}
 
 void setPicture(ImageComponent& image, std::string_view picture) {
     if (image.picture != picture) image.picture.assign(picture);
@@ -87,6 +96,7 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
     if (normalButton_.empty() || inactiveButton_.empty())
         context.error("values NormalButton, InactiveButton: need the upgrade button's two looks");
     if (context.optionalNode("CoinsTxt")) coinsTxt_ = &context.text("CoinsTxt");
+    shownNumbers_.fill(std::numeric_limits<float>::quiet_NaN());
     trophyText_.reserve(24);
     powerText_.reserve(24);
     context.method("BuiTrofei", [this] { BuiTrofei(); });
@@ -156,11 +166,11 @@ void InforGrumbers::showRateGroups() {
 }
 
 void InforGrumbers::showTexts() {
-    LvlTxt->set(NumberText(Lvl).view());
-    JetonTxt->set(NumberText(Jeton).view());
-    ManiTxt->set(NumberText(Mani).view());
-    GemsTxt->set(NumberText(Gems).view());
-    LvlRangTxt->set(NumberText(Rang).view());
+    showNumber(*LvlTxt, shownNumbers_[0], Lvl);
+    showNumber(*JetonTxt, shownNumbers_[1], Jeton);
+    showNumber(*ManiTxt, shownNumbers_[2], Mani);
+    showNumber(*GemsTxt, shownNumbers_[3], Gems);
+    showNumber(*LvlRangTxt, shownNumbers_[4], Rang);
     showPair(*TrofeiTxt, trophyText_, shownTrophies_, Trofei, MaxTrofiNewRang);
     if (Lvl < static_cast<float>(roster::kTopUpgradeLevel)) {
         showPair(*OpetTxt, powerText_, shownPower_, Opet, MaxOpet);
@@ -168,8 +178,8 @@ void InforGrumbers::showTexts() {
         // The caption belongs to the texts controller at the top levels; compose again when it returns.
         shownPower_ = {-1.0f, -1.0f};
     }
-    ManTxt->set(NumberText(UpgraidLvlMani).view());
-    BuiManiTxt->set(NumberText(Rang).view());
+    showNumber(*ManTxt, shownNumbers_[5], UpgraidLvlMani);
+    showNumber(*BuiManiTxt, shownNumbers_[6], Rang);
 }
 
 void InforGrumbers::storeRates(const keys::Fighter& f) {

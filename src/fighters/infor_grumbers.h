@@ -122,6 +122,8 @@ private:
     std::array<float, 2> shownPower_{-1.0f, -1.0f};
     std::string trophyText_;
     std::string powerText_;
+    // The numbers last shown by the texts of one number each: level, the three rates, rank, the two prices.
+    std::array<float, 7> shownNumbers_;
 };
 
 } // namespace grumb
