@@ -34,8 +34,8 @@ constexpr float kFromAnotherSource = 2.0f;
 constexpr float kPresenting = 2.0f;
 constexpr int kDoublerBonus = 1;
 constexpr int kGemBonus = 2;
-constexpr std::string_view kClaimClip = "RewardClaim";
-constexpr std::string_view kRestClip = "RewrdFold";
+const std::string kClaimClip = "RewardClaim";
+const std::string kRestClip = "RewrdFold";
 
 std::string intText(long long value) {
     std::array<char, 24> buffer{};
@@ -65,7 +65,7 @@ void RewordPref::SetRewardData(int day, int streak, const Reword& entry, const s
 }
 
 void RewordPref::showClaimable(bool claimable) {
-    keepPlaying(*anim, std::string(claimable && Backgorund->picture == "all_74" ? kClaimClip : kRestClip));
+    keepPlaying(*anim, claimable && Backgorund->picture == RewSprit ? kClaimClip : kRestClip);
 }
 
 GetReword::GetReword(ControllerContext& context)
@@ -78,7 +78,7 @@ GetReword::GetReword(ControllerContext& context)
       valueStarCoin(&context.text("valueStarCoin")), Get(&context.text("Get")), NamLay(&context.text("NamLay")),
       columns_(context.integer("Columns", 5)), cellWidth_(context.number("CellWidth", 124.0f)),
       cellHeight_(context.number("CellHeight", 112.0f)), spacing_(context.number("Spacing", 8.0f)),
-      titleText_(context.textId("daily.title")), getText_(context.textId("daily.get")),
+      titleText_(context.textId("titles.daily_rewards")), getText_(context.textId("daily.get")),
       readyText_(context.textId("daily.ready")), waitText_(context.textId("daily.wait")),
       dayText_(context.textId("daily.day")) {
     if (maxStreakCoin < 1) context.error("value maxStreakCoin: the calendar needs at least one day");
