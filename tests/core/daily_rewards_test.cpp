@@ -21,6 +21,13 @@ const std::string kCalendar = "Canvas/Screens/DayReawrds/Ежидневка/";
 const std::string kClaim = kCalendar + "Claim";
 const std::string kCoinPanelClaim = "Canvas/RewardPanels/RewardMani/Panel/Claim";
 
+// Calls the claim button's method directly, as a press would, even while the button is covered.
+void callClaim(GameFixture& game) {
+    MethodCall call;
+    call.method = "GetReword.ClaimRewards";
+    game.scene().methods().call(call);
+}
+
 // A named player of a language, the server telling `serverTime`, on the calendar screen.
 class Calendar {
 public:
@@ -82,7 +89,7 @@ TEST(DailyRewards, AFreshStoreAtNoonClaimsDayOneAndWaitsTwentyTwoHours) {
     EXPECT_EQ(c.status(), "Come back in <size=18>22h 0m</size> for a new reward");
     // Pressing on: nothing more until 10:00 tomorrow.
     for (int i = 0; i < 10; ++i) EXPECT_NE(c.game.run("tap " + kClaim), "");
-    c.game.scene().methods().call({"GetReword.ClaimRewards"});
+    callClaim(c.game);
     c.game.frames(2);
     EXPECT_EQ(c.game.store().getInt("DayRewordes"), 1);
     EXPECT_EQ(c.game.store().getFloat("RealMani"), 100.0f);
@@ -153,10 +160,10 @@ TEST(DailyRewards, TwoBoxClaimsBeforeTheQueueIsWorkedOffLeaveTheSecondAmount) {
     // A mega box is being opened: the queue waits for it.
     box.OpBox = 3;
     box.Taps = 8;
-    c.game.scene().methods().call({"GetReword.ClaimRewards"});
+    callClaim(c.game);
     EXPECT_EQ(box.BoxSkoc, 2);
     c.serverTells("2021-02-17 10:00:00");
-    c.game.scene().methods().call({"GetReword.ClaimRewards"});
+    callClaim(c.game);
     EXPECT_EQ(box.BoxSkoc, 3) << "the second claim replaces the queued count";
 }
 
@@ -235,7 +242,7 @@ TEST(DailyRewards, NothingCanBeClaimedWithoutTheServerTime) {
     c.game.offline().http.fail("/Pondelix/TimeGlobal.php", "connection refused");
     c.game.wait(151.0f);
     ASSERT_TRUE(c.game.node("Canvas/ErrorPanel").active);
-    for (int i = 0; i < 5; ++i) c.game.scene().methods().call({"GetReword.ClaimRewards"});
+    for (int i = 0; i < 5; ++i) callClaim(c.game);
     c.game.frames(2);
     EXPECT_EQ(c.game.controller<RewardTrofei>().Mani, 0.0f) << "no reward handed over";
     EXPECT_EQ(c.game.store().getInt("StarCoinValueDay"), 0);
