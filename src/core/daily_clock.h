@@ -21,4 +21,10 @@ std::optional<DateTime> parseDayFirst(std::string_view text);
 // that one unlock gives one claim.
 DateTime nextUnlock(const DateTime& now);
 
+// Whether a claim is possible: only with the server time, and once the unlock moment (if any) is not
+// later than it.
+inline bool claimable(const std::optional<DateTime>& unlock, const std::optional<DateTime>& now) {
+    return now && !(unlock && *unlock > *now);
+}
+
 } // namespace grumb::daily

@@ -185,10 +185,7 @@ std::optional<DateTime> GetReword::lastClaimTime() {
 
 void GetReword::updateClaimState() {
     // Without the server time there is no claim: it could not be told when the next one unlocks.
-    const std::optional<DateTime> now = parseDateTime(Times->Time);
-    canClaimRewards = now.has_value();
-    const std::optional<DateTime> last = lastClaimTime();
-    if (now && last && *last > *now) canClaimRewards = false;
+    canClaimRewards = daily::claimable(lastClaimTime(), parseDateTime(Times->Time));
 }
 
 void GetReword::showStatus(int language) {

@@ -15,6 +15,7 @@
 #include "boxes/star_grumb.h"
 #include "boxes/summary_cards.h"
 #include "boxes/summary_grid.h"
+#include "core/daily_badge.h"
 #include "core/game.h"
 #include "core/get_reword.h"
 #include "core/store.h"
@@ -99,6 +100,7 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<AdvertPanel>(registry, "AdvertPanel");
     add<FixedTexts>(registry, "FixedTexts");
     add<GetReword>(registry, "GetReword");
+    add<DailyBadge>(registry, "DailyBadge");
 }
 
 } // namespace grumb

@@ -19,6 +19,7 @@ using testing::GameFixture;
 
 const std::string kCalendar = "Canvas/Screens/DayReawrds/Ежидневка/";
 const std::string kClaim = kCalendar + "Claim";
+const std::string kBadge = "Canvas/Screens/НачальноеМеню/DailyButton/Badge";
 const std::string kCoinPanelClaim = "Canvas/RewardPanels/RewardMani/Panel/Claim";
 
 // Calls the claim button's method directly, as a press would, even while the button is covered.
@@ -71,6 +72,14 @@ public:
 };
 
 TEST(DailyRewards, AFreshStoreAtNoonClaimsDayOneAndWaitsTwentyTwoHours) {
+    {
+        GameFixture fresh([](OfflineServices& s) {
+            testing::namedPlayerWithoutIncome(s);
+            s.http.respond("/Pondelix/TimeGlobal.php", std::string("2021-02-17 12:00:00"));
+        });
+        fresh.pastLoading();
+        EXPECT_TRUE(fresh.node(kBadge).active) << "the calendar button tells that a reward waits";
+    }
     Calendar c("2021-02-17 12:00:00");
     EXPECT_TRUE(c.claimable());
     EXPECT_EQ(c.highlighted(), "Day1");
@@ -93,6 +102,12 @@ TEST(DailyRewards, AFreshStoreAtNoonClaimsDayOneAndWaitsTwentyTwoHours) {
     c.game.frames(2);
     EXPECT_EQ(c.game.store().getInt("DayRewordes"), 1);
     EXPECT_EQ(c.game.store().getFloat("RealMani"), 100.0f);
+    // Back on the main screen the calendar button's badge is gone until the next unlock.
+    c.game.tap("Canvas/КнопкаНазад");
+    c.game.frames(2);
+    EXPECT_FALSE(c.game.node(kBadge).active);
+    c.serverTells("2021-02-18 10:00:00");
+    EXPECT_TRUE(c.game.node(kBadge).active);
 }
 
 TEST(DailyRewards, StatusInRussianWithHoursAndMinutes) {

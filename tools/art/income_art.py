@@ -176,3 +176,12 @@ def btn_close_wait():
     svg.add(glossy(svg, circle(50, 50, 42), "#8a86a0", 5.0))
     svg.add(thick_line("M35 35 L65 65 M65 35 L35 65", WHITE, 10.0, 4.5))
     return svg
+
+
+@picture("badge_ready", (40, 40), "notification badge: a red dot with a white exclamation mark")
+def badge_ready():
+    svg = Svg(40, 40, 100, 100)
+    svg.add(glossy(svg, circle(50, 50, 42), "#ff3b4e", 6.0))
+    svg.add(rrect(43, 22, 14, 36, 7).el(fill=WHITE))
+    svg.add(circle(50, 72, 7.5).el(fill=WHITE))
+    return svg
