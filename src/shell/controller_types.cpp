@@ -17,6 +17,8 @@
 #include "core/store.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/infor_grumbers.h"
+#include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
@@ -25,7 +27,10 @@
 #include "online/global_time.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
+#include "progression/mani_panel.h"
+#include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
+#include "progression/road_texts.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
 #include "shell/screen_title.h"
@@ -64,6 +69,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<Mani>(registry, "Mani");
+    add<PowerPoinList>(registry, "PowerPoinList");
+    add<RoadTexts>(registry, "RoadTexts");
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");
@@ -76,6 +84,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
     add<FighterCards>(registry, "FighterCards");
+    add<InforGrumbers>(registry, "InforGrumbers");
+    add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
 }
