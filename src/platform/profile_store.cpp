@@ -54,6 +54,7 @@ ProfileStore::~ProfileStore() {
 }
 
 const StoredValue* ProfileStore::read(const Slot& slot, ValueKind wanted) const {
+    ++reads_;
     const Entry& entry = slot.second;
     if (!entry.live) return nullptr;
     if (entry.value.kind == wanted) return &entry.value;
@@ -68,7 +69,9 @@ const StoredValue* ProfileStore::read(const Slot& slot, ValueKind wanted) const 
 
 const StoredValue* ProfileStore::find(std::string_view key, ValueKind wanted) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : read(*it, wanted);
+    if (it != values_.end()) return read(*it, wanted);
+    ++reads_;
+    return nullptr;
 }
 
 ProfileStore::KeySlot ProfileStore::slot(std::string_view key) {

@@ -137,6 +137,8 @@ public:
     // The kind a key was written with, if it exists.
     std::optional<ValueKind> kindOf(std::string_view key) const;
     size_t size() const { return liveCount_; }
+    // Reads served since the store was made (for the benchmarks' per-frame figures).
+    uint64_t readCount() const { return reads_; }
 
     // Hand this frame's changes to the backend (one batch). Cheap when nothing changed. When the
     // backend has no room the changes stay here and go with the next frame's.
@@ -175,6 +177,7 @@ private:
     EntryMap values_;
     std::unique_ptr<StoreBackend> backend_;
     size_t liveCount_ = 0;
+    mutable uint64_t reads_ = 0;
     // Entries changed since the last hand-over, in first-touch order. Map nodes never move and are
     // never erased (a deleted key stays as a missing entry), so these pointers, key slots and the
     // key texts handed to the backend stay valid for the store's lifetime.
