@@ -90,6 +90,11 @@ float ProfileStore::getFloat(KeySlot key, float fallback) const {
     return value ? value->f : fallback;
 }
 
+const std::string& ProfileStore::getString(KeySlot key) const {
+    const StoredValue* value = read(node(key), ValueKind::String);
+    return value ? value->s : emptyText_;
+}
+
 bool ProfileStore::has(KeySlot key) const {
     return node(key).second.live;
 }

@@ -116,6 +116,7 @@ public:
 
     int32_t getInt(KeySlot key, int32_t fallback = 0) const;
     float getFloat(KeySlot key, float fallback = 0.0f) const;
+    const std::string& getString(KeySlot key) const;
     void setInt(KeySlot key, int32_t value);
     void setFloat(KeySlot key, float value);
     bool has(KeySlot key) const;
