@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/key_slots.h"
-
 #include "platform/timers.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
