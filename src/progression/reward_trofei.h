@@ -18,6 +18,8 @@ public:
     int Activ = 0;
     // 1 while the trophy road's coin event is on screen.
     int SobytieMani = 0;
+    // The source of a pending bonus (doublers or gems): 2 for any source but the trophy road.
+    int SobytieBonus = 0;
     // One-based index of the next trophy-road milestone; kept in "LvlReawerd" every frame.
     float LvlReawerd = 1.0f;
 

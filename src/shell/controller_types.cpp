@@ -15,20 +15,28 @@
 #include "boxes/summary_grid.h"
 #include "core/game.h"
 #include "core/store.h"
+#include "fighters/color_name.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/local_profil.h"
 #include "fighters/oblast_scroll_grumb.h"
+#include "fighters/player_icons.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
 #include "fighters/true_grumbs.h"
 #include "online/check_time.h"
 #include "online/global_time.h"
+#include "online/lunarnewyear.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
+#include "shell/decorations.h"
 #include "shell/global_local.h"
+#include "shell/logo.h"
 #include "shell/navigation.h"
 #include "shell/screen_title.h"
+#include "shell/setings.h"
+#include "shell/setings_local.h"
 #include "ui/scene_loader.h"
 
 namespace grumb {
@@ -78,6 +86,18 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<FighterCards>(registry, "FighterCards");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
+    add<LocalProfil>(registry, "LocalProfil");
+    add<ColorName>(registry, "ColorName");
+    add<IconPrifab>(registry, "IconPrifab");
+    add<IdIcons>(registry, "IdIcons");
+    add<Setings>(registry, "Setings");
+    add<SetingsLocal>(registry, "SetingsLocal");
+    add<SongClips>(registry, "SongClips");
+    add<Logo>(registry, "Logo");
+    add<LoadAni>(registry, "LoadAni");
+    add<AnimationSpiral>(registry, "AnimationSpiral");
+    add<SpawnSmill>(registry, "SpawnSmill");
+    add<Lunarnewyear>(registry, "Lunarnewyear");
 }
 
 } // namespace grumb

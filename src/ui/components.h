@@ -80,7 +80,7 @@ struct MethodCall {
 struct ButtonComponent {
     bool interactable = true;
     std::vector<MethodCall> onClick;
-    float pressScale = 1.0f; // scale while held; 1 = none
+    float pressScale = 0.95f; // drawn at this scale while held (the press effect); 1 = none
 };
 
 // A bar whose fill child follows value / maximum.

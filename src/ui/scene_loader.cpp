@@ -310,7 +310,7 @@ private:
         auto button = std::make_unique<ButtonComponent>();
         if (j.is_object()) {
             button->interactable = j.value("interactable", true);
-            button->pressScale = j.value("pressScale", 1.0f);
+            button->pressScale = j.value("pressScale", 0.95f);
             if (j.contains("onClick")) {
                 const json& calls = j["onClick"];
                 if (calls.is_array()) {
