@@ -29,6 +29,8 @@ NevGrumb::NevGrumb(ControllerContext& context)
     : Icon(&context.image("Icon")), Bg(&context.image("Bg")), services_(context.services),
       store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")) {
     if (context.optionalNode("Activ")) Activ = &context.button("Activ");
+    closeGroup_ = context.optionalNode("Activ");
+    shade_ = context.optionalNode("Shade");
     if (Clips.size() != 5) context.error("value Clips: needs five sounds (scroll and four rarity stingers)");
     Clips.resize(5);
     context.method("Activs", [this] { Activs(); });
@@ -59,6 +61,26 @@ bool NevGrumb::owned(const keys::Fighter* fighter) const {
     return fighter && store_.getInt(fighter->key(keys::FighterKey::Activate)) == 1;
 }
 
+int NevGrumb::drawMissing(int tier) {
+    // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
+    const int highest = tier == kChromaticTier ? keys::tierSize(tier) - 1 : keys::tierSize(tier);
+    int missing = 0;
+    for (int n = 1; n <= highest; ++n) missing += owned(keys::fighter(tier, n)) ? 0 : 1;
+    if (missing == 0) return 0;
+    // The pick-th missing fighter, so every missing fighter is equally likely and is found at once.
+    int pick = random_.range(1, missing);
+    for (int n = 1; n <= highest; ++n)
+        if (!owned(keys::fighter(tier, n)) && --pick == 0) return n;
+    return 0;
+}
+
+void NevGrumb::endReward() {
+    Tips = 0.0f;
+    IdGrumb = 0;
+    drawnForBox_ = false;
+    clearPortrait();
+}
+
 void NevGrumb::unlock(const keys::Fighter& fighter) {
     const boxes::UnlockRates rates = boxes::unlockRates(tierOf(Rande));
     store_.setInt(fighter.key(keys::FighterKey::Activate), 1);
@@ -82,9 +104,12 @@ void NevGrumb::update(float) {
     for (int k = 2; k <= kChromaticTier; ++k) {
         if (open->TipLutta != static_cast<float>(k) || !opening || Tips != 0.0f) continue;
         Rande = static_cast<float>(k);
-        // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
-        const int highest = k == kChromaticTier ? keys::tierSize(k) - 1 : keys::tierSize(k);
-        if (IdGrumb == 0) IdGrumb = random_.range(1, highest);
+        // Each reward draws its own fighter: a number left from an earlier reward (of another tier, or
+        // given by the hub) is never reused.
+        if (IdGrumb == 0 || !drawnForBox_) {
+            IdGrumb = drawMissing(k);
+            drawnForBox_ = true;
+        }
     }
     if (portrait_ && !owned(portrait_)) unlock(*portrait_);
     const int shownTier = tierOf(Rande);
@@ -93,12 +118,18 @@ void NevGrumb::update(float) {
         if (Bg->picture != bg) Bg->picture.assign(bg);
         if (IdGrumb != 0) setPortrait(keys::fighter(shownTier, IdGrumb));
     }
+    if (Activ) Activ->interactable = ReawardTrof->Sobytie >= 1.0f;
+    if (closeGroup_) closeGroup_->setActive(ReawardTrof->Sobytie >= 1.0f);
+    if (shade_) shade_->setActive(ReawardTrof->Sobytie >= 1.0f);
 }
 
 void NevGrumb::Activs() {
     if (open->Scip != 0.0f) return;
+    if (ReawardTrof->Sobytie == 1.0f) ReawardTrof->LvlReawerd += 1.0f;
+    ReawardTrof->Slids = false;
     Grumb->rePoint = true;
-    ReawardTrof->Activ = 0;
+    ReawardTrof->Sobytie = 0.0f;
+    ReawardTrof->Activ = 0.0f;
 }
 
 void NevGrumb::Scip() {

@@ -19,6 +19,8 @@
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/local_profil.h"
+#include "fighters/infor_grumbers.h"
+#include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/player_icons.h"
 #include "fighters/profil_station.h"
@@ -29,8 +31,11 @@
 #include "online/lunarnewyear.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
+#include "progression/mani_panel.h"
+#include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
 #include "shell/decorations.h"
+#include "progression/road_texts.h"
 #include "shell/global_local.h"
 #include "shell/logo.h"
 #include "shell/navigation.h"
@@ -72,6 +77,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<Mani>(registry, "Mani");
+    add<PowerPoinList>(registry, "PowerPoinList");
+    add<RoadTexts>(registry, "RoadTexts");
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");
@@ -84,6 +92,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
     add<FighterCards>(registry, "FighterCards");
+    add<InforGrumbers>(registry, "InforGrumbers");
+    add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
     add<LocalProfil>(registry, "LocalProfil");
