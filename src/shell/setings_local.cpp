@@ -75,14 +75,16 @@ void SetingsLocal::update(float) {
     const Settings& settings = services_.settings;
     const std::string& url = language == kEnglish && !settings.contentPolicyUrlEn.empty() ? settings.contentPolicyUrlEn
                                                                                           : settings.contentPolicyUrl;
-    composed_.clear();
-    texts_.format(composed_, disclaimerText_, language, {settings.licensorName});
-    disclaimer_->set(composed_);
-    // The address comes from the settings file: its markup characters are shown as typed.
+    // The name and the address come from the settings file: their markup characters are shown as typed.
+    std::string licensor;
+    appendEscapedMarkup(licensor, settings.licensorName);
     std::string shownUrl;
     appendEscapedMarkup(shownUrl, url);
     composed_.clear();
-    texts_.format(composed_, pointerText_, language, {settings.licensorName, shownUrl});
+    texts_.format(composed_, disclaimerText_, language, {licensor});
+    disclaimer_->set(composed_);
+    composed_.clear();
+    texts_.format(composed_, pointerText_, language, {licensor, shownUrl});
     pointer_->set(composed_);
 }
 
