@@ -235,8 +235,8 @@ void Lunarnewyear::refreshTexts(const DateTime& now) {
         MenuTime->set(composed_);
     }
     const int isClaimed = claimed() ? 1 : 0;
-    if (languageChanged || Id != shownId_ || isClaimed != shownClaimed_) {
-        shownId_ = Id;
+    if (languageChanged || Dayess != shownId_ || isClaimed != shownClaimed_) {
+        shownId_ = Dayess;
         shownClaimed_ = isClaimed;
         Name->set(texts_.get(title_, language));
         composed_.clear();

@@ -88,7 +88,7 @@ private:
     std::string parsedTime_;
     DateTime now_;
     bool nowKnown_ = false;
-    int shownLanguage_ = 0, shownId_ = -2, shownClaimed_ = -1;
+    int shownLanguage_ = 0, shownId_ = -2, shownClaimed_ = -1; // shownId_: the day number the labels show
     int shownValue_ = -1, shownNext_ = -1;
     int64_t shownDayLeft_ = -1, shownEventLeft_ = -1;
     std::string composed_;
