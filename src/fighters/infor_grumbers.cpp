@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <limits>
+
 namespace grumb {
 
 namespace {
@@ -40,6 +42,13 @@ constexpr std::string_view kStarIconTop = "StarLvlMAX";
 constexpr std::string_view kBarCollecting = "Очки полного меню шкала ОчкиСилыV2";
 constexpr std::string_view kBarReady = "Очки полного меню шкалаV2";
 constexpr std::string_view kBarTop = "Очки полного меню шкалаFinalV2";
+
+// Formats a number into its text only when it differs from the one shown.
+void showNumber(TextComponent& text, float& shown, float value) {
+    if (value == shown) return;
+    shown = value;
+    text.set(NumberText(value).view());
+}
 
 void setPicture(ImageComponent& image, std::string_view picture) {
     if (image.picture != picture) image.picture.assign(picture);
@@ -78,15 +87,17 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
       SckalaOpet(&context.image("SckalaOpet")), RankUp(context.string("RankUp", "")),
       ResucVoid(&context.node("ResucVoid")), RageSprite(context.stringList("RageSprite")), services_(context.services),
       store_(context.services.store), upgradeLook_(OpetButton), upgradeImage_(&context.image("OpetButton")),
-      normalButton_(context.string("NormalButton", "")), inactiveButton_(context.string("InactiveButton", "")) {
+      upgradeLooks_(context.stringList("UpgradeLooks")) {
     if (Grumb.size() != static_cast<size_t>(kShowcaseCount))
         context.error("field Grumb: needs the " + std::to_string(kShowcaseCount) + " showcase models");
     if (RageSprite.size() != static_cast<size_t>(keys::kTierCount))
         context.error("pictures RageSprite: needs one tier background per tier (7)");
     if (RankUp.empty()) context.error("value RankUp: needs the rank-up sound");
-    if (normalButton_.empty() || inactiveButton_.empty())
-        context.error("values NormalButton, InactiveButton: need the upgrade button's two looks");
+    if (upgradeLooks_.size() != 2)
+        context.error("pictures UpgradeLooks: needs the upgrade button's normal and inactive look");
+    upgradeLooks_.resize(2);
     if (context.optionalNode("CoinsTxt")) coinsTxt_ = &context.text("CoinsTxt");
+    shownNumbers_.fill(std::numeric_limits<float>::quiet_NaN());
     trophyText_.reserve(24);
     powerText_.reserve(24);
     context.method("BuiTrofei", [this] { BuiTrofei(); });
@@ -156,11 +167,11 @@ void InforGrumbers::showRateGroups() {
 }
 
 void InforGrumbers::showTexts() {
-    LvlTxt->set(NumberText(Lvl).view());
-    JetonTxt->set(NumberText(Jeton).view());
-    ManiTxt->set(NumberText(Mani).view());
-    GemsTxt->set(NumberText(Gems).view());
-    LvlRangTxt->set(NumberText(Rang).view());
+    showNumber(*LvlTxt, shownNumbers_[0], Lvl);
+    showNumber(*JetonTxt, shownNumbers_[1], Jeton);
+    showNumber(*ManiTxt, shownNumbers_[2], Mani);
+    showNumber(*GemsTxt, shownNumbers_[3], Gems);
+    showNumber(*LvlRangTxt, shownNumbers_[4], Rang);
     showPair(*TrofeiTxt, trophyText_, shownTrophies_, Trofei, MaxTrofiNewRang);
     if (Lvl < static_cast<float>(roster::kTopUpgradeLevel)) {
         showPair(*OpetTxt, powerText_, shownPower_, Opet, MaxOpet);
@@ -168,8 +179,8 @@ void InforGrumbers::showTexts() {
         // The caption belongs to the texts controller at the top levels; compose again when it returns.
         shownPower_ = {-1.0f, -1.0f};
     }
-    ManTxt->set(NumberText(UpgraidLvlMani).view());
-    BuiManiTxt->set(NumberText(Rang).view());
+    showNumber(*ManTxt, shownNumbers_[5], UpgraidLvlMani);
+    showNumber(*BuiManiTxt, shownNumbers_[6], Rang);
 }
 
 void InforGrumbers::storeRates(const keys::Fighter& f) {
@@ -200,7 +211,7 @@ void InforGrumbers::showBarsAndButtons() {
     std::string_view fill;
     if (Opet < MaxOpet) {
         UpgraidTxt->setColor(kHalfWhite);
-        setPicture(*upgradeImage_, inactiveButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[1]);
         upgradeLook_->interactable = false;
         // Between cost - 1 and the cost the price keeps the colour it had.
         if (coins <= UpgraidLvlMani - 1.0f) ManTxt->setColor(kHalfPriceRed);
@@ -209,14 +220,14 @@ void InforGrumbers::showBarsAndButtons() {
     } else if (coins < UpgraidLvlMani) {
         ManTxt->setColor(kPriceRed);
         UpgraidTxt->setColor(kWhite);
-        setPicture(*upgradeImage_, normalButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[0]);
         // The normal look, but the press does nothing.
         upgradeLook_->interactable = true;
         fill = kBarReady;
     } else {
         UpgraidTxt->setColor(kWhite);
         ManTxt->setColor(kWhite);
-        setPicture(*upgradeImage_, normalButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[0]);
         upgradeLook_->interactable = true;
         fill = kBarReady;
     }
@@ -224,6 +235,8 @@ void InforGrumbers::showBarsAndButtons() {
 }
 
 void InforGrumbers::rankUp(const keys::Fighter& f) {
+    // Rank 35 has no step: the step kept from another rank (or none yet, 0) must not rank it up further.
+    if (Rang >= static_cast<float>(roster::kTopRank)) return;
     if (LvlTrofei < MaxTrofei || Trofei > roster::kMaxFighterTrophies) return;
     Rang += 1.0f;
     playEffect(services_, RankUp);

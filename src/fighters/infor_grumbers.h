@@ -111,8 +111,8 @@ private:
     ProfileStore& store_;
     ButtonComponent* upgradeLook_;
     ImageComponent* upgradeImage_;
-    std::string normalButton_;
-    std::string inactiveButton_;
+    // The upgrade button's pictures: normal, inactive.
+    std::vector<std::string> upgradeLooks_;
     const keys::Fighter* fighter_ = nullptr;
     // The coins to spend, shown on the screen as whole coins.
     TextComponent* coinsTxt_ = nullptr;
@@ -122,6 +122,8 @@ private:
     std::array<float, 2> shownPower_{-1.0f, -1.0f};
     std::string trophyText_;
     std::string powerText_;
+    // The numbers last shown by the texts of one number each: level, the three rates, rank, the two prices.
+    std::array<float, 7> shownNumbers_;
 };
 
 } // namespace grumb
