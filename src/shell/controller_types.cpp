@@ -37,8 +37,10 @@
 #include "shell/decorations.h"
 #include "progression/road_texts.h"
 #include "shell/global_local.h"
+#include "shell/gradient1.h"
 #include "shell/logo.h"
 #include "shell/navigation.h"
+#include "shell/optim_sreen.h"
 #include "shell/screen_title.h"
 #include "shell/setings.h"
 #include "shell/setings_local.h"
@@ -108,6 +110,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<AnimationSpiral>(registry, "AnimationSpiral");
     add<SpawnSmill>(registry, "SpawnSmill");
     add<Lunarnewyear>(registry, "Lunarnewyear");
+    add<Gradient1>(registry, "Gradient1");
+    add<Optim_Sreen>(registry, "Optim_Sreen");
 }
 
 } // namespace grumb

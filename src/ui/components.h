@@ -69,6 +69,12 @@ struct TextComponent {
     }
 };
 
+// Colours at the four corners of an element's mesh (bottom-left, bottom-right, top-right, top-left),
+// blended across it and multiplied with what the element draws. Written by a gradient effect.
+struct VertexColours {
+    Color corners[4];
+};
+
 // A method a button or an animation event calls, by registered name, with an optional argument.
 struct MethodCall {
     std::string method;

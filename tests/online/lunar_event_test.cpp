@@ -82,7 +82,9 @@ TEST(LunarEvent, TheScheduleAtTheBoundariesOfItsDates) {
         EXPECT_EQ(event.lunyearOpen, c.open);
         EXPECT_EQ(game.node(kEntry).active, c.open == 1) << "the main screen's event button";
         EXPECT_EQ(game.node("Canvas/Background").image->picture, c.open ? "Лунные обои" : "background_ox_tex");
-        if (c.id > 7) EXPECT_FALSE(game.node("Canvas/Лунный новый год/Panel").active) << "hidden for good";
+        if (c.id > 7) {
+            EXPECT_FALSE(game.node("Canvas/Лунный новый год/Panel").active) << "hidden for good";
+        }
         if (c.open == 0) continue;
         game.tap(kEntry);
         game.frames(1);
@@ -206,8 +208,11 @@ TEST(LunarEvent, EachKindOfClaimIsHandedOverOnceADay) {
             game.frames(2);
             game.tap("Canvas/RewardPanels/RewardBonus/Panel/Claim");
             game.frames(3);
-            if (c.day == 3) EXPECT_EQ(store.getFloat("2xJeton"), doublers + 500.0f);
-            if (c.day == 5) EXPECT_EQ(store.getFloat("RealGems"), gems + 40.0f);
+            if (c.day == 3) {
+                EXPECT_EQ(store.getFloat("2xJeton"), doublers + 500.0f);
+            } else {
+                EXPECT_EQ(store.getFloat("RealGems"), gems + 40.0f);
+            }
             break;
         }
         game.frames(1);

@@ -3,14 +3,17 @@
 #include "boxes/point_grumb.h"
 #include "online/global_time.h"
 #include "online/lunarnewyear.h"
+#include "shell/gradient1.h"
 #include "shell/logo.h"
 #include "shell/navigation.h"
+#include "shell/optim_sreen.h"
 #include "support/game_fixture.h"
 #include "ui/node.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace grumb {
 namespace {
@@ -136,6 +139,51 @@ TEST(Effects, SpiralsTurnAndDecorationsDriftOffAndAreRemoved) {
         most = std::max(most, layer.children().size());
     }
     EXPECT_LT(most, templateOnly + 12 * 8);
+}
+
+TEST(Effects, AGradientGivesTheLowEndTheEndColourAndTheHighEndTheStartColour) {
+    const Rgba8 start{255, 200, 100, 255};
+    const Rgba8 end{0, 20, 40, 128};
+    const std::vector<Vec2> rectangle = {{0, 0}, {10, 0}, {10, 4}, {0, 4}};
+    EXPECT_EQ(gradientColours(rectangle, GradientType::Vertical, 0.0f, start, end),
+              (std::vector<Rgba8>{end, end, start, start}));
+    EXPECT_EQ(gradientColours(rectangle, GradientType::Horizontal, 0.0f, start, end),
+              (std::vector<Rgba8>{end, start, start, end}));
+    // Half way along, truncated per channel; an offset shifts the blend towards the low end.
+    const std::vector<Vec2> line = {{0, 0}, {1, 0}, {2, 0}};
+    const auto middle = gradientColours(line, GradientType::Horizontal, 0.0f, start, end);
+    EXPECT_EQ(middle[1], (Rgba8{127, 110, 70, 191}));
+    EXPECT_EQ(gradientColours(line, GradientType::Horizontal, 0.5f, start, end)[1], end);
+    EXPECT_EQ(gradientColours(line, GradientType::Horizontal, -0.5f, start, end)[1], start);
+    EXPECT_EQ(gradientColours({{3, 3}, {3, 3}}, GradientType::Vertical, 0.0f, start, end),
+              (std::vector<Rgba8>{end, end}))
+        << "a flat mesh takes the end colour";
+    EXPECT_TRUE(gradientColours({}, GradientType::Vertical, 0.0f, start, end).empty());
+
+    GameFixture game(testing::namedPlayer);
+    game.frames(1);
+    const Node& title = game.node("Canvas/NaimenText/NaimenNavigator");
+    ASSERT_TRUE(title.vertexColours) << "the scene puts a gradient on the screen titles";
+    const Color foot = title.vertexColours->corners[0];
+    EXPECT_EQ(foot, (Color{1.0f, 217.0f / 255.0f, 138.0f / 255.0f, 1.0f})) << "the foot: the end colour #ffd98a";
+}
+
+TEST(Effects, ScreenCorrectionsApplyOnlyToTheirScreenSizes) {
+    EXPECT_EQ(Optim_Sreen::setFor(1080, 1920), Optim_Sreen::Set::A);
+    EXPECT_EQ(Optim_Sreen::setFor(720, 1600), Optim_Sreen::Set::B);
+    EXPECT_EQ(Optim_Sreen::setFor(720, 1280), Optim_Sreen::Set::None);
+    EXPECT_EQ(Optim_Sreen::setFor(1080, 1600), Optim_Sreen::Set::None);
+    for (const auto& [w, h, scale] : {std::tuple{720, 1600, 0.9f}, std::tuple{1080, 1920, 1.0f}}) {
+        GameFixture game([w = w, h = h](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.system.screenWidth = w;
+            s.system.screenHeight = h;
+        });
+        game.pastLoading();
+        game.controller<Navigation>().NavigationInt = 3;
+        game.frames(2);
+        EXPECT_EQ(game.node("Canvas/Screens/Icon/Panel/Grid").rect.scale.x, scale) << w << "x" << h;
+    }
 }
 
 } // namespace
