@@ -336,3 +336,13 @@ def smill_lunar():
     svg = Svg(64, 64, 100, 100)
     svg.add(group(lantern(svg, 50, 50, 26), opacity=0.7))
     return svg
+
+
+@picture("icon_info", (96, 60), "settings: a white document with lines (read the content policy)")
+def icon_info():
+    svg = Svg(96, 60, 160, 100)
+    svg.add(glossy(svg, path("M54 6 L96 6 L112 22 L112 94 L54 94 Z"), "#ffffff", 5.0, gloss_strength=0.2))
+    for y in (36, 52, 68):
+        svg.add(element("path", d=f"M66 {y} L100 {y}", fill="none", stroke="#6a5fa8", stroke_width=5.0,
+                        stroke_linecap="round"))
+    return svg
