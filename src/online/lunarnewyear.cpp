@@ -143,6 +143,10 @@ void Lunarnewyear::ExploidReward() {
             break;
         }
     if (shown < 0) return;
+    // The hub presents one reward at a time: while it shows another, a coin, doubler or gem claim would
+    // overwrite that reward's amount or kind, so the claim waits until the hub is free again.
+    const bool forHub = shown == Coins || shown == Doublers || shown == Gems;
+    if (forHub && (TfRewards->Activ != 0.0f || Bonus->RewarFloaty > 0.0f || TfRewards->Mani > 0.0f)) return;
     const float amount = static_cast<float>(ValueRewards);
     switch (shown) {
     case Boxes:

@@ -238,6 +238,25 @@ TEST(LunarEvent, WaitingBoxesAreSetNotAddedTo) {
     EXPECT_EQ(box.BoxSkoc + (box.OpBox > 0 ? 1 : 0), 10);
 }
 
+TEST(LunarEvent, AHubClaimWaitsWhileTheHubPresentsAnotherReward) {
+    GameFixture game(at("2021-02-16 11:00:00"));
+    openPanel(game);
+    RewardTrofei& hub = game.controller<RewardTrofei>();
+    hub.Mani = 70.0f; // coins from another source on screen
+    hub.SobytieMani = 2.0f;
+    hub.Activ = 2.0f;
+    game.scene().methods().call(MethodCall{"Lunarnewyear.ExploidReward", false, 0, {}});
+    EXPECT_EQ(hub.Mani, 70.0f) << "the other reward is not overwritten";
+    EXPECT_EQ(game.store().getInt("Lunarnewyear1"), 0) << "the day stays claimable";
+    game.frames(2);
+    game.tap("Canvas/RewardPanels/RewardMani/Panel/Claim");
+    game.frames(3);
+    ASSERT_EQ(hub.Activ, 0.0f);
+    game.tap(std::string(kCard) + "Claim");
+    EXPECT_EQ(hub.Mani, 500.0f);
+    EXPECT_EQ(game.store().getInt("Lunarnewyear1"), 1);
+}
+
 TEST(LunarEvent, AClaimAfterARestartTheSameDayIsRefused) {
     testing::TempFolder folder;
     Log log;
