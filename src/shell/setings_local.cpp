@@ -17,7 +17,7 @@ namespace grumb {
 namespace {
 constexpr std::array<const char*, 6> kSongTexts = {"settings.music", "settings.effects", "settings.on",
                                                    "settings.off",   "settings.on",      "settings.off"};
-constexpr std::array<std::pair<const char*, const char*>, 7> kCaptions = {{
+constexpr std::array<std::pair<const char*, const char*>, 9> kCaptions = {{
     {"Locas", "settings.language"},
     {"FanPoli", "settings.content_policy"},
     {"Run", "settings.go"},
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kCaptions = {{
     {"LocPrub", "settings.language_panel"},
     {"politic", "settings.privacy_policy"},
     {"TelegaError", "settings.report_error"},
+    {"English", "settings.english"},
+    {"Russian", "settings.russian"},
 }};
 } // namespace
 
