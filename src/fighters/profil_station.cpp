@@ -45,6 +45,7 @@ ProfilStation::ProfilStation(ControllerContext& context)
         else
             context.error("field SlidOpet: node \"" + node->path() + "\" has no slider");
     }
+    if (Node* swatch = context.optionalNode("ColorSwatch")) swatch_ = swatch->image.get();
     if (StatiProgresText.size() != keys::kStatisticsCount)
         context.error("field StatiProgresText: needs one text for each of the eight statistics");
     if (LvlTex.empty()) context.error("field LvlTex: needs the level text");
@@ -95,6 +96,12 @@ void ProfilStation::showName() {
     shownName_ = player;
     composeColouredName(nameMarkup_, colour, player);
     Name->set(nameMarkup_);
+    if (swatch_) {
+        // An empty or unreadable colour leaves the swatch white, as the name shows in its own colour.
+        Color tint = Color::white();
+        if (colour.empty() || !Color::parseHex(colour.data(), colour.size(), tint)) tint = Color::white();
+        swatch_->color = tint;
+    }
 }
 
 void ProfilStation::update(float) {

@@ -11,6 +11,7 @@ namespace grumb {
 
 class ControllerContext;
 class ProfileStore;
+struct ImageComponent;
 struct SliderComponent;
 struct TextComponent;
 
@@ -36,6 +37,8 @@ private:
     TextComponent* Name;
     std::vector<TextComponent*> LvlTex;
     std::vector<SliderComponent*> SlidOpet;
+    // The swatch on the name-colour button, tinted with the chosen colour (optional).
+    ImageComponent* swatch_ = nullptr;
     float firstLevelNeed_;
     float needGrowth_;
 

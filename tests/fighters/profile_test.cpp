@@ -237,6 +237,9 @@ TEST(NameColour, EachOfTheTwelveColoursIsWrittenAndShown) {
         EXPECT_EQ(game.controller<Navigation>().NavigationInt, 2);
         EXPECT_EQ(game.node("Canvas/Screens/Профиль/Panel/Name").text->markup, preview);
         EXPECT_EQ(game.node("Canvas/Screens/НачальноеМеню/NamePlate/Name").text->markup, preview);
+        Color swatch;
+        ASSERT_TRUE(Color::parseHex(colour, 6, swatch));
+        EXPECT_EQ(game.node("Canvas/Screens/Профиль/Panel/ColorButton/Swatch").image->color, swatch);
     }
     // Ids outside 1..12 change nothing.
     for (int id : {0, 13, -1}) {
