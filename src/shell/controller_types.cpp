@@ -1,5 +1,7 @@
 #include "shell/controller_types.h"
 
+#include "boxes/ad_reward.h"
+#include "boxes/advert_panel.h"
 #include "boxes/box_info.h"
 #include "boxes/box_signals.h"
 #include "boxes/box_texts.h"
@@ -13,11 +15,15 @@
 #include "boxes/star_grumb.h"
 #include "boxes/summary_cards.h"
 #include "boxes/summary_grid.h"
+#include "core/daily_badge.h"
 #include "core/game.h"
+#include "core/get_reword.h"
 #include "core/store.h"
+#include "core/time_resurces_grumb.h"
 #include "fighters/color_name.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/fighter_names.h"
 #include "fighters/infor_grumbers.h"
 #include "fighters/local_inf_grumber.h"
 #include "fighters/local_profil.h"
@@ -36,6 +42,7 @@
 #include "progression/reward_trofei.h"
 #include "progression/road_texts.h"
 #include "shell/decorations.h"
+#include "shell/fixed_texts.h"
 #include "shell/global_local.h"
 #include "shell/gradient1.h"
 #include "shell/logo.h"
@@ -112,6 +119,12 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<Lunarnewyear>(registry, "Lunarnewyear");
     add<Gradient1>(registry, "Gradient1");
     add<Optim_Sreen>(registry, "Optim_Sreen");
+    add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
+    add<ADReward>(registry, "ADReward");
+    add<AdvertPanel>(registry, "AdvertPanel");
+    add<FixedTexts>(registry, "FixedTexts");
+    add<GetReword>(registry, "GetReword");
+    add<DailyBadge>(registry, "DailyBadge");
 }
 
 } // namespace grumb

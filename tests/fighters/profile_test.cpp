@@ -75,6 +75,10 @@ TEST(PlayerStatistics, EachSourceAddsToItsOwnCounterAndTheCountersSurviveARestar
                 s.store.setFloat("RealGems", 100000.0f);
                 s.store.setFloat("RealStarJeton", 1000.0f);
                 s.store.setFloat("Statistika_3", 7.0f); // counted by an earlier version: kept
+                // The first fighter earns nothing by the minute here, so that only the sources add.
+                s.store.setInt("НачалВоин_1Activate", 1);
+                for (const char* rate : {"НачалВоин_1Jet", "НачалВоин_1Man", "НачалВоин_1Gem"})
+                    s.store.setFloat(rate, 0.0f);
             },
             1, std::move(opened.backend));
         expected[2] = 7.0f;

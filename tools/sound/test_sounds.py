@@ -16,7 +16,7 @@ SOUNDS_DIR = make_sounds.DEFAULT_OUT
 EFFECT_NAMES = [
     "tap", "token_arrive", "button", "purchase", "error", "box_tap", "box_open", "coins", "count_tick",
     "level_ready", "reward", "new_fighter", "star_reward", "summary_card", "page", "rank_up", "coin_panel",
-    "bonus_doublers", "bonus_gems", "start", "icon_pick",
+    "bonus_doublers", "bonus_gems", "start", "icon_pick", "capsule_pop", "ad_reward", "daily_claim",
 ] + [f"rarity_{tier}" for tier in range(1, 8)]
 MUSICS = ["music_main", "music_event"]
 FULL_SCALE = 32767
