@@ -7,7 +7,6 @@ namespace grumb {
 Scene::Scene() : root_(std::make_unique<Node>("")) {
     queuedCalls_.reserve(64);
     delivering_.reserve(64);
-    fired_.reserve(64);
     players_.reserve(256);
 }
 
@@ -62,9 +61,7 @@ void collectPlayers(Node& node, std::vector<Node*>& out, uint64_t step) {
 void Scene::advanceAnimations(float dt) {
     players_.clear();
     collectPlayers(*root_, players_, animationStep_++);
-    for (Node* node : players_) advancePlayer(*node, dt, fired_);
-    for (MethodCall& call : fired_) queuedCalls_.push_back(std::move(call));
-    fired_.clear();
+    for (Node* node : players_) advancePlayer(*node, dt, queuedCalls_);
 }
 
 void Scene::sweepFinished() {

@@ -69,7 +69,7 @@ public:
     void layout() { layoutTree(*root_, canvas); }
 
     // One call from a button or an animation event, delivered at the start of the next frame.
-    void queueCall(MethodCall call) { queuedCalls_.push_back(std::move(call)); }
+    void queueCall(const MethodCall& call) { queuedCalls_.push(call); }
     void deliverQueuedCalls();
 
     void startControllers();
@@ -84,9 +84,8 @@ private:
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;
-    std::vector<MethodCall> queuedCalls_;
-    std::vector<MethodCall> delivering_;
-    std::vector<MethodCall> fired_;
+    CallList queuedCalls_;
+    CallList delivering_;
     std::vector<Node*> players_;
     std::vector<std::unique_ptr<Node>> standIns_;
     uint64_t animationStep_ = 1;
