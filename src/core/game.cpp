@@ -25,6 +25,10 @@
 
 namespace grumb {
 
+namespace {
+constexpr const char* kTokenType = "FlyingJeton";
+} // namespace
+
 Game::Game(ControllerContext& context)
     : services_(context.services), scene_(context.scene), JetonTxt(&context.text("JetonTxt")),
       JetonTxt2(&context.text("JetonTxt2")), StarJetonTxt(&context.text("StarJetonTxt")),
@@ -215,15 +219,29 @@ void Game::update(float) {
 }
 
 void Game::Clickes() {
-    auto copy = JetonTemplate->clone();
-    copy->setActive(true);
-    Node& token = ClickParent->addChild(std::move(copy));
-    auto flying = std::make_unique<FlyingJeton>(services_, token, *JetonTarget, *this, *Stas);
-    FlyingJeton& launched = *flying;
-    flying->host = &token;
-    flying->typeName = "FlyingJeton";
-    scene_.addController(std::move(flying));
-    launched.Moves();
+    // A token that has arrived earlier flies again: a tap allocates nothing once enough are around.
+    Scene::Retired reused = scene_.takeRetired(kTokenType);
+    FlyingJeton* launched = nullptr;
+    if (reused.controller) {
+        Node& token = ClickParent->addChild(std::move(reused.node));
+        token.rect = JetonTemplate->rect;
+        token.setActive(true);
+        launched = static_cast<FlyingJeton*>(reused.controller.get());
+        launched->finished = false;
+        launched->removeHost = false;
+        scene_.addController(std::move(reused.controller));
+    } else {
+        auto copy = JetonTemplate->clone();
+        copy->setActive(true);
+        Node& token = ClickParent->addChild(std::move(copy));
+        auto flying = std::make_unique<FlyingJeton>(services_, token, *JetonTarget, *this, *Stas);
+        launched = flying.get();
+        flying->host = &token;
+        flying->typeName = kTokenType;
+        flying->retire = true;
+        scene_.addController(std::move(flying));
+    }
+    launched->Moves();
     JetonPrifab += 1.0f;
     playEffect(services_, "tap", 0.6f);
 }

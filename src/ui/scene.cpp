@@ -79,11 +79,34 @@ void Scene::sweepFinished() {
                     other->removeHost = false;
                     other->host = nullptr;
                 }
+            if (c->retire) {
+                std::unique_ptr<Node> node = removed->parent()->detachChild(removed);
+                retired_.push_back({nullptr, std::move(node)});
+                continue; // keeps its host: the pair is completed below
+            }
             removed->parent()->removeChild(removed);
             c->host = nullptr;
         }
     }
-    std::erase_if(controllers_, [](const auto& c) { return c->finished; });
+    for (auto& c : controllers_) {
+        if (!c->finished || !c->retire || !c->host || c->host->parent()) continue;
+        for (Retired& r : retired_)
+            if (!r.controller && r.node.get() == c->host) {
+                r.controller = std::move(c);
+                break;
+            }
+    }
+    std::erase_if(controllers_, [](const auto& c) { return !c || c->finished; });
+}
+
+Scene::Retired Scene::takeRetired(std::string_view typeName) {
+    for (size_t n = retired_.size(); n-- > 0;) {
+        if (!retired_[n].controller || retired_[n].controller->typeName != typeName) continue;
+        Retired taken = std::move(retired_[n]);
+        retired_.erase(retired_.begin() + static_cast<std::ptrdiff_t>(n));
+        return taken;
+    }
+    return {};
 }
 
 } // namespace grumb

@@ -32,6 +32,13 @@ public:
     const AnimationLibrary& clips() const { return clips_; }
 
     Controller& addController(std::unique_ptr<Controller> controller);
+    // A controller set aside with its host node (see Controller::retire), outside the tree.
+    struct Retired {
+        std::unique_ptr<Controller> controller;
+        std::unique_ptr<Node> node;
+    };
+    // The last retired controller of that type, or an empty pair when none waits.
+    Retired takeRetired(std::string_view typeName);
     const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
 
     // The first controller of a type, or nullptr.
@@ -88,6 +95,7 @@ private:
     CallList delivering_;
     std::vector<Node*> players_;
     std::vector<std::unique_ptr<Node>> standIns_;
+    std::vector<Retired> retired_;
     uint64_t animationStep_ = 1;
     Node* focusedInput_ = nullptr;
 };
