@@ -29,6 +29,8 @@ NevGrumb::NevGrumb(ControllerContext& context)
     : Icon(&context.image("Icon")), Bg(&context.image("Bg")), services_(context.services),
       store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")) {
     if (context.optionalNode("Activ")) Activ = &context.button("Activ");
+    closeGroup_ = context.optionalNode("Activ");
+    shade_ = context.optionalNode("Shade");
     if (Clips.size() != 5) context.error("value Clips: needs five sounds (scroll and four rarity stingers)");
     Clips.resize(5);
     context.method("Activs", [this] { Activs(); });
@@ -93,12 +95,18 @@ void NevGrumb::update(float) {
         if (Bg->picture != bg) Bg->picture.assign(bg);
         if (IdGrumb != 0) setPortrait(keys::fighter(shownTier, IdGrumb));
     }
+    if (Activ) Activ->interactable = ReawardTrof->Sobytie >= 1.0f;
+    if (closeGroup_) closeGroup_->setActive(ReawardTrof->Sobytie >= 1.0f);
+    if (shade_) shade_->setActive(ReawardTrof->Sobytie >= 1.0f);
 }
 
 void NevGrumb::Activs() {
     if (open->Scip != 0.0f) return;
+    if (ReawardTrof->Sobytie == 1.0f) ReawardTrof->LvlReawerd += 1.0f;
+    ReawardTrof->Slids = false;
     Grumb->rePoint = true;
-    ReawardTrof->Activ = 0;
+    ReawardTrof->Sobytie = 0.0f;
+    ReawardTrof->Activ = 0.0f;
 }
 
 void NevGrumb::Scip() {

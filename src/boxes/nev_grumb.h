@@ -10,6 +10,7 @@ namespace grumb {
 
 class ControllerContext;
 class GrumbPointBox;
+class Node;
 class OpenBox;
 class ProfileStore;
 class Random;
@@ -60,6 +61,10 @@ private:
     // Sounds: 0 scroll, 1..4 the rarity stingers.
     std::vector<std::string> Clips;
     const keys::Fighter* portrait_ = nullptr;
+    // The claim button is shown only while the hub presents a fighter; inside a box opening the tap
+    // area moves the opening on instead.
+    Node* closeGroup_ = nullptr;
+    Node* shade_ = nullptr;
 };
 
 } // namespace grumb

@@ -358,6 +358,12 @@ void OpenBox::endOpening() {
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);
     But->setActive(false);
     Final->setActive(false);
+    // A box the trophy road gave advances the road once its opening is over.
+    if (Rewarde->SobytieCase == 1.0f) {
+        Rewarde->Activ = 0.0f;
+        Rewarde->SobytieCase = 0.0f;
+        Rewarde->LvlReawerd += 1.0f;
+    }
     OpBox = boxes::kNoBox;
     Taps = 0;
 }
@@ -413,7 +419,8 @@ void OpenBox::update(float) {
         if (ManiSpriter->picture != coins) ManiSpriter->picture = coins;
     }
     if (Taps == 0 && OpBox >= boxes::kBox && OpBox <= boxes::kMegaBox) showSummary();
-    Backdrop->setActive(OpBox >= boxes::kBox);
+    // The backdrop also dims the screen behind a power-point grant from the picker.
+    Backdrop->setActive(OpBox >= boxes::kBox || Lpoint->active);
 }
 
 } // namespace grumb

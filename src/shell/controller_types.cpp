@@ -25,7 +25,10 @@
 #include "online/global_time.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
+#include "progression/mani_panel.h"
+#include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
+#include "progression/road_texts.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
 #include "shell/screen_title.h"
@@ -64,6 +67,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<Mani>(registry, "Mani");
+    add<PowerPoinList>(registry, "PowerPoinList");
+    add<RoadTexts>(registry, "RoadTexts");
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");

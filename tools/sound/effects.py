@@ -282,6 +282,58 @@ def _shimmer(root, seconds, rng):
     return multiply(out, tremolo)
 
 
+# --- trophy road and fighter details ------------------------------------------------------------------------------
+
+
+def rank_up(rng):
+    """A fighter ranks up: a brass pickup climbing a fourth into a bright held fifth, with a snare-like crack."""
+    out = silence(1.1, RATE)
+    for at, name in ((0.0, "D5"), (0.08, "G5")):
+        mix(out, brass(note(name), 0.07, RATE), at, RATE, gain=0.6)
+    held_at = 0.17
+    for name in ("G4", "D5", "G5", "B5"):
+        mix(out, brass(note(name), 0.55, RATE), held_at, RATE, gain=0.35)
+    mix(out, _click(0.12, 2200.0, 0.03, rng, q=0.7), held_at, RATE, gain=0.7)
+    for i, name in enumerate(("G6", "B6", "D7", "G7")):
+        mix(out, bell(note(name), 0.6, RATE, tau=0.16, brightness=0.6), held_at + 0.05 + 0.04 * i, RATE, gain=0.25)
+    return _with_room(out, size=0.45, wet=0.16)
+
+
+def coin_panel(rng):
+    """The coin panel pops up: a soft swoosh, a heavy purse landing and a short bright jingle of coins."""
+    out = silence(1.0, RATE)
+    mix(out, whoosh(0.18, RATE, rng, 500.0, 2600.0, peak=0.8, q=0.9), 0.0, RATE, gain=0.45)
+    mix(out, thud(RATE, rng, seconds=0.2, start_hz=170.0, end_hz=80.0), 0.16, RATE, gain=0.5)
+    for _ in range(14):
+        at = 0.16 + 0.35 * rng.random() ** 1.5
+        mix(out, coin(rng.uniform(2200.0, 3900.0), RATE, tau=0.06), at, RATE, gain=rng.uniform(0.3, 0.8))
+    mix(out, bell(note("E7"), 0.6, RATE, tau=0.2, brightness=0.9), 0.2, RATE, gain=0.35)
+    return _with_room(out, size=0.35, wet=0.14)
+
+
+def _bonus(root_names, rng, airy):
+    out = silence(1.2, RATE)
+    for i, name in enumerate(root_names):
+        mix(out, marimba(note(name), 0.45, RATE), 0.06 * i, RATE, gain=0.4)
+        mix(out, bell(note(name) + 12, 0.9 - 0.06 * i, RATE, tau=0.25, brightness=0.6), 0.06 * i, RATE, gain=0.22)
+    if airy:
+        count = _n(1.2)
+        air = svf(noise(count, rng), RATE, 5200.0, q=0.7, mode="high")
+        mix(out, multiply(air, swell_env(count, peak=0.25, power=2.0)), 0.0, RATE, gain=0.05)
+    mix(out, sparkles(1.2, RATE, rng, 10, SPARKLE_NOTES, start=0.2, spread=0.7, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.5, wet=0.2)
+
+
+def bonus_doublers(rng):
+    """Token doublers: a bouncy marimba run doubling up an octave, like two tokens becoming four."""
+    return _bonus(("C5", "G5", "C6", "G6", "C7"), rng, airy=False)
+
+
+def bonus_gems(rng):
+    """Gems: a glassy minor-to-major shimmer with a breath of air, colder than the doublers."""
+    return _bonus(("A5", "E6", "A6", "C#7", "E7"), rng, airy=True)
+
+
 EFFECTS = {
     "tap": tap,
     "token_arrive": token_arrive,
@@ -299,4 +351,8 @@ EFFECTS = {
     "star_reward": star_reward,
     "summary_card": summary_card,
     "page": page,
+    "rank_up": rank_up,
+    "coin_panel": coin_panel,
+    "bonus_doublers": bonus_doublers,
+    "bonus_gems": bonus_gems,
 }
