@@ -1,7 +1,6 @@
 #include "boxes/open_box.h"
 
-#include "platform/saturating.h"
-
+#include "boxes/ad_reward.h"
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -16,6 +15,7 @@
 #include "fighters/profil_station.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
+#include "platform/saturating.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
@@ -117,6 +117,13 @@ OpenBox::OpenBox(ControllerContext& context)
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
     coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
+    CapsulaObj = &parts.node("CapsulaObj", "Capsule");
+    TextAllObj = &parts.node("TextAllObj", "ShotReward/Amount");
+    ShotReward = &parts.node("ShotReward", "ShotReward");
+    TextAll = &parts.text("TextAll", "ShotReward/Amount");
+    ImCaps = &parts.image("ImCaps", "ShotReward/Picture");
+    AniCapsula = BoxAnimator(*CapsulaObj, "CapsuleOpen", "CapsuleIdle");
+    linkCapsule(context);
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
 }
@@ -132,6 +139,7 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.require<Game>(errors, "OpenBox", "Game");
     Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
     Pointes = scene.controller<PointRewrdFloat>();
+    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;
@@ -146,6 +154,10 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void OpenBox::deriveKind() {
+    if (Shans == 0.0f && forcedRoll_ > 0.0f) {
+        Shans = forcedRoll_;
+        forcedRoll_ = 0.0f;
+    }
     while (Shans == 0.0f) Shans = random_.range(0.0f, kHighestRoll);
     TipLutta = kindForRoll(Ranges, Shans, TipLutta);
 }
@@ -178,6 +190,7 @@ void OpenBox::closedStage() {
     const boxes::BoxKind& kind = *boxes::boxKind(OpBox);
     Box[kindIndex()]->setActive(true);
     if (AniBox[kindIndex()].get() == 1.0f) {
+        AniBox[kindIndex()].keepOpening();
         Sps->setActive(true);
         keepPlaying(*SpsAni, flashClip_);
     }
@@ -226,7 +239,8 @@ void OpenBox::newFighterItem(bool hidePowerPoints) {
     Lstar->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     LnewGrumb->setActive(true);
-    Spritec[7] = everGrumb->portrait();
+    // The summary shows a fighter card only for a fighter this opening has unlocked.
+    Spritec[7] = everGrumb->Tips == 1.0f ? everGrumb->portrait() : nullptr;
     Grumb[7] = everGrumb->Rande;
 }
 
@@ -235,7 +249,8 @@ void OpenBox::starItem(bool hidePowerPoints) {
     LnewGrumb->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     Lstar->setActive(true);
-    Spritec[7] = StarGrumbs->portrait();
+    // A star card only for a star reward granted (there may be nobody to find).
+    Spritec[7] = StarGrumbs->Lolic == 1.0f ? StarGrumbs->portrait() : nullptr;
     Grumb[7] = StarGrumbs->Rande;
 }
 
@@ -275,6 +290,10 @@ void OpenBox::runBigBox() {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
             starItem(true);
+        } else {
+            // A roll past every range has no reward item: nothing would lift the tap lock here, so the
+            // opening goes straight on to its summary of the coins and points.
+            Taps = 0;
         }
     }
 }
@@ -344,11 +363,11 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
+    Ad->AdFullImageBox = addSaturating(Ad->AdFullImageBox, 1);
+    store_.setInt(keys::AdFullImageBox, Ad->AdFullImageBox);
     Start->Start = 0.0f;
     Scip = 0.0f;
-    everGrumb->Tips = 0.0f;
-    everGrumb->clearPortrait();
+    everGrumb->endReward();
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
@@ -369,6 +388,10 @@ void OpenBox::endOpening() {
 }
 
 void OpenBox::BoxerTaps() {
+    if (OpBox == boxes::kCapsule) {
+        capsuleTap();
+        return;
+    }
     const boxes::BoxKind* kind = boxes::boxKind(OpBox);
     if (!kind) return;
     BoxAnimator& animator = AniBox[kindIndex()];
@@ -408,6 +431,9 @@ void OpenBox::update(float) {
         break;
     case boxes::kMegaBox:
         runMegaBox();
+        break;
+    case boxes::kCapsule:
+        runCapsule();
         break;
     default:
         break;

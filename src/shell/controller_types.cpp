@@ -1,5 +1,7 @@
 #include "shell/controller_types.h"
 
+#include "boxes/ad_reward.h"
+#include "boxes/advert_panel.h"
 #include "boxes/box_info.h"
 #include "boxes/box_signals.h"
 #include "boxes/box_texts.h"
@@ -15,6 +17,7 @@
 #include "boxes/summary_grid.h"
 #include "core/game.h"
 #include "core/store.h"
+#include "core/time_resurces_grumb.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/oblast_scroll_grumb.h"
@@ -28,6 +31,7 @@
 #include "progression/mani_panel.h"
 #include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
+#include "shell/fixed_texts.h"
 #include "progression/road_texts.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
@@ -84,6 +88,10 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<FighterCards>(registry, "FighterCards");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
+    add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
+    add<ADReward>(registry, "ADReward");
+    add<AdvertPanel>(registry, "AdvertPanel");
+    add<FixedTexts>(registry, "FixedTexts");
 }
 
 } // namespace grumb

@@ -1,5 +1,6 @@
 #include "shell/script_runner.h"
 
+#include "boxes/open_box.h"
 #include "platform/http_client.h"
 #include "platform/services.h"
 #include "shell/game_session.h"
@@ -259,6 +260,16 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
             frames(static_cast<int>(std::lround(number / static_cast<double>(dt_))));
         else
             settle(number);
+        return true;
+    }
+    if (command == "box-roll") {
+        // A testing aid: the kind roll of the next box opening, in place of a random draw.
+        OpenBox* box = session_.scene().controller<OpenBox>();
+        if (!parseNumber(args, number) || number <= 0 || number > static_cast<double>(kHighestRoll) || !box) {
+            reason = "box-roll needs a roll above 0 and at most 1000001";
+            return false;
+        }
+        box->forceNextRoll(static_cast<float>(number));
         return true;
     }
     if ((command == "tap" || command == "press") && args.empty()) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -138,8 +139,10 @@ ProcessResult Sandbox::run(const std::vector<std::string>& args) const {
 
 std::vector<std::string> Sandbox::scriptArgs(std::string_view script, const std::vector<std::string>& extra) {
     const std::filesystem::path file = folder_.write("script-" + std::to_string(++scripts_) + ".txt", script);
-    std::vector<std::string> args{"--headless", "--script", file.string(), "--profile",       profile().string(),
-                                  "--seed",     "1",        "--server",    server().baseUrl()};
+    std::vector<std::string> args{"--headless",       "--script", file.string(),     "--profile",
+                                  profile().string(), "--server", server().baseUrl()};
+    // Seed 1 unless the caller names its own.
+    if (std::find(extra.begin(), extra.end(), "--seed") == extra.end()) args.insert(args.end(), {"--seed", "1"});
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }

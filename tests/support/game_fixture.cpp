@@ -54,4 +54,12 @@ void namedPlayer(OfflineServices& services) {
     services.store.setString("PlayerName", "Tester");
 }
 
+void namedPlayerWithoutIncome(OfflineServices& services) {
+    namedPlayer(services);
+    // What the first run grants, without the first fighter's token rate.
+    services.store.setInt("НачалВоин_1Activate", 1);
+    services.store.setFloat("НачалВоин_1MaxOpet", 20.0f);
+    services.store.setFloat("Rare1", 1.0f);
+}
+
 } // namespace grumb::testing

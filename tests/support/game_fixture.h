@@ -59,5 +59,8 @@ private:
 
 // A profile of someone who has already chosen a name, so the game opens on the main screen.
 void namedPlayer(OfflineServices& services);
+// The same player whose first fighter earns no passive income, so that only the test's own actions
+// change the currencies.
+void namedPlayerWithoutIncome(OfflineServices& services);
 
 } // namespace grumb::testing
