@@ -20,6 +20,8 @@
 #include "core/time_resurces_grumb.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/infor_grumbers.h"
+#include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
@@ -86,6 +88,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
     add<FighterCards>(registry, "FighterCards");
+    add<InforGrumbers>(registry, "InforGrumbers");
+    add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
     add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
