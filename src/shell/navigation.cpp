@@ -7,7 +7,9 @@
 #include "online/global_time.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
+#include "progression/grumb_pass_stadion.h"
 #include "progression/reward_trofei.h"
+#include "progression/star_pass_grumb.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
@@ -111,6 +113,8 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
     Trof = scene.controller<RewardTrofei>();
     game = scene.controller<Game>();
     time = scene.controller<GlobalTime>();
+    GPStadion = scene.controller<GrumbPassStadion>();
+    Star = scene.controller<StarPassGrumb>();
     if (!OpBox || !Trof || !game || !time)
         errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
@@ -130,7 +134,7 @@ void Navigation::NavigationZad() {
 }
 
 void Navigation::GrumbPassStad() {
-    passScrollRequest = true;
+    if (GPStadion) GPStadion->ScrollBollDefault = true;
 }
 
 bool Navigation::boxOpen() const {
@@ -211,7 +215,7 @@ void Navigation::applyScreenTable() {
                     node->setActive(false);
                 break;
             case 'M':
-                node->setActive(true);
+                node->setActive(!Star || Star->MenuAc == 0);
                 break;
             default:
                 break;
@@ -228,6 +232,11 @@ void Navigation::applyScreenTable() {
         } else {
             apply(elements_[static_cast<size_t>(e)]);
         }
+    }
+    if (screen == kMainScreen && GPStadion) {
+        GPStadion->WarbingObj->setActive(false);
+        GPStadion->PanelNextLvlObj->setActive(false);
+        GPStadion->PanelBuyGpObj->setActive(false);
     }
     if (screen == kPassScreen && time->ERROR == 1) NavigationInt = kMainScreen;
 }
@@ -266,7 +275,7 @@ void Navigation::update(float) {
     if (busy()) hideForBusy();
     if (Loading == 0)
         for (int e : {ScrollGrumbers, Profil, Icon, GrumbPass}) elements_[static_cast<size_t>(e)]->setActive(true);
-    PanelBloc->setActive(false);
+    PanelBloc->setActive(GPStadion && GPStadion->PanelBlocInt > 0);
     truDBox->setActive(!LoadPanel->active);
 }
 

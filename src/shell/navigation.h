@@ -14,6 +14,8 @@ class OpenBox;
 class RewardTrofei;
 class Game;
 class GlobalTime;
+class GrumbPassStadion;
+class StarPassGrumb;
 class ProfileStore;
 struct ImageComponent;
 
@@ -42,13 +44,13 @@ public:
     int PassCoin = 0;
     int Loading = 0;
     bool pusk = false;
-    // Set by GrumbPassStad; the pass screen reads and clears it.
-    bool passScrollRequest = false;
 
     OpenBox* OpBox = nullptr;
     RewardTrofei* Trof = nullptr;
     Game* game = nullptr;
     GlobalTime* time = nullptr;
+    GrumbPassStadion* GPStadion = nullptr;
+    StarPassGrumb* Star = nullptr;
 
     // The groups that the element table switches, in the table's order.
     enum Element {
