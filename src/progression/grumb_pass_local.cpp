@@ -44,6 +44,9 @@ GrumbPassLocal::GrumbPassLocal(ControllerContext& context) : texts_(context.text
     WarningBuy2 = &context.text("WarningBuy2");
     PaidTrack = &context.text("PaidTrack");
     BuyLevel = &context.text("BuyLevel");
+    PassOffer = &context.text("PassOffer");
+    PassOfferSub = &context.text("PassOfferSub");
+    passOfferSub_ = context.textId("pass.offer_rewards");
     paidTrack_ = context.textId("pass.paid_track");
     buyLevel_ = context.textId("pass.buy_level");
     season_ = context.textId("pass.season");
@@ -129,6 +132,8 @@ void GrumbPassLocal::screenTexts(int language) {
         WarningBuy2->set(texts_.get(warningConfirm_, language));
         PaidTrack->set(texts_.get(paidTrack_, language));
         BuyLevel->set(texts_.get(buyLevel_, language));
+        PassOffer->set(texts_.get(paidTrack_, language));
+        PassOfferSub->set(texts_.get(passOfferSub_, language));
     }
     if (languageChanged || season != shownSeason_) {
         composed_.clear();

@@ -49,6 +49,9 @@ public:
     // The paid track's caption and the level purchase button's caption.
     TextComponent* PaidTrack = nullptr;
     TextComponent* BuyLevel = nullptr;
+    // The paid track's offer on the purchase panel: its name and what it unlocks.
+    TextComponent* PassOffer = nullptr;
+    TextComponent* PassOfferSub = nullptr;
     bool StadGrumb = false;
 
     static constexpr int kSeasonTitles = 5;
@@ -67,7 +70,7 @@ private:
     TextId advance_{}, advanceSoon_{};
     // Screen texts.
     TextId season_{}, free_{}, activate_{}, levelTitle_{}, levelText_{}, buyTitle_{}, buyText_{}, bundleLevels_{},
-        bundleTitle_{}, warningTitle_{}, warningText_{}, warningGo_{}, warningConfirm_{}, paidTrack_{}, buyLevel_{};
+        bundleTitle_{}, warningTitle_{}, warningText_{}, warningGo_{}, warningConfirm_{}, paidTrack_{}, buyLevel_{}, passOfferSub_{};
     std::array<TextId, kSeasonTitles> seasonTitles_{};
     Shown freeShown_, passShown_;
     int shownSeason_ = -1, shownLanguage_ = -1, shownMissing_ = -1, shownBundle_ = -1;

@@ -177,7 +177,7 @@ def star_pass_rays():
         a1 = math.radians(k * 22.5 + 9)
         pts = [(210, 210), (210 + 205 * math.cos(a0), 210 + 205 * math.sin(a0)),
                (210 + 205 * math.cos(a1), 210 + 205 * math.sin(a1))]
-        svg.add(polygon(pts).el(fill="#ffd84a", opacity=0.22))
+        svg.add(polygon(pts).el(fill="#fff4c0" if k % 2 == 0 else "#d9b8ff", opacity=0.18))
     svg.add(circle(210, 210, 120).el(fill=svg.radial([(0, "#fff6b0", 0.5), (1, "#fff6b0", 0.0)])))
     return svg
 
