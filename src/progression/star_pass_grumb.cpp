@@ -92,9 +92,9 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
     for (const std::string& e : errors) context.error(e);
     if (Activs.size() != 2) context.error("pictures Activs: needs the off and the on picture");
     openAt_ = pointValue(context, "PanelOpen");
-    closedAt_ = pointValue(context, "PanelClosed");
+    closedBelow_ = context.number("PanelClosedBelow", 48.001f);
     infoOpenAt_ = pointValue(context, "InformationOpen");
-    infoClosedAt_ = pointValue(context, "InformationClosed");
+    infoClosedBelow_ = context.number("InformationClosedBelow", 24.0f);
     PassCoinTemplate->setActive(false);
 
     context.method("Active", [this] { Active(); });
@@ -263,12 +263,15 @@ void StarPassGrumb::update(float) {
         store_.remove(timeKey_);
         Activ = 0;
     }
-    InforPanel->rect.position = ActivInfor == 1 ? infoOpenAt_ : infoClosedAt_;
+    // Closed panels wait just below the screen, however tall it is (on a 1280-unit canvas at -1304 and
+    // -1328.001).
+    const float below = scene_.canvas.h;
+    InforPanel->rect.position = ActivInfor == 1 ? infoOpenAt_ : Vec2{0.0f, -(below + infoClosedBelow_)};
     if (Activs.size() == 2 && ImActiv->picture != Activs[Activ == 1 ? 1 : 0]) ImActiv->picture = Activs[Activ == 1 ? 1 : 0];
 
     PassValue = std::clamp(static_cast<int>(std::trunc(std::clamp(PassValueFl, -2.0e9f, 2.0e9f))), 0, std::max(PassMax, 0));
     showNumbers();
-    MenuRect->rect.position = MenuAc == 1 ? openAt_ : closedAt_;
+    MenuRect->rect.position = MenuAc == 1 ? openAt_ : Vec2{0.0f, -(below + closedBelow_)};
 
     launchCopies();
     if (known) accumulate();

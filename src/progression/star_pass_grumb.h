@@ -100,7 +100,8 @@ private:
     ProfileStore& store_;
     Scene& scene_;
     std::vector<StarPassRow> rows_;
-    Vec2 openAt_, closedAt_, infoOpenAt_, infoClosedAt_;
+    Vec2 openAt_, infoOpenAt_;
+    float closedBelow_ = 0.0f, infoClosedBelow_ = 0.0f;
     // Keys of the shown fighter, built when the fighter changes.
     std::string shownFighter_, rankKey_, stateKey_, timeKey_;
     int shownHour_ = -2, shownValue_ = -2, shownMax_ = -2;
