@@ -65,9 +65,9 @@ GrumbPassCells::GrumbPassCells(ControllerContext& context) {
     checkPictures(context, "RewardGrumbSprit", look_.RewardGrumbSprit, GrumbPassLocal::kSeasonTitles);
     checkPictures(context, "PointSprit", look_.PointSprit, 2);
     checkPictures(context, "ResurSprite", look_.ResurSprite, 3);
-    look_.pictureRects = {rectValue(context, "PaidBoxPicture"),  rectValue(context, "PaidAmountPicture"),
+    look_.pictureRects = {rectValue(context, "PaidBoxPicture"),     rectValue(context, "PaidAmountPicture"),
                           rectValue(context, "PaidSpecialPicture"), rectValue(context, "FreeBoxPicture"),
-                          rectValue(context, "FreePointsPicture"), rectValue(context, "FreeAmountPicture")};
+                          rectValue(context, "FreePointsPicture"),  rectValue(context, "FreeAmountPicture")};
     look_.freeTapSize = sizeValue(context, "FreeTapSize");
     look_.passTapSize = sizeValue(context, "PassTapSize");
     look_.claimSound = context.string("ClaimSound", "");
@@ -100,9 +100,8 @@ GrumbPassCells::GrumbPassCells(ControllerContext& context) {
     for (const std::string& e : errors) context.error(e);
 }
 
-void GrumbPassCells::addCell(ControllerContext& context, Node& content, const Node& cellTemplate, int index,
-                             int level, const PassLevelRewards& rewards, bool seasonAdvance,
-                             std::vector<std::string>& errors) {
+void GrumbPassCells::addCell(ControllerContext& context, Node& content, const Node& cellTemplate, int index, int level,
+                             const PassLevelRewards& rewards, bool seasonAdvance, std::vector<std::string>& errors) {
     Scene& scene = context.scene;
     const std::string name = seasonAdvance ? std::string("NextSeason") : cellName(level);
     Node& cell = content.addChild(cellTemplate.cloneNamed(name));

@@ -164,9 +164,9 @@ LocalStarPass::LocalStarPass(ControllerContext& context)
       InfoMax(&context.text("InfoMax")), Title(&context.text("Title")), Locked(&context.text("Locked")),
       texts_(context.texts()) {
     static constexpr std::array<std::string_view, 9> kIds = {
-        "star_pass.receive",    "star_pass.receive_twice", "star_pass.per_hour",
-        "star_pass.rank",       "star_pass.info_hour",     "star_pass.max_storage",
-        "star_pass.max_storage", "star_pass.title",        "star_pass.locked"};
+        "star_pass.receive",     "star_pass.receive_twice", "star_pass.per_hour",
+        "star_pass.rank",        "star_pass.info_hour",     "star_pass.max_storage",
+        "star_pass.max_storage", "star_pass.title",         "star_pass.locked"};
     for (size_t k = 0; k < kIds.size(); ++k) ids_[k] = context.textId(kIds[k]);
 }
 

@@ -70,7 +70,8 @@ private:
     TextId advance_{}, advanceSoon_{};
     // Screen texts.
     TextId season_{}, free_{}, activate_{}, levelTitle_{}, levelText_{}, buyTitle_{}, buyText_{}, bundleLevels_{},
-        bundleTitle_{}, warningTitle_{}, warningText_{}, warningGo_{}, warningConfirm_{}, paidTrack_{}, buyLevel_{}, passOfferSub_{};
+        bundleTitle_{}, warningTitle_{}, warningText_{}, warningGo_{}, warningConfirm_{}, paidTrack_{}, buyLevel_{},
+        passOfferSub_{};
     std::array<TextId, kSeasonTitles> seasonTitles_{};
     Shown freeShown_, passShown_;
     int shownSeason_ = -1, shownLanguage_ = -1, shownMissing_ = -1, shownBundle_ = -1;

@@ -69,17 +69,19 @@ GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, Car
     : FreeTransform(&parts.node("Free/Image")), PassTransform(&parts.node("Pass/Image")),
       coliderFree(&parts.node("Free")), coliderPass(&parts.node("Pass")), TxtLvlReward(&parts.text("Marker/Text")),
       FinalValueBox(&parts.text("Pass/Banked/Text")), ImFree(&parts.image("Free/Bg")),
-      ImFreeReward(&parts.image("Free/Image")), ImFreeReur(&parts.image("Free/Resuc")),
-      ImPoint(&parts.image("Marker")), ImPass(&parts.image("Pass/Bg")), ImPassReward(&parts.image("Pass/Image")),
+      ImFreeReward(&parts.image("Free/Image")), ImFreeReur(&parts.image("Free/Resuc")), ImPoint(&parts.image("Marker")),
+      ImPass(&parts.image("Pass/Bg")), ImPassReward(&parts.image("Pass/Image")),
       ImPassResur(&parts.image("Pass/Resuc")), PointOut(&parts.image("Marker/Outline")), ObjPass(&parts.node("Pass")),
       ObjPassResuc(&parts.node("Pass/Resuc")), ObjPassBlocc(&parts.node("Pass/Blocc")),
-      ObjFreeResuc(&parts.node("Free/Resuc")), ObjGalFree(&parts.node("Free/Gal")),
-      ObjGalPass(&parts.node("Pass/Gal")), FinalValueBoxObj(&parts.node("Pass/Banked")), LvlReward(level),
-      aniFree(&parts.node("Free/Bg")), aniPass(&parts.node("Pass/Bg")), services_(services),
-      store_(services.store), look_(look), seasonAdvance_(seasonAdvance) {
+      ObjFreeResuc(&parts.node("Free/Resuc")), ObjGalFree(&parts.node("Free/Gal")), ObjGalPass(&parts.node("Pass/Gal")),
+      FinalValueBoxObj(&parts.node("Pass/Banked")), LvlReward(level), aniFree(&parts.node("Free")),
+      aniPass(&parts.node("Pass")), services_(services), store_(services.store), look_(look),
+      seasonAdvance_(seasonAdvance) {
     // The level label is the cell's own number; cell 0 shows none.
-    if (LvlReward > 0) TxtLvlReward->set(NumberText(static_cast<float>(LvlReward)).view());
-    else TxtLvlReward->set("");
+    if (LvlReward > 0)
+        TxtLvlReward->set(NumberText(static_cast<float>(LvlReward)).view());
+    else
+        TxtLvlReward->set("");
     FinalValueBoxObj->setActive(false);
     bankedText_.reserve(16);
 }

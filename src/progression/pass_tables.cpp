@@ -10,8 +10,8 @@ namespace grumb {
 namespace {
 
 constexpr std::array<std::string_view, kPassRewardKinds> kKindNames = {
-    "box",   "big_box",      "mega_box",       "capsule",        "coins",
-    "gems",  "power_points", "token_doublers", "season_advance", "season_fighter"};
+    "box",  "big_box",      "mega_box",       "capsule",        "coins",
+    "gems", "power_points", "token_doublers", "season_advance", "season_fighter"};
 
 bool readKind(const nlohmann::json& row, const char* key, int& kind, const std::string& where,
               std::vector<std::string>& errors) {

@@ -81,12 +81,11 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
     : picup(&context.text("picup")), picup2(&context.text("picup2")), Hour(&context.text("Hour")),
       MaxTex(&context.text("MaxTex")), Target(&context.node("Target")),
       PassCoinTemplate(&context.node("PassCoinTemplate")), Bloc(&context.node("Bloc")),
-      MenuRect(&context.node("MenuRect")), InforPanel(&context.node("InforPanel")),
-      ImActiv(&context.image("ImActiv")), Activs(context.stringList("Activs")), StarHour(&context.text("StarHour")),
-      ValuePass(&context.text("ValuePass")), StarMax(&context.text("StarMax")), Clip(context.string("Clip", "")),
-      ActivButton(&context.node("ActivButton")), But1x(&context.button("But1x")), But2x(&context.button("But2x")),
-      FlightTarget(&context.node("FlightTarget")), services_(context.services), store_(context.services.store),
-      scene_(context.scene) {
+      MenuRect(&context.node("MenuRect")), InforPanel(&context.node("InforPanel")), ImActiv(&context.image("ImActiv")),
+      Activs(context.stringList("Activs")), StarHour(&context.text("StarHour")), ValuePass(&context.text("ValuePass")),
+      StarMax(&context.text("StarMax")), Clip(context.string("Clip", "")), ActivButton(&context.node("ActivButton")),
+      But1x(&context.button("But1x")), But2x(&context.button("But2x")), FlightTarget(&context.node("FlightTarget")),
+      services_(context.services), store_(context.services.store), scene_(context.scene) {
     std::vector<std::string> errors;
     rows_ = readRows(context.value("RankTable"), errors);
     for (const std::string& e : errors) context.error(e);
@@ -124,7 +123,8 @@ void StarPassGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     nav = scene.controller<Navigation>();
     Ad = scene.controller<ADReward>();
     if (!GrumbId || !Times || !nav || !Ad)
-        errors.push_back("controller StarPassGrumb: the scene needs InforGrumbers, GlobalTime, Navigation and ADReward");
+        errors.push_back(
+            "controller StarPassGrumb: the scene needs InforGrumbers, GlobalTime, Navigation and ADReward");
 }
 
 const std::string& StarPassGrumb::fighter() const {
@@ -267,15 +267,19 @@ void StarPassGrumb::update(float) {
     // -1328.001).
     const float below = scene_.canvas.h;
     InforPanel->rect.position = ActivInfor == 1 ? infoOpenAt_ : Vec2{0.0f, -(below + infoClosedBelow_)};
-    if (Activs.size() == 2 && ImActiv->picture != Activs[Activ == 1 ? 1 : 0]) ImActiv->picture = Activs[Activ == 1 ? 1 : 0];
+    if (Activs.size() == 2 && ImActiv->picture != Activs[Activ == 1 ? 1 : 0])
+        ImActiv->picture = Activs[Activ == 1 ? 1 : 0];
 
-    PassValue = std::clamp(static_cast<int>(std::trunc(std::clamp(PassValueFl, -2.0e9f, 2.0e9f))), 0, std::max(PassMax, 0));
+    PassValue =
+        std::clamp(static_cast<int>(std::trunc(std::clamp(PassValueFl, -2.0e9f, 2.0e9f))), 0, std::max(PassMax, 0));
     showNumbers();
     MenuRect->rect.position = MenuAc == 1 ? openAt_ : Vec2{0.0f, -(below + closedBelow_)};
 
     launchCopies();
-    if (known) accumulate();
-    else PassValueFl = 0.0f;
+    if (known)
+        accumulate();
+    else
+        PassValueFl = 0.0f;
 
     int& slot = Ad->idAds[kAdSlot];
     if (slot == ADReward::Finished) {
@@ -359,7 +363,8 @@ SpashPassGold::SpashPassGold(ControllerContext& context) : spash(context.integer
 
 void SpashPassGold::update(float dt) {
     host->rect.rotation += (spash == 0 ? -8.1f : 5.1f) * dt;
-    if (host->rect.rotation > 360.0f || host->rect.rotation < -360.0f) host->rect.rotation = std::fmod(host->rect.rotation, 360.0f);
+    if (host->rect.rotation > 360.0f || host->rect.rotation < -360.0f)
+        host->rect.rotation = std::fmod(host->rect.rotation, 360.0f);
 }
 
 } // namespace grumb

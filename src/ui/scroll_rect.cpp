@@ -19,8 +19,8 @@ constexpr float kRestSpeed = 4.0f;
 } // namespace
 
 ScrollRect::ScrollRect(ControllerContext& context)
-    : Content(&context.node("Content")), dragThreshold(context.number("DragThreshold", 12.0f)),
-      scene_(context.scene), input_(context.services.input) {
+    : Content(&context.node("Content")), dragThreshold(context.number("DragThreshold", 12.0f)), scene_(context.scene),
+      input_(context.services.input) {
     area = context.host.scrollArea.get();
     if (!area) context.error("host \"" + context.host.path() + "\" has no \"scroll\" component");
 }

@@ -34,8 +34,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {GRUMB_SERVER_BINARY, "--bind",  "127.0.0.1",  "--port", "0",
-                                         "--clock",           clock,     "--clock-rate", rate};
+        std::vector<std::string> args = {GRUMB_SERVER_BINARY, "--bind", "127.0.0.1",    "--port", "0",
+                                         "--clock",           clock,    "--clock-rate", rate};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -95,8 +95,8 @@ std::string lineOf(const std::vector<std::string>& dump, const std::string& path
 TEST(GrumbPass, ThirtyPassCoinsAtLevelZeroLeaveLevelOneWithFive) {
     Sandbox sandbox;
     const ServedClock clock("2021-04-20 10:00:00", "1");
-    writeProfile(sandbox.profile(), passPlayer({{"PassCoin", "int", std::int64_t{30}},
-                                                {"LvlRewardPass", "int", std::int64_t{0}}}));
+    writeProfile(sandbox.profile(),
+                 passPlayer({{"PassCoin", "int", std::int64_t{30}}, {"LvlRewardPass", "int", std::int64_t{0}}}));
     const ProcessResult run = play(sandbox, clock, "frames 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const ProfileFile profile(sandbox.profile());
@@ -113,12 +113,17 @@ TEST(GrumbPass, ThePaidTrackBoughtThenLevelZerosTwoRewards) {
     for (int i = 0; i < 24; ++i) boxTaps += "try tap Canvas/BoxOpening/But\nwait 1\n";
     const std::string dump = (sandbox.folder() / "bonus.txt").string();
     const ProcessResult run = play(sandbox, clock,
-                                   "wait 1.5\ntap Canvas/GrumbPassMini\nwait 1\n"
-                                   "tap " + kPass + "/Tracks/Activate\nframes 2\n"
-                                   "tap " + kPass + "/PanelBuyGp/Panel/Pass/Buy\nframes 3\n"
-                                   "tap " + kCells + "/Пункт (0)/Free\nframes 2\n" + boxTaps +
-                                   "wait 1\ntap " + kCells + "/Пункт (0)/Pass\nwait 1\ndump " + dump +
-                                   "\ntap Canvas/RewardPanels/RewardBonus/Panel/Claim\nframes 3\n");
+                                   "wait 1.5\nsettle 5\ntap Canvas/GrumbPassMini\nwait 1\n"
+                                   "tap " +
+                                       kPass +
+                                       "/Tracks/Activate\nframes 2\n"
+                                       "tap " +
+                                       kPass +
+                                       "/PanelBuyGp/Panel/Pass/Buy\nframes 3\n"
+                                       "tap " +
+                                       kCells + "/Пункт (0)/Free\nframes 2\n" + boxTaps + "wait 1\ntap " + kCells +
+                                       "/Пункт (0)/Pass\nwait 1\ndump " + dump +
+                                       "\ntap Canvas/RewardPanels/RewardBonus/Panel/Claim\nframes 3\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const ProfileFile profile(sandbox.profile());
     EXPECT_TRUE(profile.holdsFloat("RealGems", 0.0f));
@@ -134,18 +139,19 @@ TEST(GrumbStarPass, AnHourOfServedTimeFliesFivePassCoins) {
     Sandbox sandbox;
     // The star pass was switched on an hour before the served clock starts.
     const ServedClock clock("2021-04-20 11:00:00", "1");
-    writeProfile(sandbox.profile(), passPlayer({{"PassCoin", "int", std::int64_t{3}},
-                                                {"НачалВоин_1Rang", "float", 6.0},
-                                                {"НачалВоин_1ActivesPassCoin", "int", std::int64_t{1}},
-                                                {"НачалВоин_1TimePass", "string", std::string("2021-04-20 10:00:00")}}));
+    writeProfile(sandbox.profile(),
+                 passPlayer({{"PassCoin", "int", std::int64_t{3}},
+                             {"НачалВоин_1Rang", "float", 6.0},
+                             {"НачалВоин_1ActivesPassCoin", "int", std::int64_t{1}},
+                             {"НачалВоин_1TimePass", "string", std::string("2021-04-20 10:00:00")}}));
     const std::string before = (sandbox.folder() / "before.txt").string();
     const std::string flying = (sandbox.folder() / "flying.txt").string();
-    const ProcessResult run = play(
-        sandbox, clock,
-        "wait 1.5\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
-        "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
-        "tap Canvas/Screens/ИнформацияВоина2/StarPassButton\nwait 0.5\ndump " + before +
-        "\ntap " + kStar + "/Panel/Log/Receive\nframes 5\ndump " + flying + "\nwait 4\n");
+    const ProcessResult run =
+        play(sandbox, clock,
+             "wait 1.5\nsettle 5\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
+             "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
+             "tap Canvas/Screens/ИнформацияВоина2/StarPassButton\nwait 0.5\ndump " +
+                 before + "\ntap " + kStar + "/Panel/Log/Receive\nframes 5\ndump " + flying + "\nwait 4\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(lineOf(readLines(before), kStar + "/Panel/Log/VAlue/ValText"),
               kStar + "/Panel/Log/VAlue/ValText = \"5\"");
