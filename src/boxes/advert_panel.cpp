@@ -28,15 +28,14 @@ AdvertPanel::AdvertPanel(ControllerContext& context)
         context.error("values Posters, Headlines, Taglines: one headline and one tagline for each poster");
     for (size_t i = 0; i < posters.size() && i < headlines.size() && i < taglines.size(); ++i)
         adverts_.push_back({posters[i], context.textId(headlines[i]), context.textId(taglines[i])});
-    if (service_) {
-        SimulatedAdService::Timing timing;
-        timing.loadSeconds = context.number("LoadSeconds", timing.loadSeconds);
-        timing.rewardedSeconds = context.number("RewardedSeconds", timing.rewardedSeconds);
-        timing.interstitialSeconds = context.number("InterstitialSeconds", timing.interstitialSeconds);
-        if (timing.loadSeconds < 0.0f || timing.rewardedSeconds <= 0.0f || timing.interstitialSeconds <= 0.0f)
-            context.error("values LoadSeconds, RewardedSeconds, InterstitialSeconds: need positive times");
-        service_->setTiming(timing);
-    }
+    // Read whichever service runs, so that the scene is checked the same way in tests.
+    SimulatedAdService::Timing timing;
+    timing.loadSeconds = context.number("LoadSeconds", timing.loadSeconds);
+    timing.rewardedSeconds = context.number("RewardedSeconds", timing.rewardedSeconds);
+    timing.interstitialSeconds = context.number("InterstitialSeconds", timing.interstitialSeconds);
+    if (timing.loadSeconds < 0.0f || timing.rewardedSeconds <= 0.0f || timing.interstitialSeconds <= 0.0f)
+        context.error("values LoadSeconds, RewardedSeconds, InterstitialSeconds: need positive times");
+    if (service_) service_->setTiming(timing);
     countdown_.reserve(64);
     context.method("Close", [this] { Close(); });
 }

@@ -53,7 +53,7 @@ int OpenBox::capsuleReward(float roll) {
 void OpenBox::linkCapsule(ControllerContext& context) {
     const std::vector<std::string> pictures = context.stringList("CapsulePictures");
     if (pictures.size() != capsulePictures_.size()) {
-        context.error("value CapsulePictures: needs the pictures of the seven capsule rewards");
+        context.error("pictures CapsulePictures: needs the pictures of the seven capsule rewards");
         return;
     }
     for (size_t i = 0; i < pictures.size(); ++i) capsulePictures_[i] = pictures[i];

@@ -111,7 +111,8 @@ private:
     void runMegaBox();
     void closedStage();
     void coinStage();
-    void powerPointItem(size_t slot, int lo, int hi);
+    // Shows the power-point item of `slot`, its points drawn from the kind's table.
+    void powerPointItem(size_t slot);
     void newFighterItem(bool hidePowerPoints);
     void starItem(bool hidePowerPoints);
     void showSummary();
@@ -145,6 +146,7 @@ private:
     std::string flashClip_;
     std::string cardClip_;
     std::string openSound_;
+    std::string capsuleSound_;
     std::array<std::string, 3> coinPictures_;
     float forcedRoll_ = 0.0f; // 0 = draw the next roll
 };

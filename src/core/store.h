@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ public:
 
 private:
     bool oneFinger() const;
-    void startOpening(int kind, int taps);
+    void startOpening(int kind);
     void requestAd();
     void deliverAds();
 
@@ -74,6 +75,11 @@ public:
 private:
     std::vector<Store*> offers_;
     std::string bonus_;
+    const TextTable& texts_;
+    struct Texts {
+        TextId boxes, box, bigBox, starToken, megaBox, gems, coins, adRewards, adCapsule, adCoins, adGems, gemBonus,
+            coinBonus;
+    } t_;
     int shownLanguage_ = 0;
 };
 

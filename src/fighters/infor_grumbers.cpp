@@ -87,14 +87,15 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
       SckalaOpet(&context.image("SckalaOpet")), RankUp(context.string("RankUp", "")),
       ResucVoid(&context.node("ResucVoid")), RageSprite(context.stringList("RageSprite")), services_(context.services),
       store_(context.services.store), upgradeLook_(OpetButton), upgradeImage_(&context.image("OpetButton")),
-      normalButton_(context.string("NormalButton", "")), inactiveButton_(context.string("InactiveButton", "")) {
+      upgradeLooks_(context.stringList("UpgradeLooks")) {
     if (Grumb.size() != static_cast<size_t>(kShowcaseCount))
         context.error("field Grumb: needs the " + std::to_string(kShowcaseCount) + " showcase models");
     if (RageSprite.size() != static_cast<size_t>(keys::kTierCount))
         context.error("pictures RageSprite: needs one tier background per tier (7)");
     if (RankUp.empty()) context.error("value RankUp: needs the rank-up sound");
-    if (normalButton_.empty() || inactiveButton_.empty())
-        context.error("values NormalButton, InactiveButton: need the upgrade button's two looks");
+    if (upgradeLooks_.size() != 2)
+        context.error("pictures UpgradeLooks: needs the upgrade button's normal and inactive look");
+    upgradeLooks_.resize(2);
     if (context.optionalNode("CoinsTxt")) coinsTxt_ = &context.text("CoinsTxt");
     shownNumbers_.fill(std::numeric_limits<float>::quiet_NaN());
     trophyText_.reserve(24);
@@ -210,7 +211,7 @@ void InforGrumbers::showBarsAndButtons() {
     std::string_view fill;
     if (Opet < MaxOpet) {
         UpgraidTxt->setColor(kHalfWhite);
-        setPicture(*upgradeImage_, inactiveButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[1]);
         upgradeLook_->interactable = false;
         // Between cost - 1 and the cost the price keeps the colour it had.
         if (coins <= UpgraidLvlMani - 1.0f) ManTxt->setColor(kHalfPriceRed);
@@ -219,14 +220,14 @@ void InforGrumbers::showBarsAndButtons() {
     } else if (coins < UpgraidLvlMani) {
         ManTxt->setColor(kPriceRed);
         UpgraidTxt->setColor(kWhite);
-        setPicture(*upgradeImage_, normalButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[0]);
         // The normal look, but the press does nothing.
         upgradeLook_->interactable = true;
         fill = kBarReady;
     } else {
         UpgraidTxt->setColor(kWhite);
         ManTxt->setColor(kWhite);
-        setPicture(*upgradeImage_, normalButton_);
+        setPicture(*upgradeImage_, upgradeLooks_[0]);
         upgradeLook_->interactable = true;
         fill = kBarReady;
     }

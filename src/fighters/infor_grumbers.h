@@ -111,8 +111,8 @@ private:
     ProfileStore& store_;
     ButtonComponent* upgradeLook_;
     ImageComponent* upgradeImage_;
-    std::string normalButton_;
-    std::string inactiveButton_;
+    // The upgrade button's pictures: normal, inactive.
+    std::vector<std::string> upgradeLooks_;
     const keys::Fighter* fighter_ = nullptr;
     // The coins to spend, shown on the screen as whole coins.
     TextComponent* coinsTxt_ = nullptr;

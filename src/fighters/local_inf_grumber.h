@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/fighter_names.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -26,6 +27,7 @@ public:
 
 private:
     const TextTable& texts_;
+    FighterTexts fighters_;
     TextComponent* blockTxt_;
     TextId rank_, buyTrophy_, upgrade_, maxPower_, starPass_, firstFighter_, roadFighter_;
     std::array<TextId, 6> tiers_{}; // tiers 2..7

@@ -16,9 +16,9 @@ constexpr float kGems = 2.0f;
 
 BonusReward::BonusReward(ControllerContext& context)
     : Icon(&context.image("Icon")), But(&context.button("But")), RewardTxt(&context.text("RewardTxt")),
-      Clips(context.stringList("Clips")), services_(context.services),
-      doublersPicture_(context.string("DoublersPicture", "all_38")),
-      gemsPicture_(context.string("GemsPicture", "Товар_9")) {
+      Clips(context.stringList("Clips")), services_(context.services), Kinds(context.stringList("Kinds")) {
+    if (Kinds.size() != 2) context.error("pictures Kinds: needs the pictures of token doublers and gems");
+    Kinds.resize(2);
     if (Clips.size() != 2) context.error("value Clips: needs two sounds (token doublers, gems)");
     Clips.resize(2);
     amountText_.reserve(32);
@@ -45,7 +45,7 @@ void BonusReward::update(float) {
     if ((Tips == kDoublers || Tips == kGems) && (Tips != shownTips_ || RewarFloaty != shownAmount_)) {
         shownTips_ = Tips;
         shownAmount_ = RewarFloaty;
-        const std::string& picture = Tips == kDoublers ? doublersPicture_ : gemsPicture_;
+        const std::string& picture = Tips == kDoublers ? Kinds[0] : Kinds[1];
         if (Icon->picture != picture) Icon->picture = picture;
         amountText_.assign(Tips == kDoublers ? "+ " : "x");
         amountText_.append(NumberText(RewarFloaty).view());

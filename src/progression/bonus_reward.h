@@ -38,8 +38,8 @@ public:
 
 private:
     Services& services_;
-    std::string doublersPicture_;
-    std::string gemsPicture_;
+    // Pictures of the kinds: token doublers, gems.
+    std::vector<std::string> Kinds;
     // The amount text, composed only when the kind or the amount changes.
     float shownTips_ = -1.0f;
     float shownAmount_ = -1.0f;

@@ -52,7 +52,7 @@ std::string cellName(int level) {
 
 } // namespace
 
-GrumbPassCells::GrumbPassCells(ControllerContext& context) {
+GrumbPassCells::GrumbPassCells(ControllerContext& context) : fighterTexts_(context.texts()) {
     look_.FreeSprit = context.stringList("FreeSprit");
     look_.PassSprit = context.stringList("PassSprit");
     look_.RewardSprit = context.stringList("RewardSprit");
@@ -143,7 +143,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
         parts.node("Marker").setActive(false);
         parts.node(freeName).setActive(false);
     }
-    auto names = std::make_unique<GrumbPassLocal>(scene.texts(), context.services.store, *added,
+    auto names = std::make_unique<GrumbPassLocal>(scene.texts(), fighterTexts_, context.services.store, *added,
                                                   parts.text(freeName + "/Text"), parts.text(passName + "/Text"));
     names->host = &cell;
     names->typeName = "GrumbPassLocal";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/fighter_names.h"
 #include "progression/grumb_pass_point.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
@@ -30,6 +31,8 @@ private:
                  const PassLevelRewards& rewards, bool seasonAdvance, std::vector<std::string>& errors);
 
     PassCellLook look_;
+    // The season fighters' names for the cells of the season's fighter.
+    FighterTexts fighterTexts_;
     std::vector<PassLevelRewards> rewards_;
     std::vector<GrumbPassPoint*> cells_;
     std::vector<float> contentY_;

@@ -67,9 +67,10 @@ GrumbPassLocal::GrumbPassLocal(ControllerContext& context) : texts_(context.text
     composed_.reserve(96);
 }
 
-GrumbPassLocal::GrumbPassLocal(const TextTable& texts, ProfileStore& store, GrumbPassPoint& cell,
-                               TextComponent& freeName, TextComponent& passName)
-    : PassBR(&cell), TxtNameFree(&freeName), TxtNamePass(&passName), texts_(texts), store_(store) {
+GrumbPassLocal::GrumbPassLocal(const TextTable& texts, const FighterTexts& fighters, ProfileStore& store,
+                               GrumbPassPoint& cell, TextComponent& freeName, TextComponent& passName)
+    : PassBR(&cell), TxtNameFree(&freeName), TxtNamePass(&passName), texts_(texts), fighters_(&fighters),
+      store_(store) {
     static constexpr std::array<std::string_view, 4> kBoxes = {"pass.reward_box", "pass.reward_big_box",
                                                                "pass.reward_mega_box", "pass.reward_capsule"};
     for (size_t k = 0; k < kBoxes.size(); ++k) boxNames_[k] = idOf(texts, kBoxes[k]);
@@ -110,7 +111,7 @@ void GrumbPassLocal::nameReward(TextComponent& text, Shown& shown, int kind, int
                       {NumberText(static_cast<float>(season + 2)).view()});
         text.set(composed_);
     } else if (kind == kPassSeasonFighter) {
-        text.set(fighterDisplayName(kChromatic, season + 1, language));
+        if (fighters_) text.set(fighters_->name(kChromatic, season + 1, language));
     }
 }
 

@@ -10,6 +10,7 @@
 namespace grumb {
 
 class ControllerContext;
+class FighterTexts;
 class GlobalLocal;
 class GrumbPassPoint;
 class ProfileStore;
@@ -23,8 +24,8 @@ public:
     // Screen mode, from the scene.
     explicit GrumbPassLocal(ControllerContext& context);
     // Cell mode, made by the cell list for each cell.
-    GrumbPassLocal(const TextTable& texts, ProfileStore& store, GrumbPassPoint& cell, TextComponent& freeName,
-                   TextComponent& passName);
+    GrumbPassLocal(const TextTable& texts, const FighterTexts& fighters, ProfileStore& store, GrumbPassPoint& cell,
+                   TextComponent& freeName, TextComponent& passName);
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
@@ -64,6 +65,7 @@ private:
     void screenTexts(int language);
 
     const TextTable& texts_;
+    const FighterTexts* fighters_ = nullptr;
     ProfileStore& store_;
     // Reward names by kind 0..3, the season-advance wordings.
     std::array<TextId, 4> boxNames_{};

@@ -1,7 +1,6 @@
 #include "progression/power_poin_reward.h"
 
 #include "base/ids.h"
-#include "boxes/box_kinds.h"
 #include "boxes/grumb_point_box.h"
 #include "boxes/point_grumb.h"
 #include "boxes/point_rewrd_float.h"
@@ -9,6 +8,7 @@
 #include "core/number_text.h"
 #include "fighters/card_parts.h"
 #include "fighters/fighter_names.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
@@ -62,11 +62,11 @@ void PowerPoinReward::convertToCoins() {
 }
 
 void PowerPoinReward::update(float) {
-    setPicture(*Bg, boxes::cardBackground(Rande));
+    setPicture(*Bg, roster::tierCardBackground(Rande));
     if (const keys::Fighter* shown = keys::fighter(Rande, IdGrumb)) setPicture(*Icon, shown->id);
     const bool eligible = store_.getInt(fighter_.key(FighterKey::Activate)) == 1 &&
-                          store_.getFloat(fighter_.key(FighterKey::MAXopet)) < boxes::kFullyLevelled;
-    if (isKnownLanguage(Loc->GlobLoc)) Name->set(fighterDisplayName(Rande, IdGrumb, Loc->GlobLoc));
+                          store_.getFloat(fighter_.key(FighterKey::MAXopet)) < roster::kFullyLevelledPoints;
+    if (isKnownLanguage(Loc->GlobLoc)) Name->set(names->name(Rande, IdGrumb, Loc->GlobLoc));
     Spase->setActive(eligible);
     Shade->setActive(!eligible);
 
@@ -101,7 +101,9 @@ void PowerPoinReward::ActivPower() {
     for (Node* entry : PointFloat->Grumbs) entry->setActive(true);
 }
 
-PowerPoinList::PowerPoinList(ControllerContext& context) : distributionPanel_(&context.node("PoitGrumb")) {
+PowerPoinList::PowerPoinList(ControllerContext& context)
+    : names_(std::make_unique<FighterTexts>(context.texts())), distributionPanel_(&context.node("PoitGrumb")) {
+    for (const std::string& id : names_->missing()) context.error("unknown text id \"" + id + "\"");
     Node& entryTemplate = context.node("Template");
     Node& list = context.node("List");
     entryTemplate.setActive(false);
@@ -158,6 +160,7 @@ void PowerPoinList::link(Scene& scene, std::vector<std::string>& errors) {
         entry->Grumb = counter;
         entry->PoitGrumb = distributionPanel_;
         entry->Loc = language;
+        entry->names = names_.get();
         holder->Grumbs.push_back(entry->host);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/controller.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace keys {
 struct Fighter;
 }
 class CardParts;
+class FighterTexts;
 class ControllerContext;
 class GlobalLocal;
 class GrumbPointBox;
@@ -56,8 +58,9 @@ public:
     Node* PoitGrumb = nullptr;
     // Dims the entry of a fighter that cannot take points.
     Node* Shade;
-    // The language of the entry's name.
+    // The language of the entry's name, and the names.
     GlobalLocal* Loc = nullptr;
+    const FighterTexts* names = nullptr;
 
 private:
     void convertToCoins();
@@ -82,6 +85,7 @@ public:
 
 private:
     std::vector<PowerPoinReward*> entries_;
+    std::unique_ptr<FighterTexts> names_;
     Node* distributionPanel_;
 };
 

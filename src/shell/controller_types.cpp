@@ -15,11 +15,14 @@
 #include "boxes/star_grumb.h"
 #include "boxes/summary_cards.h"
 #include "boxes/summary_grid.h"
+#include "core/daily_badge.h"
 #include "core/game.h"
+#include "core/get_reword.h"
 #include "core/store.h"
 #include "core/time_resurces_grumb.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/fighter_names.h"
 #include "fighters/infor_grumbers.h"
 #include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
@@ -39,8 +42,8 @@
 #include "progression/mani_panel.h"
 #include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
-#include "shell/fixed_texts.h"
 #include "progression/road_texts.h"
+#include "shell/fixed_texts.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
 #include "shell/screen_title.h"
@@ -112,6 +115,8 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<ADReward>(registry, "ADReward");
     add<AdvertPanel>(registry, "AdvertPanel");
     add<FixedTexts>(registry, "FixedTexts");
+    add<GetReword>(registry, "GetReword");
+    add<DailyBadge>(registry, "DailyBadge");
 }
 
 } // namespace grumb

@@ -29,6 +29,17 @@ struct StarSetup {
     int language = 2;
 };
 
+StarSetup starSetup(float rank, int state = 0, std::string since = {}, std::string served = std::string(kServerTime),
+                    int language = 2) {
+    StarSetup s;
+    s.rank = rank;
+    s.state = state;
+    s.since = std::move(since);
+    s.served = std::move(served);
+    s.language = language;
+    return s;
+}
+
 // The first fighter's details with its star pass panel open.
 std::unique_ptr<GameFixture> starGame(const StarSetup& setup) {
     auto game = std::make_unique<GameFixture>([&](OfflineServices& services) {
@@ -67,13 +78,13 @@ void serve(GameFixture& game, const std::string& time) {
 }
 
 TEST(StarPass, RankFiveCannotRunItRankSixCan) {
-    auto low = starGame({.rank = 5.0f});
+    auto low = starGame(starSetup(5.0f));
     EXPECT_TRUE(low->node(kStarPass + "/Panel/Bloc").active);
     low->tap(kStarLog + "/Actives");
     low->frames(2);
     EXPECT_EQ(low->store().getInt(kFighter + "ActivesPassCoin"), 0);
 
-    auto six = starGame({.rank = 6.0f});
+    auto six = starGame(starSetup(6.0f));
     EXPECT_FALSE(six->node(kStarPass + "/Panel/Bloc").active);
     EXPECT_EQ(shown(*six, "HourPass/PassCont"), "-");
     six->tap(kStarLog + "/Actives");
@@ -93,7 +104,7 @@ TEST(StarPass, EachRankRowSetsItsRateAndCap) {
     } rows[] = {{6, 5, 10},   {7, 5, 10},   {8, 6, 15},   {9, 6, 15},   {10, 7, 20},  {11, 7, 20},
                 {12, 8, 25},  {15, 8, 25},  {16, 10, 30}, {19, 10, 30}, {20, 13, 40}, {24, 13, 40},
                 {25, 15, 55}, {29, 15, 55}, {30, 20, 70}, {34, 20, 70}, {35, 25, 100}};
-    auto game = starGame({});
+    auto game = starGame(starSetup(6.0f));
     auto& pass = game->controller<StarPassGrumb>();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rank);
@@ -106,7 +117,7 @@ TEST(StarPass, EachRankRowSetsItsRateAndCap) {
 }
 
 TEST(StarPass, CoinsGrowWithServerTimeUpToTheCapAcrossClockJumps) {
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = std::string(kServerTime)});
+    auto game = starGame(starSetup(12.0f, 1, std::string(kServerTime)));
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "0");
     serve(*game, "2021-02-17 10:59:30"); // an hour on
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "8");
@@ -116,14 +127,14 @@ TEST(StarPass, CoinsGrowWithServerTimeUpToTheCapAcrossClockJumps) {
 }
 
 TEST(StarPass, AStartTimeAheadOfTheServerCountsNothing) {
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = "2021-02-17 12:00:00"});
+    auto game = starGame(starSetup(12.0f, 1, "2021-02-17 12:00:00"));
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "0");
     EXPECT_FALSE(game->node(kStarLog + "/Receive").button->interactable);
 }
 
 TEST(StarPass, CollectingOnceFliesEveryCoinToThePassAndKeepsRunning) {
     // Rank 12: 8 an hour, switched on an hour and a half ago.
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = "2021-02-17 08:29:30"});
+    auto game = starGame(starSetup(12.0f, 1, "2021-02-17 08:29:30"));
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "12");
     const int before = game->store().getInt("PassCoin");
     game->tap(kStarLog + "/Receive");
@@ -138,7 +149,7 @@ TEST(StarPass, CollectingOnceFliesEveryCoinToThePassAndKeepsRunning) {
 
 TEST(StarPass, FiftySevenCoinsLaunchSixteenCopiesAtFirstAndEachArrivalAddsOne) {
     // Rank 35: 25 an hour; 8208 seconds make 57 coins.
-    auto game = starGame({.rank = 35.0f, .state = 1, .since = "2021-02-17 07:42:42"});
+    auto game = starGame(starSetup(35.0f, 1, "2021-02-17 07:42:42"));
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "57");
     const int before = game->store().getInt("PassCoin");
     game->tap(kStarLog + "/Receive");
@@ -160,7 +171,7 @@ TEST(StarPass, FiftySevenCoinsLaunchSixteenCopiesAtFirstAndEachArrivalAddsOne) {
 }
 
 TEST(StarPass, TheAdvertisementDoublesTheCollection) {
-    auto game = starGame({.rank = 6.0f, .state = 1, .since = "2021-02-17 07:59:30"}); // 2 hours: the cap, 10
+    auto game = starGame(starSetup(6.0f, 1, "2021-02-17 07:59:30")); // 2 hours: the cap, 10
     EXPECT_EQ(shown(*game, "VAlue/ValText"), "10");
     const int before = game->store().getInt("PassCoin");
     game->tap(kStarLog + "/Receive2");
@@ -174,7 +185,7 @@ TEST(StarPass, TheAdvertisementDoublesTheCollection) {
 }
 
 TEST(StarPass, SwitchingOffCollectsFirst) {
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = "2021-02-17 08:59:30"}); // 8 coins
+    auto game = starGame(starSetup(12.0f, 1, "2021-02-17 08:59:30")); // 8 coins
     const int before = game->store().getInt("PassCoin");
     game->tap(kStarLog + "/Actives");
     game->frames(2);
@@ -186,7 +197,7 @@ TEST(StarPass, SwitchingOffCollectsFirst) {
 }
 
 TEST(StarPass, TheSeasonsEndSwitchesItOffAndDropsTheCoins) {
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = "2021-04-23 10:00:00", .served = "2021-04-23 13:00:00"});
+    auto game = starGame(starSetup(12.0f, 1, "2021-04-23 10:00:00", "2021-04-23 13:00:00"));
     const int before = game->store().getInt("PassCoin");
     EXPECT_EQ(game->store().getInt(kFighter + "ActivesPassCoin"), 0);
     EXPECT_FALSE(game->store().has(kFighter + "TimePass"));
@@ -196,7 +207,7 @@ TEST(StarPass, TheSeasonsEndSwitchesItOffAndDropsTheCoins) {
 }
 
 TEST(StarPass, WithoutServerTimeTheSwitchIsHiddenAndNothingSwitchesOff) {
-    auto game = starGame({.rank = 12.0f, .state = 1, .since = "2021-02-17 08:59:30"});
+    auto game = starGame(starSetup(12.0f, 1, "2021-02-17 08:59:30"));
     game->controller<GlobalTime>().ERROR = 1;
     game->frames(2);
     EXPECT_FALSE(game->node(kStarLog + "/Actives").active);
@@ -204,13 +215,13 @@ TEST(StarPass, WithoutServerTimeTheSwitchIsHiddenAndNothingSwitchesOff) {
 }
 
 TEST(StarPass, LabelsInBothLanguages) {
-    auto english = starGame({});
+    auto english = starGame(starSetup(6.0f));
     EXPECT_EQ(shown(*english, "Receive/Text"), "Receiv!");
     EXPECT_EQ(shown(*english, "Receive2/Text"), "Receiv! 2х"); // the Cyrillic "х" in English too
     EXPECT_EQ(shown(*english, "HourPass/Label"), "IN HOUR");
     EXPECT_EQ(shown(*english, "VAlue/Label"), "MAX. STORAGE");
     EXPECT_EQ(english->node(kStarPass + "/Information/Panel/Head/StapInfHour").text->markup, "STARPASS IN HOUR");
-    auto russian = starGame({.language = 1});
+    auto russian = starGame(starSetup(6.0f, 0, {}, std::string(kServerTime), 1));
     EXPECT_EQ(shown(*russian, "Receive/Text"), "Получить!");
     EXPECT_EQ(shown(*russian, "Receive2/Text"), "Получить! 2х");
     EXPECT_EQ(shown(*russian, "HourPass/Label"), "В ЧАС");

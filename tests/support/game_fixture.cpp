@@ -6,8 +6,9 @@
 
 namespace grumb::testing {
 
-GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp)
-    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp) {
+GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp,
+                         AdService* ads)
+    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp, ads) {
     // A healthy publishing server unless the test scripts another one.
     offline_.http.respond("/Pondelix/TimeGlobal.php", std::string(kServerTime));
     offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));

@@ -85,6 +85,16 @@ def ad_timer():
 # ---------------------------------------------------------------- the made-up games of the advertisements
 
 
+def poster_finish(svg):
+    """Rounds off the scenery at the corners (masked in the advertisement's dark backdrop) and frames it."""
+    r = 40
+    for d in (f"M0 0 L{r} 0 A{r} {r} 0 0 0 0 {r} Z", f"M600 0 L{600 - r} 0 A{r} {r} 0 0 1 600 {r} Z",
+              f"M0 700 L0 {700 - r} A{r} {r} 0 0 0 {r} 700 Z",
+              f"M600 700 L600 {700 - r} A{r} {r} 0 0 1 {600 - r} 700 Z"):
+        svg.add(path(d, (0, 0, 600, 700)).el(fill="#0f0b1e"))
+    svg.add(rrect(4, 4, 592, 692, 38).el(fill="none", stroke="#ffd12e", stroke_width=8))
+
+
 def poster_frame(svg, top, bottom):
     svg.add(rrect(0, 0, 600, 700, 40).el(fill=svg.linear([(0, top), (1, bottom)])))
     for x, y, r in ((80, 90, 14), (520, 140, 10), (470, 60, 8), (110, 260, 7)):
@@ -113,6 +123,7 @@ def ad_poster_1():
     svg.add(path("M262 412 C280 430 304 430 320 412").el(fill="none", stroke=OUTLINE, stroke_width=6))
     for y in (420, 450, 480):
         svg.add(rrect(70, y, 90, 10, 5).el(fill=WHITE, opacity=0.8))
+    poster_finish(svg)
     return svg
 
 
@@ -132,6 +143,7 @@ def ad_poster_2():
     crown = path("M200 200 L220 100 L265 160 L300 80 L335 160 L380 100 L400 200 Z")
     svg.add(glossy(svg, crown, "#ffc82e", 6.0))
     svg.add(circle(300, 80, 14).el(fill="#ff5bd0", stroke=OUTLINE, stroke_width=5))
+    poster_finish(svg)
     return svg
 
 
@@ -154,6 +166,7 @@ def ad_poster_3():
         svg.add(circle(x - 8, y - 2, 4).el(fill=OUTLINE))
         svg.add(circle(x + 8, y - 2, 4).el(fill=OUTLINE))
     svg.add(circle(110, 150, 60).el(fill="#fff3a0", stroke="#ffd12e", stroke_width=8))
+    poster_finish(svg)
     return svg
 
 
@@ -162,4 +175,13 @@ def btn_close_wait():
     svg = Svg(96, 96, 100, 100)
     svg.add(glossy(svg, circle(50, 50, 42), "#8a86a0", 5.0))
     svg.add(thick_line("M35 35 L65 65 M65 35 L35 65", WHITE, 10.0, 4.5))
+    return svg
+
+
+@picture("badge_ready", (40, 40), "notification badge: a red dot with a white exclamation mark")
+def badge_ready():
+    svg = Svg(40, 40, 100, 100)
+    svg.add(glossy(svg, circle(50, 50, 42), "#ff3b4e", 6.0))
+    svg.add(rrect(43, 22, 14, 36, 7).el(fill=WHITE))
+    svg.add(circle(50, 72, 7.5).el(fill=WHITE))
     return svg

@@ -235,3 +235,21 @@ def punkt_nagrady():
 for _index, (_top, _bottom, _label) in enumerate(SEASONS):
     picture(f"GP{_index + 1}", (120, 120), f"pass scroll indicator toward season {_index + 1}'s fighter: "
             f"a {_label} arrow with a star")(lambda t=_top: pointer(t, True))
+
+
+@picture("icon_help", (64, 64), "question mark glyph for a hint button")
+def icon_help():
+    svg = Svg(64, 64, 100, 100)
+    svg.add(thick_line("M34 36 C34 18 66 18 66 36 C66 48 50 50 50 62", WHITE, 11, 5.0))
+    dot = circle(50, 80, 8)
+    svg.add(dot.el(fill=WHITE, stroke=OUTLINE, stroke_width=5.0))
+    return svg
+
+
+@picture("icon_info", (64, 64), "letter i glyph for an information button")
+def icon_info():
+    svg = Svg(64, 64, 100, 100)
+    svg.add(thick_line("M50 44 L50 80", WHITE, 12, 5.0))
+    dot = circle(50, 24, 8)
+    svg.add(dot.el(fill=WHITE, stroke=OUTLINE, stroke_width=5.0))
+    return svg
