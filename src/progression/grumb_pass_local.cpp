@@ -163,11 +163,11 @@ LocalStarPass::LocalStarPass(ControllerContext& context)
     : Receiv(&context.text("Receiv")), Receive2X(&context.text("Receive2X")), Hour(&context.text("Hour")),
       Ranck(&context.text("Ranck")), StapInfHour(&context.text("StapInfHour")), Max(&context.text("Max")),
       InfoMax(&context.text("InfoMax")), Title(&context.text("Title")), Locked(&context.text("Locked")),
-      texts_(context.texts()) {
-    static constexpr std::array<std::string_view, 9> kIds = {
-        "star_pass.receive",     "star_pass.receive_twice", "star_pass.per_hour",
-        "star_pass.rank",        "star_pass.info_hour",     "star_pass.max_storage",
-        "star_pass.max_storage", "star_pass.title",         "star_pass.locked"};
+      Note(&context.text("Note")), texts_(context.texts()) {
+    static constexpr std::array<std::string_view, 10> kIds = {
+        "star_pass.receive",   "star_pass.receive_twice", "star_pass.per_hour",    "star_pass.rank",
+        "star_pass.info_hour", "star_pass.max_storage",   "star_pass.max_storage", "star_pass.title",
+        "star_pass.locked",    "star_pass.note"};
     for (size_t k = 0; k < kIds.size(); ++k) ids_[k] = context.textId(kIds[k]);
 }
 
@@ -178,7 +178,7 @@ void LocalStarPass::link(Scene& scene, std::vector<std::string>& errors) {
 void LocalStarPass::update(float) {
     const int language = GlobLoc->GlobLoc;
     if (!isKnownLanguage(language)) return;
-    TextComponent* texts[] = {Receiv, Receive2X, Hour, Ranck, StapInfHour, Max, InfoMax, Title, Locked};
+    TextComponent* texts[] = {Receiv, Receive2X, Hour, Ranck, StapInfHour, Max, InfoMax, Title, Locked, Note};
     for (size_t k = 0; k < ids_.size(); ++k) texts[k]->set(texts_.get(ids_[k], language));
 }
 

@@ -98,10 +98,12 @@ public:
     TextComponent* InfoMax;
     TextComponent* Title;
     TextComponent* Locked;
+    // What running the star pass costs the fighter.
+    TextComponent* Note;
 
 private:
     const TextTable& texts_;
-    std::array<TextId, 9> ids_{};
+    std::array<TextId, 10> ids_{};
 };
 
 } // namespace grumb

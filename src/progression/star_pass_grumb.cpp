@@ -85,7 +85,8 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
       Activs(context.stringList("Activs")), StarHour(&context.text("StarHour")), ValuePass(&context.text("ValuePass")),
       StarMax(&context.text("StarMax")), Clip(context.string("Clip", "")), ActivButton(&context.node("ActivButton")),
       But1x(&context.button("But1x")), But2x(&context.button("But2x")), FlightTarget(&context.node("FlightTarget")),
-      services_(context.services), store_(context.services.store), scene_(context.scene) {
+      collectOnce_(&context.node("But1x")), collectTwice_(&context.node("But2x")), services_(context.services),
+      store_(context.services.store), scene_(context.scene) {
     std::vector<std::string> errors;
     rows_ = readRows(context.value("RankTable"), errors);
     for (const std::string& e : errors) context.error(e);
@@ -291,6 +292,8 @@ void StarPassGrumb::update(float) {
     Bloc->setActive(HourStar <= 0.0f);
     But1x->interactable = PassValue > 0;
     But2x->interactable = PassValue > 0;
+    collectOnce_->opacity = PassValue > 0 ? 1.0f : 0.55f;
+    collectTwice_->opacity = collectOnce_->opacity;
 }
 
 LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector<std::string>& errors)

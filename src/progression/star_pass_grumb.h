@@ -85,6 +85,9 @@ public:
 
     // Where the flying copies head: the mini pass button's coin.
     Node* FlightTarget;
+    // The two collect buttons, dimmed while there is nothing to collect.
+    Node* collectOnce_ = nullptr;
+    Node* collectTwice_ = nullptr;
 
     static constexpr int kAdSlot = 3;
 
