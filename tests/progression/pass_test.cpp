@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -449,6 +450,40 @@ TEST(PassScreen, OpeningFarAboveTheLevelScrollsDownToIt) {
     EXPECT_EQ(rect->position(), 300.0f * 40 - 100.0f);
     EXPECT_TRUE(game->node(passCell(40)).opacity > 0.0f);
     EXPECT_EQ(game->node(passCell(5)).opacity, 0.0f); // far out of view: not drawn
+}
+
+ScrollRect& ladder(GameFixture& game) {
+    for (const auto& c : game.scene().controllers())
+        if (auto* rect = dynamic_cast<ScrollRect*>(c.get()); rect && rect->Content->name() == "Content") return *rect;
+    throw std::runtime_error("no ladder");
+}
+
+TEST(PassScreen, ATouchStopsTheAutomaticScrollWhereItIs) {
+    auto game = passGame([](ProfileStore& store) { store.setInt("LvlRewardPass", 40); });
+    game->tap(kMiniPass);
+    game->frames(10);
+    const float moving = ladder(*game).position();
+    EXPECT_GT(moving, 0.0f);
+    ASSERT_EQ(game->run("press " + kPassScreen + "/Scroll"), "");
+    game->frames(1);
+    game->run("release");
+    game->frames(30);
+    EXPECT_LT(ladder(*game).position(), 300.0f * 40 - 100.0f);
+    EXPECT_FALSE(game->controller<GrumbPassStadion>().ScrollBollNizDef);
+}
+
+TEST(PassScreen, DraggingTheLadderClaimsNothingAndSpringsBackInside) {
+    auto game = passGame();
+    openPass(*game);
+    // A drag that starts on a claimable slot scrolls; lifting the finger claims nothing.
+    ASSERT_EQ(game->run("drag " + passSlot(0, "Free") + " 0 300"), "");
+    EXPECT_EQ(freeState(*game, 0), 1);
+    EXPECT_EQ(game->controller<OpenBox>().OpBox, 0);
+    EXPECT_GT(ladder(*game).position(), 100.0f);
+    // Pulled past the top, the ladder comes back to it.
+    ASSERT_EQ(game->run("drag " + kPassScreen + "/Scroll 0 -900"), "");
+    game->wait(1.0f);
+    EXPECT_EQ(ladder(*game).position(), 0.0f);
 }
 
 TEST(PassScreen, TheScreenClosesWhileTheServerTimeIsInError) {
