@@ -116,6 +116,7 @@ std::unique_ptr<Node> Node::cloneNamed(std::string name) const {
     copy->verticalLayout = copyComponent(verticalLayout);
     copy->textInput = copyComponent(textInput);
     copy->scrollArea = copyComponent(scrollArea);
+    copy->vertexColours = copyComponent(vertexColours);
     for (const auto& c : children_) copy->addChild(c->clone());
     return copy;
 }

@@ -91,5 +91,54 @@ TEST(ScreenLayout, EveryScreenFitsEveryPortraitSize) {
     }
 }
 
+// The buttons of one overlay (a panel drawn over the screens) meet the same rules among themselves.
+void checkOverlay(GameFixture& game, const std::string& path) {
+    SCOPED_TRACE(path);
+    Node& overlay = game.node(path);
+    ASSERT_TRUE(overlay.activeInHierarchy());
+    std::vector<Shown> buttons;
+    const Rect canvas = game.scene().canvas;
+    const Rect everything{-1e6f, -1e6f, 2e6f, 2e6f};
+    collectButtons(overlay, everything, canvas, buttons);
+    EXPECT_FALSE(buttons.empty());
+    for (const Shown& b : buttons) {
+        EXPECT_TRUE(inside(b.rect, canvas)) << b.node->path() << " leaves the screen";
+        EXPECT_GE(std::min(b.rect.w, b.rect.h), 44.0f) << b.node->path() << " is too small to tap";
+    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            Node* a = buttons[i].node;
+            Node* c = buttons[j].node;
+            if (isAncestor(a, c) || isAncestor(c, a)) continue;
+            EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect)) << a->path() << " overlaps " << c->path();
+        }
+}
+
+TEST(ScreenLayout, TheSettingsAndEventPanelsFitEveryPortraitSize) {
+    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}, {750, 1334}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        GameFixture game(testing::namedPlayer); // the fixture's time is within the event
+        game.session().setScreenSize(width, height);
+        game.pastLoading();
+        game.tap("Canvas/Screens/НачальноеМеню/SettingsButton");
+        game.wait(0.6f);
+        checkOverlay(game, "Canvas/Setings/Panel");
+        game.tap("Canvas/Setings/Panel/Language/Choose");
+        game.frames(1);
+        checkOverlay(game, "Canvas/Setings/Panel/LanguagePanel");
+        game.tap("Canvas/Setings/Panel/LanguagePanel/English");
+        game.tap("Canvas/Setings/Panel/Policy/Open");
+        game.frames(1);
+        checkOverlay(game, "Canvas/Setings/Panel/Politic");
+        game.tap("Canvas/Setings/Panel/Politic/Close");
+        game.tap("Canvas/Setings/Panel/Close");
+        game.wait(0.6f);
+        game.tap("Canvas/Screens/НачальноеМеню/LunarButton");
+        game.frames(1);
+        checkOverlay(game, "Canvas/Лунный новый год/Panel/Slide");
+    }
+}
+
 } // namespace
 } // namespace grumb

@@ -237,8 +237,8 @@ for _index, (_top, _bottom, _label) in enumerate(SEASONS):
             f"a {_label} arrow with a star")(lambda t=_top: pointer(t, True))
 
 
-@picture("icon_help", (64, 64), "question mark glyph for a hint button")
-def icon_help():
+@picture("pass_icon_help", (64, 64), "question mark glyph for the mini pass button's hint")
+def pass_icon_help():
     svg = Svg(64, 64, 100, 100)
     svg.add(thick_line("M34 36 C34 18 66 18 66 36 C66 48 50 50 50 62", WHITE, 11, 5.0))
     dot = circle(50, 80, 8)
@@ -246,8 +246,8 @@ def icon_help():
     return svg
 
 
-@picture("icon_info", (64, 64), "letter i glyph for an information button")
-def icon_info():
+@picture("pass_icon_info", (64, 64), "letter i glyph for the star pass information button")
+def pass_icon_info():
     svg = Svg(64, 64, 100, 100)
     svg.add(thick_line("M50 44 L50 80", WHITE, 12, 5.0))
     dot = circle(50, 24, 8)
