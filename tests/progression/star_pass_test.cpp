@@ -96,6 +96,16 @@ TEST(StarPass, RankFiveCannotRunItRankSixCan) {
     EXPECT_EQ(six->node(kStarLog + "/Actives").image->picture, "star_pass_on");
 }
 
+TEST(StarPass, TheOpenPanelHidesBackAndHomeUntilItCloses) {
+    auto game = starGame(starSetup(6.0f));
+    EXPECT_FALSE(game->node("Canvas/КнопкаНазад").active);
+    EXPECT_FALSE(game->node("Canvas/КнопкаДомой").active);
+    game->tap(kStarPass + "/Panel/Close");
+    game->frames(2);
+    EXPECT_TRUE(game->node("Canvas/КнопкаНазад").active);
+    EXPECT_LT(game->node(kStarPass).rect.position.y, -game->scene().canvas.h);
+}
+
 TEST(StarPass, EachRankRowSetsItsRateAndCap) {
     const struct {
         float rank;
