@@ -17,8 +17,6 @@ ProfilStation::ProfilStation(ControllerContext& context) : store_(context.servic
 }
 
 void ProfilStation::update(float) {
-    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
-        store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
     if (!store_.has(keys::PlayerExperience)) store_.setFloat(keys::PlayerExperienceMax, kFirstLevelNeed);
     if (!store_.has(keys::PlayerLevel)) store_.setFloat(keys::PlayerLevel, 1.0f);
     // At most one level per frame; the surplus experience is kept.
@@ -29,6 +27,11 @@ void ProfilStation::update(float) {
         store_.setFloat(keys::PlayerExperienceMax, need + kNeedGrowth);
         store_.setFloat(keys::PlayerLevel, store_.getFloat(keys::PlayerLevel) + 1.0f);
     }
+}
+
+void ProfilStation::lateUpdate() {
+    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
+        store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
 }
 
 } // namespace grumb

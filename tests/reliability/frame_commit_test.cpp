@@ -1,0 +1,82 @@
+// Each frame's changes reach the profile file as one transaction, so whatever moment the game is
+// killed at, the file holds a whole frame. Counters that count a change must therefore land in the
+// same frame's batch as the change itself: a token credited by a flying token (a controller created
+// during play) and the tokens-earned statistic are committed together.
+
+#include "core/keys.h"
+#include "platform/profile_store.h"
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grumb {
+namespace {
+
+constexpr const char* kTapArea = "Canvas/Screens/НачальноеМеню/TapArea";
+
+// Keeps every batch the store hands over, in order, as the file would receive them.
+class RecordingBackend : public StoreBackend {
+public:
+    explicit RecordingBackend(std::shared_ptr<std::vector<StoreBatch>> batches) : batches_(std::move(batches)) {}
+    std::vector<std::pair<std::string, StoredValue>> loadAll() override { return {}; }
+    void submit(StoreBatch batch) override { batches_->push_back(std::move(batch)); }
+    void drain() override {}
+
+private:
+    std::shared_ptr<std::vector<StoreBatch>> batches_;
+};
+
+float floatAfter(const std::map<std::string, StoredValue, std::less<>>& file, std::string_view key) {
+    const auto it = file.find(key);
+    return it == file.end() ? 0.0f : it->second.f;
+}
+
+TEST(FrameCommit, EveryCommittedFrameHoldsAsManyEarnedTokensAsTokens) {
+    auto batches = std::make_shared<std::vector<StoreBatch>>();
+    testing::GameFixture game(
+        [](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.store.setFloat(keys::DoublerCharges, 3.0f); // some arrivals credit two
+        },
+        1, std::make_unique<RecordingBackend>(batches));
+    game.pastLoading();
+    // An impatient thumb: a burst of a tap every frame, a pause, then every few frames.
+    for (int i = 0; i < 20; ++i) game.tap(kTapArea);
+    game.wait(0.7f);
+    for (int i = 0; i < 20; ++i) {
+        game.tap(kTapArea);
+        game.frames(3);
+    }
+    game.wait(8.0f);
+    game.store().flush();
+
+    // Replays the batches one by one, as a kill after any of them would leave the file.
+    std::map<std::string, StoredValue, std::less<>> file;
+    const std::string& earned = keys::statisticsKey(6);
+    int creditedFrames = 0;
+    for (size_t frame = 0; frame < batches->size(); ++frame) {
+        const StoreBatch& batch = (*batches)[frame];
+        if (batch.clearAll) file.clear();
+        bool credited = false;
+        for (const StoreChange& change : batch.changes) {
+            if (change.value)
+                file.insert_or_assign(change.key, *change.value);
+            else
+                file.erase(change.key);
+            credited = credited || change.key == keys::RealJeton;
+        }
+        creditedFrames += credited ? 1 : 0;
+        ASSERT_EQ(floatAfter(file, keys::RealJeton), floatAfter(file, earned)) << "after committed frame " << frame;
+    }
+    EXPECT_GT(creditedFrames, 10) << "tokens were credited over many frames";
+    EXPECT_EQ(floatAfter(file, keys::RealJeton), 43.0f) << "40 taps, three of them doubled";
+}
+
+} // namespace
+} // namespace grumb
