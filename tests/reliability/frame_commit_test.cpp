@@ -32,6 +32,22 @@ private:
     std::shared_ptr<std::vector<StoreBatch>> batches_;
 };
 
+using File = std::map<std::string, StoredValue, std::less<>>;
+
+// Applies one committed batch to the file's rows; true when it wrote `key`.
+bool apply(File& file, const StoreBatch& batch, std::string_view key) {
+    if (batch.clearAll) file.clear();
+    bool wrote = false;
+    for (const StoreChange& change : batch.changes) {
+        if (change.value)
+            file.insert_or_assign(change.key, *change.value);
+        else
+            file.erase(change.key);
+        wrote = wrote || change.key == key;
+    }
+    return wrote;
+}
+
 float floatAfter(const std::map<std::string, StoredValue, std::less<>>& file, std::string_view key) {
     const auto it = file.find(key);
     return it == file.end() ? 0.0f : it->second.f;
@@ -57,25 +73,49 @@ TEST(FrameCommit, EveryCommittedFrameHoldsAsManyEarnedTokensAsTokens) {
     game.store().flush();
 
     // Replays the batches one by one, as a kill after any of them would leave the file.
-    std::map<std::string, StoredValue, std::less<>> file;
+    File file;
     const std::string& earned = keys::statisticsKey(6);
     int creditedFrames = 0;
     for (size_t frame = 0; frame < batches->size(); ++frame) {
-        const StoreBatch& batch = (*batches)[frame];
-        if (batch.clearAll) file.clear();
-        bool credited = false;
-        for (const StoreChange& change : batch.changes) {
-            if (change.value)
-                file.insert_or_assign(change.key, *change.value);
-            else
-                file.erase(change.key);
-            credited = credited || change.key == keys::RealJeton;
-        }
-        creditedFrames += credited ? 1 : 0;
+        creditedFrames += apply(file, (*batches)[frame], keys::RealJeton) ? 1 : 0;
         ASSERT_EQ(floatAfter(file, keys::RealJeton), floatAfter(file, earned)) << "after committed frame " << frame;
     }
     EXPECT_GT(creditedFrames, 10) << "tokens were credited over many frames";
     EXPECT_EQ(floatAfter(file, keys::RealJeton), 43.0f) << "40 taps, three of them doubled";
+}
+
+TEST(FrameCommit, EveryCommittedFrameOfABoughtBoxCountsItsPriceAndItsCoins) {
+    auto batches = std::make_shared<std::vector<StoreBatch>>();
+    testing::GameFixture game(
+        [](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.store.setFloat(keys::RealJeton, 1000.0f);
+        },
+        1, std::make_unique<RecordingBackend>(batches));
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+    game.frames(3);
+    for (int box = 0; box < 3; ++box) {
+        game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(game.run("try tap Canvas/BoxOpening/But"), "");
+            game.frames(7);
+        }
+    }
+    game.store().flush();
+
+    File file;
+    float coinsSeen = 0.0f;
+    for (size_t frame = 0; frame < batches->size(); ++frame) {
+        apply(file, (*batches)[frame], keys::RealMani);
+        const float boxes = floatAfter(file, keys::statisticsKey(0));
+        ASSERT_EQ(floatAfter(file, keys::RealJeton), 1000.0f - 100.0f * boxes) << "after committed frame " << frame;
+        ASSERT_EQ(floatAfter(file, keys::RealMani), floatAfter(file, keys::statisticsKey(4)))
+            << "coins held against coins earned, after committed frame " << frame;
+        coinsSeen = floatAfter(file, keys::RealMani);
+    }
+    EXPECT_EQ(floatAfter(file, keys::statisticsKey(0)), 3.0f) << "three boxes bought";
+    EXPECT_GT(coinsSeen, 0.0f) << "their coins were credited";
 }
 
 } // namespace
