@@ -2,7 +2,7 @@
 
 #include "boxes/box_kinds.h"
 #include "boxes/point_grumb.h"
-#include "fighters/fighter_cards.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "ui/controller_context.h"
@@ -24,7 +24,6 @@ GrumbPointBox::GrumbPointBox(ControllerContext& context) : store_(context.servic
 void GrumbPointBox::link(Scene& scene, std::vector<std::string>& errors) {
     Point = scene.controller<PointGrumb>();
     if (!Point) errors.push_back("controller GrumbPointBox: the scene has no PointGrumb controller");
-    if (auto* cards = scene.controller<FighterCards>()) cardsHandover_ = &cards->handover;
 }
 
 void GrumbPointBox::restartOwnershipCount() {
@@ -54,7 +53,7 @@ void GrumbPointBox::examineOwnership() {
         const keys::Fighter& f = *keys::fighter(tier, IdGrumber[i] + 1);
         const int owned = store_.getInt(f.key(keys::FighterKey::Activate));
         if (owned == 1) {
-            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= boxes::kFullyLevelled) Rares_Minus[i] += 1;
+            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= roster::kFullyLevelledPoints) Rares_Minus[i] += 1;
             if (tier == kChromatic && seasonIndex > IdGrumber[i]) ChromRares += 1;
             Rares[i] += 1;
             IdGrumber[i] += 1;
@@ -86,10 +85,6 @@ void GrumbPointBox::countLevelNine() {
 }
 
 void GrumbPointBox::update(float) {
-    if (cardsHandover_ && cardsHandover_->reStar) {
-        reStar = true;
-        cardsHandover_->reStar = false;
-    }
     if (rePoint) restartOwnershipCount();
     publishOwnership();
     examineOwnership();

@@ -1,7 +1,6 @@
 #include "boxes/open_box.h"
 
-#include "platform/saturating.h"
-
+#include "boxes/ad_reward.h"
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -14,8 +13,10 @@
 #include "core/number_text.h"
 #include "core/sound.h"
 #include "fighters/profil_station.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
+#include "platform/saturating.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
@@ -116,7 +117,18 @@ OpenBox::OpenBox(ControllerContext& context)
     flashClip_ = context.string("FlashClip", "FlashBurst");
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
-    coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
+    capsuleSound_ = context.string("CapsuleSound", "capsule_pop");
+    CapsulaObj = &parts.node("CapsulaObj", "Capsule");
+    TextAllObj = &parts.node("TextAllObj", "ShotReward/Amount");
+    ShotReward = &parts.node("ShotReward", "ShotReward");
+    TextAll = &parts.text("TextAll", "ShotReward/Amount");
+    ImCaps = &parts.image("ImCaps", "ShotReward/Picture");
+    AniCapsula = BoxAnimator(*CapsulaObj, "CapsuleOpen", "CapsuleIdle");
+    linkCapsule(context);
+    const std::vector<std::string> heaps = context.stringList("CoinHeaps");
+    if (heaps.size() != coinPictures_.size())
+        context.error("pictures CoinHeaps: needs three coin heaps (below 50, below 100, more)");
+    for (size_t i = 0; i < heaps.size() && i < coinPictures_.size(); ++i) coinPictures_[i] = heaps[i];
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
 }
@@ -132,6 +144,7 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.require<Game>(errors, "OpenBox", "Game");
     Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
     Pointes = scene.controller<PointRewrdFloat>();
+    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;
@@ -207,11 +220,12 @@ void OpenBox::coinStage() {
     if (OpBox == boxes::kBox && TipLutta > 1.0f) SkokGrumbVpal = 1;
 }
 
-void OpenBox::powerPointItem(size_t slot, int lo, int hi) {
+void OpenBox::powerPointItem(size_t slot) {
     LResurces->setActive(false);
     Lpoint->setActive(true);
     if (ScocPoint == 0.0f) {
-        ScocPoint = static_cast<float>(random_.range(lo, hi));
+        const boxes::IntRange points = boxes::boxKind(OpBox)->pointItems[slot];
+        ScocPoint = static_cast<float>(random_.range(points.lo, points.hi));
         Poitos->RespecPoint = ScocPoint;
     }
     if (Ani == 0.0f) {
@@ -259,9 +273,9 @@ void OpenBox::runBox() {
         else if (TipLutta == boxes::kRewardStar)
             starItem(false);
         else if (TipLutta == boxes::kRewardPowerPoints)
-            powerPointItem(0, 3, 15);
+            powerPointItem(0);
     }
-    if (Taps == 1 && TipLutta == boxes::kRewardPowerPoints) powerPointItem(1, 3, 15);
+    if (Taps == 1 && TipLutta == boxes::kRewardPowerPoints) powerPointItem(1);
 }
 
 void OpenBox::runBigBox() {
@@ -270,13 +284,13 @@ void OpenBox::runBigBox() {
     BoxPodaroc->setActive(SkokGrumbVpal >= 0 && Taps <= 4);
     if (Taps == 5) closedStage();
     if (Taps == 4) coinStage();
-    if (Taps == 3) powerPointItem(0, 5, 20);
-    if (Taps == 2) powerPointItem(1, 5, 20);
+    if (Taps == 3) powerPointItem(0);
+    if (Taps == 2) powerPointItem(1);
     if (Taps == 1) {
         if (TipLutta == boxes::kRewardPowerPoints) {
             Lstar->setActive(false);
             LnewGrumb->setActive(false);
-            powerPointItem(2, 5, 45);
+            powerPointItem(2);
         } else if (boxes::isNewFighterReward(TipLutta)) {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
@@ -312,11 +326,11 @@ void OpenBox::runMegaBox() {
     }
     if (Taps == 8) closedStage();
     if (Taps == 7) coinStage();
-    if (Taps == 6) powerPointItem(0, 10, 29);
-    if (Taps == 5) powerPointItem(1, 10, 29);
-    if (Taps == 4) powerPointItem(2, 10, 44);
-    if (Taps == 3) powerPointItem(3, 10, 44);
-    if (Taps == 2) powerPointItem(4, 10, 78);
+    if (Taps == 6) powerPointItem(0);
+    if (Taps == 5) powerPointItem(1);
+    if (Taps == 4) powerPointItem(2);
+    if (Taps == 3) powerPointItem(3);
+    if (Taps == 2) powerPointItem(4);
     if (Taps == 1) {
         if (boxes::isNewFighterReward(TipLutta))
             newFighterItem(true);
@@ -354,7 +368,8 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
+    Ad->AdFullImageBox = addSaturating(Ad->AdFullImageBox, 1);
+    store_.setInt(keys::AdFullImageBox, Ad->AdFullImageBox);
     Start->Start = 0.0f;
     Scip = 0.0f;
     everGrumb->endReward();
@@ -367,11 +382,21 @@ void OpenBox::endOpening() {
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);
     But->setActive(false);
     Final->setActive(false);
+    // A box the trophy road gave advances the road once its opening is over.
+    if (Rewarde->SobytieCase == 1.0f) {
+        Rewarde->Activ = 0.0f;
+        Rewarde->SobytieCase = 0.0f;
+        Rewarde->LvlReawerd += 1.0f;
+    }
     OpBox = boxes::kNoBox;
     Taps = 0;
 }
 
 void OpenBox::BoxerTaps() {
+    if (OpBox == boxes::kCapsule) {
+        capsuleTap();
+        return;
+    }
     const boxes::BoxKind* kind = boxes::boxKind(OpBox);
     if (!kind) return;
     BoxAnimator& animator = AniBox[kindIndex()];
@@ -388,7 +413,7 @@ void OpenBox::BoxerTaps() {
 
 void OpenBox::update(float) {
     if (Spas1->Audios == 1.0f) {
-        playEffect(services_, openSound_);
+        playEffect(services_, OpBox == boxes::kCapsule ? capsuleSound_ : openSound_);
         Spas1->Audios = 0.0f;
     }
     Ranges = stackRanges(Prochent->chances());
@@ -399,7 +424,7 @@ void OpenBox::update(float) {
         activGrumb = 0.0f;
     But->setActive(OpBox >= 1 && Poitos->RespecPoint <= 0.0f);
     // A fighter that becomes fully levelled forfeits the rest of its item.
-    if (Poitos->MAXopet == boxes::kFullyLevelled) Poitos->RespecPoint = 0.0f;
+    if (Poitos->MAXopet == roster::kFullyLevelledPoints) Poitos->RespecPoint = 0.0f;
     // Waiting boxes start once the candidate list is complete and the last opening's coins are credited.
     if (!Poitos->load && Gold <= 0.0f) startWaitingBox();
     switch (OpBox) {
@@ -412,6 +437,9 @@ void OpenBox::update(float) {
     case boxes::kMegaBox:
         runMegaBox();
         break;
+    case boxes::kCapsule:
+        runCapsule();
+        break;
     default:
         break;
     }
@@ -422,7 +450,8 @@ void OpenBox::update(float) {
         if (ManiSpriter->picture != coins) ManiSpriter->picture = coins;
     }
     if (Taps == 0 && OpBox >= boxes::kBox && OpBox <= boxes::kMegaBox) showSummary();
-    Backdrop->setActive(OpBox >= boxes::kBox);
+    // The backdrop also dims the screen behind a power-point grant from the picker.
+    Backdrop->setActive(OpBox >= boxes::kBox || Lpoint->active);
 }
 
 } // namespace grumb

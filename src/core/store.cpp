@@ -1,5 +1,8 @@
 #include "core/store.h"
 
+#include "base/ids.h"
+#include "boxes/ad_reward.h"
+#include "boxes/box_kinds.h"
 #include "boxes/open_box.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -20,6 +23,8 @@ namespace grumb {
 namespace {
 constexpr int kBoxStat = 0;
 constexpr int kBigBoxStat = 1;
+constexpr int kCapsuleStat = 3;
+constexpr int kCapsuleFirstStage = 2;
 constexpr int kMegaBoxStat = 2;
 constexpr int kCoinsStat = 4;
 constexpr int kGemsStat = 5;
@@ -27,12 +32,13 @@ constexpr int kStarTokensStat = 7;
 } // namespace
 
 Store::Store(ControllerContext& context)
-    : Tips(context.number("Tips", 0.0f)), price(context.number("price", 0.0f)), All(context.number("All", 0.0f)),
-      Kupon(context.number("Kupon", 0.0f)), ActovPrice(context.integer("ActovPrice", 1) != 0),
+    : Tips(context.requiredNumber("Tips")), price(context.requiredNumber("price")), All(context.requiredNumber("All")),
+      Kupon(context.requiredNumber("Kupon")), ActovPrice(context.integer("ActovPrice", 1) != 0),
       ActovAll(context.integer("ActovAll", 0) != 0), AdBool(context.integer("AdBool", 0) != 0),
       priceText(&context.text("priceText")), AllText(&context.text("AllText")), KuponText(&context.text("KuponText")),
-      NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), services_(context.services) {
-    if (Tips < 1.0f || Tips > 7.0f) context.error("value Tips: an offer kind is 1..7");
+      NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), Clicps(context.string("Clicps", "reward")),
+      services_(context.services) {
+    if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
     context.methodCall("RefordActiv", [this](const MethodCall& call) { RefordActiv(call); });
 }
 
@@ -40,22 +46,27 @@ void Store::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.controller<Game>();
     OpBox = scene.controller<OpenBox>();
     Statis = scene.controller<ProfilStation>();
-    if (!Games || !OpBox || !Statis)
-        errors.push_back("controller Store: the scene needs Game, OpenBox and ProfilStation");
+    ScriptsAd = scene.controller<ADReward>();
+    if (!Games || !OpBox || !Statis || !ScriptsAd)
+        errors.push_back("controller Store: the scene needs Game, OpenBox, ProfilStation and ADReward");
 }
 
 bool Store::oneFinger() const {
     return services_.input.touchCount() == 1 || services_.system.developmentBuild;
 }
 
-void Store::startOpening(int kind, int taps) {
+void Store::startOpening(int kind) {
     OpBox->OpBox = kind;
-    OpBox->Taps = taps;
+    OpBox->Taps = boxes::boxKind(kind)->firstStage;
 }
 
 void Store::RefordActiv(const MethodCall& call) {
     const int kind = static_cast<int>(Tips);
-    if (kind == AdReward || !oneFinger()) return;
+    if (kind == AdReward) {
+        requestAd();
+        return;
+    }
+    if (!oneFinger()) return;
     ProfileStore& store = services_.store;
     auto& stats = Statis->StatiProgres;
     switch (kind) {
@@ -64,14 +75,14 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kBoxStat] += 1.0f;
         Games->RealJeton -= price;
         store.setFloat(keys::RealJeton, Games->RealJeton);
-        startOpening(1, 4);
+        startOpening(boxes::kBox);
         break;
     case BigBoxOffer:
         if (price > Games->RealStarJeton) return;
         stats[kBigBoxStat] += 1.0f;
         Games->RealStarJeton -= price;
         store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
-        startOpening(2, 5);
+        startOpening(boxes::kBigBox);
         break;
     case StarTokenOffer:
         if (price > Games->RealJeton) return;
@@ -86,7 +97,7 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kMegaBoxStat] += 1.0f;
         Games->RealGems -= price;
         store.setFloat(keys::RealGems, Games->RealGems);
-        startOpening(3, 8);
+        startOpening(boxes::kMegaBox);
         break;
     case GemPack:
         if (price > Games->RealMani) return;
@@ -110,12 +121,64 @@ void Store::RefordActiv(const MethodCall& call) {
     if (!call.textArg.empty()) playEffect(services_, call.textArg);
 }
 
+void Store::requestAd() {
+    // `All` names the advertisement: 1 capsule (slot 0), 2 coins (slot 1), 3 gems (slot 2). A slot that
+    // is cooling down takes no request; the gem advertisement asks for no single touch.
+    const int slot = static_cast<int>(All) - 1;
+    if (slot < 0 || slot >= ADReward::kCoolingSlots) return;
+    if (ScriptsAd->AdZabloc[static_cast<size_t>(slot)] != 0.0f) return;
+    if (slot != 2 && !oneFinger()) return;
+    ScriptsAd->request(slot);
+}
+
+void Store::deliverAds() {
+    ADReward& ads = *ScriptsAd;
+    ProfileStore& store = services_.store;
+    auto& stats = Statis->StatiProgres;
+    if (ads.idAds[0] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kCapsuleStat] += 1.0f;
+        ads.AdZabloc[0] = 1.0f;
+        // The capsule starts at its closed stage at once, whatever waits in the box queue.
+        OpBox->OpBox = boxes::kCapsule;
+        OpBox->Taps = kCapsuleFirstStage;
+        ads.idAds[0] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+    if (ads.idAds[1] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kCoinsStat] += kAdCoins;
+        ads.AdZabloc[1] = 1.0f;
+        Games->RealMani += kAdCoins;
+        store.setFloat(keys::RealMani, Games->RealMani);
+        ads.idAds[1] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+    if (ads.idAds[2] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kGemsStat] += kAdGems;
+        ads.AdZabloc[2] = 1.0f;
+        Games->RealGems += kAdGems;
+        store.setFloat(keys::RealGems, Games->RealGems);
+        ads.idAds[2] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+}
+
 void Store::update(float) {
     if (ActovPrice) priceText->set(NumberText(price).view());
     if (ActovAll) AllText->set(NumberText(All).view());
+    if (AdBool) deliverAds();
 }
 
-LocalSTORE::LocalSTORE(ControllerContext&) {
+LocalSTORE::LocalSTORE(ControllerContext& context)
+    : texts_(context.texts()), t_{context.textId("store.group.boxes"),    context.textId("store.box"),
+                                  context.textId("store.big_box"),        context.textId("store.group.star_token"),
+                                  context.textId("store.group.mega_box"), context.textId("store.group.gems"),
+                                  context.textId("store.group.coins"),    context.textId("store.group.ad_rewards"),
+                                  context.textId("store.ad.capsule"),     context.textId("store.ad.coins"),
+                                  context.textId("store.ad.gems"),        context.textId("store.bonus.gems"),
+                                  context.textId("store.bonus.coins")} {
     bonus_.reserve(64);
 }
 
@@ -128,38 +191,38 @@ void LocalSTORE::link(Scene& scene, std::vector<std::string>& errors) {
 void LocalSTORE::update(float) {
     const int language = Loc->GlobLoc;
     // The offers' texts depend on the language alone: write them when it changes.
-    if ((language != 1 && language != 2) || language == shownLanguage_) return;
+    if (!isKnownLanguage(language) || language == shownLanguage_) return;
     shownLanguage_ = language;
-    const bool ru = language == 1;
+    const auto text = [&](TextId id) -> const std::string& { return texts_.get(id, language); };
     for (Store* offer : offers_) {
         const int kind = static_cast<int>(offer->Tips);
         switch (kind) {
         case Store::BoxOffer:
-            offer->NameGroop->set(ru ? "ЯЩИКИ" : "BOXES");
-            offer->Name->set(ru ? "ЯЩИК" : "BOX");
+            offer->NameGroop->set(text(t_.boxes));
+            offer->Name->set(text(t_.box));
             break;
         case Store::BigBoxOffer:
-            offer->NameGroop->set(ru ? "ЯЩИКИ" : "BOXES");
-            offer->Name->set(ru ? "БОЛЬШОЙ ЯЩИК" : "BIG BOX");
+            offer->NameGroop->set(text(t_.boxes));
+            offer->Name->set(text(t_.bigBox));
             break;
         case Store::StarTokenOffer:
-            offer->NameGroop->set(ru ? "ЗВЕЗДНЫЙ ЖЕТОН" : "STAR TOKEN");
+            offer->NameGroop->set(text(t_.starToken));
             break;
         case Store::MegaBoxOffer:
-            offer->NameGroop->set(ru ? "МЕГАЯЩИК" : "MEGA BOX");
+            offer->NameGroop->set(text(t_.megaBox));
             break;
         case Store::GemPack:
-            offer->NameGroop->set(ru ? "КРИСТАЛЛЫ" : "GEM PACKS");
+            offer->NameGroop->set(text(t_.gems));
             break;
         case Store::CoinPack:
-            offer->NameGroop->set(ru ? "МОНЕТЫ" : "COIN PACKS");
+            offer->NameGroop->set(text(t_.coins));
             break;
         case Store::AdReward: {
-            offer->NameGroop->set(ru ? "НАГРАДЫ ЗА РЕКЛАМУ" : "AD REWARDS");
+            offer->NameGroop->set(text(t_.adRewards));
             const int slot = static_cast<int>(offer->All);
-            if (slot == 1) offer->Name->set(ru ? "КАПСУЛА" : "CAPSULE");
-            if (slot == 2) offer->Name->set(ru ? "250 МОНЕТ" : "250 COIN");
-            if (slot == 3) offer->Name->set(ru ? "10 КРИСТАЛОВ" : "10 GEM");
+            if (slot == 1) offer->Name->set(text(t_.adCapsule));
+            if (slot == 2) offer->Name->set(text(t_.adCoins));
+            if (slot == 3) offer->Name->set(text(t_.adGems));
             break;
         }
         default:
@@ -167,14 +230,8 @@ void LocalSTORE::update(float) {
         }
         if ((kind == Store::GemPack || kind == Store::CoinPack) && offer->Kupon > 0.0f) {
             const NumberText percent(offer->Kupon);
-            const char* colour = kind == Store::GemPack ? "<COLOR=#c4f424>" : "<COLOR=#FFE058>";
             bonus_.clear();
-            if (ru) bonus_.append("НА ");
-            bonus_.append(percent.view())
-                .append("% ")
-                .append(colour)
-                .append(ru ? "БОЛЬШЕ" : "EXTRA")
-                .append("</COLOR>");
+            texts_.format(bonus_, kind == Store::GemPack ? t_.gemBonus : t_.coinBonus, language, {percent.view()});
             offer->KuponText->set(bonus_);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace grumb {
 
 class ControllerContext;
+class ADReward;
 class Game;
 class OpenBox;
 class ProfilStation;
@@ -44,10 +46,19 @@ public:
     Game* Games = nullptr;
     OpenBox* OpBox = nullptr;
     ProfilStation* Statis = nullptr;
+    ADReward* ScriptsAd = nullptr;
+    // The sound played when an advertisement's reward is delivered.
+    std::string Clicps;
+
+    // The coins and gems the coin and gem advertisements give.
+    static constexpr float kAdCoins = 250.0f;
+    static constexpr float kAdGems = 10.0f;
 
 private:
     bool oneFinger() const;
-    void startOpening(int kind, int taps);
+    void startOpening(int kind);
+    void requestAd();
+    void deliverAds();
 
     Services& services_;
 };
@@ -64,6 +75,11 @@ public:
 private:
     std::vector<Store*> offers_;
     std::string bonus_;
+    const TextTable& texts_;
+    struct Texts {
+        TextId boxes, box, bigBox, starToken, megaBox, gems, coins, adRewards, adCapsule, adCoins, adGems, gemBonus,
+            coinBonus;
+    } t_;
     int shownLanguage_ = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "fighters/fighter_cards.h"
 
+#include "boxes/grumb_point_box.h"
 #include "core/keys.h"
 #include "fighters/card_parts.h"
 #include "fighters/grumbers_id.h"
+#include "fighters/infor_grumbers.h"
 #include "fighters/local_grumb.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "online/global_time.h"
@@ -32,7 +34,9 @@ std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
 
 } // namespace
 
-FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.optionalNode("GrumbsInf")) {
+FighterCards::FighterCards(ControllerContext& context)
+    : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())) {
+    for (const std::string& id : cardTexts_->missing) context.error("unknown text id \"" + id + "\"");
     Node& cardTemplate = context.node("Template");
     Node& list = context.node("List");
     cardTemplate.setActive(false);
@@ -60,7 +64,7 @@ FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.opti
             GrumbersID& added = static_cast<GrumbersID&>(scene.addController(std::move(controller)));
             cards_.push_back(&added);
 
-            auto texts = std::make_unique<localGrumb>(context.services.store, added);
+            auto texts = std::make_unique<localGrumb>(context.services.store, added, *cardTexts_);
             texts->host = &card;
             texts->typeName = "localGrumb";
             texts_.push_back(&static_cast<localGrumb&>(scene.addController(std::move(texts))));
@@ -73,19 +77,25 @@ FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.opti
     }
 }
 
+FighterCards::~FighterCards() = default;
+
 void FighterCards::link(Scene& scene, std::vector<std::string>& errors) {
     auto* nav = scene.controller<Navigation>();
     auto* time = scene.controller<GlobalTime>();
     auto* language = scene.controller<GlobalLocal>();
     auto* dragArea = scene.controller<OblastScrollGrumb>();
-    if (!nav || !time || !language) {
-        errors.push_back("controller FighterCards: the scene needs Navigation, GlobalTime and GlobalLocal");
+    auto* details = scene.controller<InforGrumbers>();
+    auto* counter = scene.controller<GrumbPointBox>();
+    if (!nav || !time || !language || !details || !counter) {
+        errors.push_back("controller FighterCards: the scene needs Navigation, GlobalTime, GlobalLocal, InforGrumbers "
+                         "and GrumbPointBox");
         return;
     }
     for (GrumbersID* card : cards_) {
         card->Nav = nav;
         card->GlobTime = time;
-        card->Stats = &handover;
+        card->Stats = details;
+        card->Grumb = counter;
         card->GrumbsInf = grumbsInf_;
         card->dragArea = dragArea;
     }

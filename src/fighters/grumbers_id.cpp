@@ -1,9 +1,11 @@
 #include "fighters/grumbers_id.h"
 
+#include "base/ids.h"
+#include "boxes/grumb_point_box.h"
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "fighters/card_parts.h"
-#include "fighters/fighter_handover.h"
+#include "fighters/infor_grumbers.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/roster_tables.h"
 #include "online/global_time.h"
@@ -17,8 +19,6 @@ namespace {
 
 using keys::FighterKey;
 
-constexpr int kFighterList = 1;
-constexpr int kFighterDetails = 4;
 // A rate group is shown from this rate on.
 constexpr float kSmallestShownRate = 0.1f;
 // Trophies up to this fill the trophy bar by the rank step; above it the bar is full.
@@ -148,16 +148,16 @@ void GrumbersID::keepStarFlag() {
     if (Lvl == static_cast<float>(roster::kTopUpgradeLevel)) {
         if (star == 0.0f) {
             store_.setFloat(starKey, 1.0f);
-            Stats->reStar = true;
+            Grumb->reStar = true;
         }
     } else if (star == 1.0f) {
         store_.setFloat(starKey, 0.0f);
-        Stats->reStar = true;
+        Grumb->reStar = true;
     }
 }
 
 void GrumbersID::applyListRule() {
-    if (Nav->NavigationInt != kFighterList) return;
+    if (Nav->NavigationInt != kScreenFighterList) return;
     if (Block == 0)
         Grumbs->setActive(ActivGrumb > 0);
     else if (ActivGrumb > 0)
@@ -188,7 +188,7 @@ void GrumbersID::StatsGrumbs() {
         GrumbsInf->rect.rotation = 0.0f;
         GrumbsInf->rect.turn = 0.0f;
     }
-    Nav->NavigationInt = kFighterDetails;
+    Nav->NavigationInt = kScreenFighterDetails;
 }
 
 } // namespace grumb
