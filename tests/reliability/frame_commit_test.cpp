@@ -78,10 +78,12 @@ TEST(FrameCommit, EveryCommittedFrameHoldsAsManyEarnedTokensAsTokens) {
     int creditedFrames = 0;
     for (size_t frame = 0; frame < batches->size(); ++frame) {
         creditedFrames += apply(file, (*batches)[frame], keys::RealJeton) ? 1 : 0;
-        ASSERT_EQ(floatAfter(file, keys::RealJeton), floatAfter(file, earned)) << "after committed frame " << frame;
+        // Within a hundredth: passive income adds fractions of a token to both, rounded apart.
+        ASSERT_NEAR(floatAfter(file, keys::RealJeton), floatAfter(file, earned), 0.01f)
+            << "after committed frame " << frame;
     }
     EXPECT_GT(creditedFrames, 10) << "tokens were credited over many frames";
-    EXPECT_EQ(floatAfter(file, keys::RealJeton), 43.0f) << "40 taps, three of them doubled";
+    EXPECT_NEAR(floatAfter(file, keys::RealJeton), 43.0f, 0.5f) << "40 taps, three of them doubled";
 }
 
 TEST(FrameCommit, EveryCommittedFrameOfABoughtBoxCountsItsPriceAndItsCoins) {
@@ -109,8 +111,10 @@ TEST(FrameCommit, EveryCommittedFrameOfABoughtBoxCountsItsPriceAndItsCoins) {
     for (size_t frame = 0; frame < batches->size(); ++frame) {
         apply(file, (*batches)[frame], keys::RealMani);
         const float boxes = floatAfter(file, keys::statisticsKey(0));
-        ASSERT_EQ(floatAfter(file, keys::RealJeton), 1000.0f - 100.0f * boxes) << "after committed frame " << frame;
-        ASSERT_EQ(floatAfter(file, keys::RealMani), floatAfter(file, keys::statisticsKey(4)))
+        ASSERT_NEAR(floatAfter(file, keys::RealJeton),
+                    1000.0f - 100.0f * boxes + floatAfter(file, keys::statisticsKey(6)), 0.01f)
+            << "after committed frame " << frame;
+        ASSERT_NEAR(floatAfter(file, keys::RealMani), floatAfter(file, keys::statisticsKey(4)), 0.01f)
             << "coins held against coins earned, after committed frame " << frame;
         coinsSeen = floatAfter(file, keys::RealMani);
     }

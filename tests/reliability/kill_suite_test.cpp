@@ -3,6 +3,7 @@
 // sound, its counters must agree with each other (every token spent or earned, every box paid for,
 // every coin won is counted in the same saved frame), and the game must start on it again.
 
+#include "core/keys.h"
 #include "e2e/grumb_process.h"
 #include "e2e/profile_file.h"
 
@@ -48,6 +49,22 @@ std::string impatientPlayer() {
     return script;
 }
 
+// A player who owns every fighter at no passive income: every token and coin comes from a tap or
+// an opening, so the counters add up exactly (a passive share of a token added to a million in
+// 32-bit floats would be rounded away while its statistic kept it).
+std::vector<ProfileRow> playerWithEveryFighter() {
+    std::vector<ProfileRow> rows{{"StartGame", "float", 1.0},
+                                 {"PlayerName", "string", std::string("Tester")},
+                                 {"RealJeton", "float", kStartTokens},
+                                 {"RealStarJeton", "float", kStartStarTokens}};
+    for (const keys::Fighter& f : keys::fighters()) {
+        rows.push_back({f.key(keys::FighterKey::Activate), "int", std::int64_t{1}});
+        for (const keys::FighterKey rate : {keys::FighterKey::Jet, keys::FighterKey::Man, keys::FighterKey::Gem})
+            rows.push_back({f.key(rate), "float", 0.0});
+    }
+    return rows;
+}
+
 double number(const ProfileFile& profile, const std::string& key) {
     const auto row = profile.row(key);
     if (!row) return 0.0;
@@ -74,18 +91,15 @@ void expectCountersAgree(const std::filesystem::path& file, const std::string& w
     EXPECT_EQ(number(profile, "RealMani"), coinsEarned) << "coins held against coins won";
 }
 
-TEST(KillSuite, KilledAtRandomFramesWhilePlayingTheProfileStaysSoundAndConsistent) {
-    std::mt19937 moments(15);
+// Kills `kills` runs, each at a moment drawn from `seed`, and checks the file after each.
+void killAtRandomMoments(unsigned seed, int kills) {
+    std::mt19937 moments(seed);
     std::uniform_int_distribution<int> delayMs(20, 900);
     int landedMidRun = 0;
-    constexpr int kKills = 6;
-    for (int kill = 0; kill < kKills; ++kill) {
-        const std::string run = "kill " + std::to_string(kill + 1);
+    for (int kill = 0; kill < kills; ++kill) {
+        const std::string run = "seed " + std::to_string(seed) + ", kill " + std::to_string(kill + 1);
         Sandbox sandbox;
-        writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0},
-                                         {"PlayerName", "string", std::string("Tester")},
-                                         {"RealJeton", "float", kStartTokens},
-                                         {"RealStarJeton", "float", kStartStarTokens}});
+        writeProfile(sandbox.profile(), playerWithEveryFighter());
         auto game = sandbox.startScript(impatientPlayer());
         // The game has its profile open once the write-ahead log exists; the kill comes at a random
         // moment after that.
@@ -113,7 +127,16 @@ TEST(KillSuite, KilledAtRandomFramesWhilePlayingTheProfileStaysSoundAndConsisten
         EXPECT_EQ(number(ProfileFile(sandbox.profile()), "RealJeton"), tokens)
             << run << ": the restart keeps the tokens";
     }
-    EXPECT_EQ(landedMidRun, kKills);
+    EXPECT_EQ(landedMidRun, kills);
+}
+
+// Two halves, so that a parallel test run takes them side by side.
+TEST(KillSuite, KilledAtRandomFramesWhilePlayingTheProfileStaysSoundAndConsistent) {
+    killAtRandomMoments(15, 3);
+}
+
+TEST(KillSuite, KilledAtOtherRandomFramesTheProfileStaysSoundAndConsistent) {
+    killAtRandomMoments(16, 3);
 }
 
 } // namespace
