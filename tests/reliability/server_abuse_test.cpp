@@ -33,6 +33,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// What the server may hold at its peak. Built with AddressSanitizer (the test and the server are
+// built alike) it also keeps shadow memory and a quarantine of freed blocks, so it gets more room;
+// an unbounded server still goes far past either (gigabytes).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = 400 * 1024;
+#else
+constexpr long kMemoryBoundKb = 100 * 1024;
+#endif
+
 // grumb-server on a free port; its output goes to a file so that a busy request log never blocks it.
 class ServerUnderTest {
 public:
@@ -217,7 +226,7 @@ TEST(GrumbServerAbuse, FloodsDripsAndCrowdsNeitherExhaustItNorShutOutAGoodClient
         EXPECT_LT(median, 100ms) << attack.name;
         EXPECT_LT(times[times.size() * 9 / 10], 100ms) << attack.name;
     }
-    EXPECT_LT(server.peakResidentKb(), 100 * 1024) << "memory grew under the attacks";
+    EXPECT_LT(server.peakResidentKb(), kMemoryBoundKb) << "memory grew under the attacks";
 }
 
 TEST(GrumbServerAbuse, ABurstOfConnectionsIsAnsweredWithoutWaitingForASynRetry) {
