@@ -111,6 +111,7 @@ TEST(GrumbProfile, ChangesThatCouldNotBeSavedEndTheRunWithStatusThree) {
     // Another program takes the file's write lock and keeps it until the game has ended.
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(sandbox.profile().c_str(), &blocker), SQLITE_OK);
+    sqlite3_busy_timeout(blocker, 5000); // the game may be committing a frame just then
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const ProcessResult result = game->wait();
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
