@@ -218,6 +218,27 @@ std::optional<ValueKind> ProfileStore::kindOf(std::string_view key) const {
     return it->second.value.kind;
 }
 
+void ProfileStore::appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts) {
+    const Entry& entry = slot.second;
+    FrameChange change;
+    change.key = &slot.first;
+    if (entry.live) {
+        change.kind = entry.value.kind;
+        change.i = entry.value.i;
+        change.f = entry.value.f;
+        if (change.kind == ValueKind::String) {
+            change.textStart = static_cast<uint32_t>(texts.size());
+            change.textSize = static_cast<uint32_t>(entry.value.s.size());
+            texts.append(entry.value.s);
+        }
+    } else if (entry.liveAtFrameStart) {
+        change.erase = true;
+    } else {
+        return; // created and deleted before the backend heard of it: nothing to delete
+    }
+    changes.push_back(change);
+}
+
 void ProfileStore::endFrame() {
     if (dirty_.empty() && !clearedThisFrame_) return;
     if (!backend_) {
@@ -227,28 +248,24 @@ void ProfileStore::endFrame() {
         return;
     }
 
+    if (FrameBuffer* buffer = backend_->openFrame()) {
+        // One pass: each change goes straight into the writer's buffer.
+        buffer->clearAll = clearedThisFrame_;
+        for (Slot* slot : dirty_) {
+            Entry& entry = slot->second;
+            entry.dirty = false;
+            appendChange(*slot, buffer->changes, buffer->texts);
+        }
+        dirty_.clear();
+        const bool any = clearedThisFrame_ || !buffer->changes.empty();
+        clearedThisFrame_ = false;
+        if (any) backend_->publishFrame();
+        return;
+    }
+
     frameChanges_.clear();
     frameTexts_.clear();
-    for (Slot* slot : dirty_) {
-        const Entry& entry = slot->second;
-        FrameChange change;
-        change.key = &slot->first;
-        if (entry.live) {
-            change.kind = entry.value.kind;
-            change.i = entry.value.i;
-            change.f = entry.value.f;
-            if (change.kind == ValueKind::String) {
-                change.textStart = static_cast<uint32_t>(frameTexts_.size());
-                change.textSize = static_cast<uint32_t>(entry.value.s.size());
-                frameTexts_.append(entry.value.s);
-            }
-        } else if (entry.liveAtFrameStart) {
-            change.erase = true;
-        } else {
-            continue; // created and deleted before the backend heard of it: nothing to delete
-        }
-        frameChanges_.push_back(change);
-    }
+    for (Slot* slot : dirty_) appendChange(*slot, frameChanges_, frameTexts_);
     if (!clearedThisFrame_ && frameChanges_.empty()) {
         for (Slot* slot : dirty_) slot->second.dirty = false;
         dirty_.clear();

@@ -58,6 +58,13 @@ struct FrameChanges {
     std::string_view texts;
 };
 
+// A backend's own buffer that the store writes a frame's changes into directly.
+struct FrameBuffer {
+    bool clearAll = false;
+    std::vector<FrameChange> changes;
+    std::string texts;
+};
+
 // Where a ProfileStore keeps its values between runs. The SQLite backend commits each batch as one
 // transaction on its own thread; the store never waits for it during a frame.
 class StoreBackend {
@@ -71,6 +78,10 @@ public:
     // when there is no room now; the store then keeps the changes and offers them again with the
     // next frame's. This default builds a StoreBatch and always takes it.
     virtual bool submitFrame(const FrameChanges& frame);
+    // The quickest way in: an empty buffer of the backend's own for the store to fill, then
+    // publishFrame() hands it over. Null when the backend has none (the store then uses submitFrame).
+    virtual FrameBuffer* openFrame() { return nullptr; }
+    virtual void publishFrame() {}
     // Block until everything submitted so far is on disk (used at exit and in tests).
     virtual void drain() = 0;
     // Stops persisting (nothing may be submitted after it); true when everything submitted was saved.
@@ -170,6 +181,7 @@ private:
     // The entry to write `kind` into, or null when it already holds `sameAs` (nothing to do).
     template <typename SameValue> StoredValue* beginWrite(std::string_view key, ValueKind kind, SameValue sameAs);
     void markDirty(Slot& slot);
+    static void appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts);
     // endFrame, then while the backend has no room: wait for it and try again (a few times).
     bool handOverPending();
 

@@ -349,6 +349,25 @@ bool SqliteStoreBackend::submitFrame(const FrameChanges& frame) {
     return true;
 }
 
+FrameBuffer* SqliteStoreBackend::openFrame() {
+    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
+    if (head - ringTail_.load(std::memory_order_acquire) >= kRingSize) return nullptr;
+    RingFrame& slot = ring_[head % kRingSize];
+    slot.clearAll = false;
+    slot.changes.clear();
+    slot.texts.clear();
+    return &slot;
+}
+
+void SqliteStoreBackend::publishFrame() {
+    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
+    ringHead_.store(head + 1, std::memory_order_seq_cst);
+    if (writerAsleep_.load(std::memory_order_seq_cst)) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+}
+
 bool SqliteStoreBackend::ringHasWork() const {
     return ringHead_.load(std::memory_order_seq_cst) != ringTail_.load(std::memory_order_relaxed);
 }

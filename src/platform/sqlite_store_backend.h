@@ -53,6 +53,9 @@ public:
     // Copies the frame into the next free ring buffer (no allocation once the buffers have grown to
     // the frames' size); false when all are waiting for the writer.
     bool submitFrame(const FrameChanges& frame) override;
+    // The next free ring buffer, emptied, or null when all wait for the writer.
+    FrameBuffer* openFrame() override;
+    void publishFrame() override;
     // Waits until everything submitted is committed, or until a commit attempt made after the call
     // has failed (the error is logged and the writer keeps retrying), so it never hangs on a bad disk.
     void drain() override;
@@ -71,12 +74,8 @@ private:
     bool readRows(std::string& error);
     void startWriter();
 
-    // One frame's changes as copied from the store; the key texts stay in the store.
-    struct RingFrame {
-        bool clearAll = false;
-        std::vector<FrameChange> changes;
-        std::string texts;
-    };
+    // One frame's changes as written by the store; the key texts stay in the store.
+    using RingFrame = FrameBuffer;
     static constexpr uint64_t kRingSize = 8;
 
     void runWriter();
