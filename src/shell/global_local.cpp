@@ -1,5 +1,6 @@
 #include "shell/global_local.h"
 
+#include "base/ids.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/number_text.h"
@@ -15,8 +16,6 @@
 namespace grumb {
 
 namespace {
-constexpr int kRussian = 1;
-constexpr int kEnglish = 2;
 constexpr int kFighterList = 1;
 } // namespace
 
@@ -61,7 +60,11 @@ void GlobalLocal::update(float) {
 
 LocalGames::LocalGames(ControllerContext& context)
     : Rewerds(&context.text("Rewerds")), Stor(&context.text("Stor")), Grumb(&context.text("Grumb")),
-      Dayl(&context.text("Dayl")) {}
+      Dayl(&context.text("Dayl")), texts_(context.texts()), passText_(context.textId("menu.pass")),
+      profileText_(context.textId("menu.profile")) {
+    if (context.optionalNode("Pass")) pass_ = &context.text("Pass");
+    if (context.optionalNode("Profile")) profile_ = &context.text("Profile");
+}
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
     Loc = scene.require<GlobalLocal>(errors, "LocalGames", "GlobalLocal");
@@ -79,6 +82,9 @@ void LocalGames::update(float) {
         Grumb->set("Grumbers");
         Dayl->set("DAILY REWARD");
     }
+    if (!isKnownLanguage(Loc->GlobLoc)) return;
+    if (pass_) pass_->set(texts_.get(passText_, Loc->GlobLoc));
+    if (profile_) profile_->set(texts_.get(profileText_, Loc->GlobLoc));
 }
 
 } // namespace grumb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 
@@ -49,6 +50,12 @@ private:
     TextComponent* Stor;
     TextComponent* Grumb;
     TextComponent* Dayl;
+    // The season pass and profile buttons' captions, from the text tables (optional fields).
+    const TextTable& texts_;
+    TextComponent* pass_ = nullptr;
+    TextComponent* profile_ = nullptr;
+    TextId passText_;
+    TextId profileText_;
 };
 
 } // namespace grumb
