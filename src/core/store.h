@@ -2,6 +2,7 @@
 
 #include "ui/controller.h"
 #include "ui/geometry.h"
+#include "ui/text_table.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ public:
 
 private:
     bool oneFinger() const;
-    void startOpening(int kind, int taps);
+    void startOpening(int kind);
     // Whether the player holds enough of the offer's currency (offers without a price always).
     bool affordable() const;
     // Shows the buy button greyed out, with its price in red, while the offer is out of reach.
@@ -76,6 +77,11 @@ public:
 private:
     std::vector<Store*> offers_;
     std::string bonus_;
+    const TextTable& texts_;
+    struct Texts {
+        TextId boxes, box, bigBox, starToken, megaBox, gems, coins, adRewards, adCapsule, adCoins, adGems, gemBonus,
+            coinBonus;
+    } t_;
     int shownLanguage_ = 0;
 };
 

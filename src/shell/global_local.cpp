@@ -15,10 +15,6 @@
 
 namespace grumb {
 
-namespace {
-constexpr int kFighterList = 1;
-} // namespace
-
 int GlobalLocal::languageFor(const std::string& systemLanguage) {
     const std::string code = systemLanguage.substr(0, 2);
     return code == "ru" || code == "uk" || code == "be" ? kRussian : kEnglish;
@@ -26,7 +22,8 @@ int GlobalLocal::languageFor(const std::string& systemLanguage) {
 
 GlobalLocal::GlobalLocal(ControllerContext& context)
     : store_(context.services.store), system_(context.services.system),
-      NaimenNavigator(&context.text("NaimenNavigator")) {
+      NaimenNavigator(&context.text("NaimenNavigator")), texts_(context.texts()),
+      listTitle_(context.textId("fighter_list.title")) {
     GlobLoc = store_.getInt(keys::Local);
     title_.reserve(96);
 }
@@ -42,28 +39,24 @@ void GlobalLocal::update(float) {
         GlobLoc = languageFor(system_.language);
         store_.setInt(keys::Local, GlobLoc);
     }
-    if (Navi->NavigationInt != kFighterList) return;
+    if (Navi->NavigationInt != kScreenFighterList) return;
     const NumberText owned(allGrumb->AllGrumb);
     char roster[8];
     const auto [end, ec] = std::to_chars(roster, roster + sizeof roster, keys::kFighterCount);
     const std::string_view rosterText(roster, static_cast<size_t>(end - roster));
     title_.clear();
-    if (GlobLoc == kRussian) {
-        title_.append("<COLOR=#42cfff>").append(owned.view()).append(" из ").append(rosterText);
-        title_.append("</COLOR> БОЙЦОВ");
-    } else {
-        title_.append("GRUMBERS <COLOR=#42cfff>").append(owned.view()).append("/").append(rosterText);
-        title_.append("</COLOR>");
-    }
+    texts_.format(title_, listTitle_, GlobLoc, {owned.view(), rosterText});
     NaimenNavigator->set(title_);
 }
 
 LocalGames::LocalGames(ControllerContext& context)
     : Rewerds(&context.text("Rewerds")), Stor(&context.text("Stor")), Grumb(&context.text("Grumb")),
-      Dayl(&context.text("Dayl")), texts_(context.texts()), passText_(context.textId("menu.pass")),
-      profileText_(context.textId("menu.profile")) {
-    if (context.optionalNode("Pass")) pass_ = &context.text("Pass");
-    if (context.optionalNode("Profile")) profile_ = &context.text("Profile");
+      Dayl(&context.text("Dayl")), texts_(context.texts()), get_(context.textId("main_menu.get")),
+      store_(context.textId("main_menu.store")), fighters_(context.textId("main_menu.fighters")),
+      daily_(context.textId("main_menu.daily_rewards")), pass_(context.textId("main_menu.pass")),
+      profile_(context.textId("main_menu.profile")) {
+    if (context.optionalNode("Pass")) passLabel_ = &context.text("Pass");
+    if (context.optionalNode("Profile")) profileLabel_ = &context.text("Profile");
 }
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
@@ -71,20 +64,14 @@ void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void LocalGames::update(float) {
-    if (Loc->GlobLoc == kRussian) {
-        Rewerds->set("ЗАБРАТЬ");
-        Stor->set("Магазин");
-        Grumb->set("Бойцы");
-        Dayl->set("ЕЖЕДНЕВНЫЕ НАГРАДЫ");
-    } else if (Loc->GlobLoc == kEnglish) {
-        Rewerds->set("GET");
-        Stor->set("Store");
-        Grumb->set("Grumbers");
-        Dayl->set("DAILY REWARD");
-    }
-    if (!isKnownLanguage(Loc->GlobLoc)) return;
-    if (pass_) pass_->set(texts_.get(passText_, Loc->GlobLoc));
-    if (profile_) profile_->set(texts_.get(profileText_, Loc->GlobLoc));
+    const int language = Loc->GlobLoc;
+    if (!isKnownLanguage(language)) return;
+    Rewerds->set(texts_.get(get_, language));
+    Stor->set(texts_.get(store_, language));
+    Grumb->set(texts_.get(fighters_, language));
+    Dayl->set(texts_.get(daily_, language));
+    if (passLabel_) passLabel_->set(texts_.get(pass_, language));
+    if (profileLabel_) profileLabel_->set(texts_.get(profile_, language));
 }
 
 } // namespace grumb

@@ -33,6 +33,8 @@ private:
     ProfileStore& store_;
     SystemInfo& system_;
     TextComponent* NaimenNavigator;
+    const TextTable& texts_;
+    TextId listTitle_;
     std::string title_;
 };
 
@@ -50,12 +52,11 @@ private:
     TextComponent* Stor;
     TextComponent* Grumb;
     TextComponent* Dayl;
-    // The season pass and profile buttons' captions, from the text tables (optional fields).
     const TextTable& texts_;
-    TextComponent* pass_ = nullptr;
-    TextComponent* profile_ = nullptr;
-    TextId passText_;
-    TextId profileText_;
+    TextId get_, store_, fighters_, daily_, pass_, profile_;
+    // The season pass and profile buttons' captions (optional fields).
+    TextComponent* passLabel_ = nullptr;
+    TextComponent* profileLabel_ = nullptr;
 };
 
 } // namespace grumb
