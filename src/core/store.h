@@ -10,6 +10,7 @@
 namespace grumb {
 
 class ControllerContext;
+class ADReward;
 class Game;
 class OpenBox;
 class ProfilStation;
@@ -47,6 +48,13 @@ public:
     Game* Games = nullptr;
     OpenBox* OpBox = nullptr;
     ProfilStation* Statis = nullptr;
+    ADReward* ScriptsAd = nullptr;
+    // The sound played when an advertisement's reward is delivered.
+    std::string Clicps;
+
+    // The coins and gems the coin and gem advertisements give.
+    static constexpr float kAdCoins = 250.0f;
+    static constexpr float kAdGems = 10.0f;
 
 private:
     bool oneFinger() const;
@@ -55,6 +63,8 @@ private:
     bool affordable() const;
     // Shows the buy button greyed out, with its price in red, while the offer is out of reach.
     void showAffordable(bool affordable);
+    void requestAd();
+    void deliverAds();
 
     Services& services_;
     ImageComponent* buyButton_ = nullptr; // optional: the offer's buy button
