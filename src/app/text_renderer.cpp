@@ -304,7 +304,9 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const float y = style.valign == TextVAlign::Top      ? box.y
                     : style.valign == TextVAlign::Bottom ? box.y + box.h - h
                                                          : box.y + (box.h - h) * 0.5f;
-    SDL_FRect dst{x, y, w, h};
+    // On whole pixels: a texture laid out at its exact scale is copied one texel to one pixel, the
+    // same by every renderer, instead of being resampled between pixels.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
     SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
     SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
 }
