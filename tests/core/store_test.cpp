@@ -76,13 +76,14 @@ TEST(Store, NothingHappensWithoutTheMoneyOrWithTwoFingers) {
     {
         GameFixture game = storeWith({99, 299, 79, 9});
         openStore(game);
+        const int effectsBefore = game.offline().audio.effectsPlayed;
         for (const char* offer : {"StoreBox", "StoreBigBox", "StoreMegaBox", "StoreGems1", "StoreStarToken"})
             game.tap(buy(offer));
         EXPECT_EQ(game.store().getFloat("RealJeton"), 99.0f);
         EXPECT_EQ(game.store().getFloat("RealMani"), 299.0f);
         EXPECT_EQ(game.store().getFloat("RealGems"), 79.0f);
         EXPECT_EQ(game.controller<OpenBox>().OpBox, 0);
-        EXPECT_EQ(game.offline().audio.effectsPlayed, 0);
+        EXPECT_EQ(game.offline().audio.effectsPlayed, effectsBefore);
     }
     for (bool dev : {false, true}) {
         GameFixture game = storeWith({500, 0, 0, 0}, [dev](OfflineServices& s) { s.system.developmentBuild = dev; });
@@ -156,9 +157,10 @@ TEST(Store, OffersOutOfReachLookItUntilThePlayerCanPay) {
     EXPECT_TRUE(greyed("StoreGems1")) << "one coin short";
     EXPECT_FALSE(greyed("StoreCoins1"));
 
+    const int effectsBefore = game.offline().audio.effectsPlayed; // opening the store may play one
     game.tap(buy("StoreGems1"));
     EXPECT_EQ(game.store().getFloat("RealMani"), 299.0f) << "a tap on an offer out of reach does nothing";
-    EXPECT_EQ(game.offline().audio.effectsPlayed, 0);
+    EXPECT_EQ(game.offline().audio.effectsPlayed, effectsBefore);
 
     game.tap(buy("StoreStarToken")); // out of reach too: 100 tokens for a price of 250
     EXPECT_EQ(game.store().getFloat("RealJeton"), 100.0f);
