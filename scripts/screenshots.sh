@@ -52,7 +52,10 @@ for lang in "${langs[@]}"; do
         for tour in tour update_tour; do
             server="$url"
             [ "$tour" = update_tour ] && server="$update_url"
-            sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" "tools/gallery/$tour.txt" >"$work/tour.txt"
+            button=English
+            [ "$lang" = ru ] && button=Russian
+            sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" -e "s|LANGUAGE_BUTTON|$button|g" \
+                "tools/gallery/$tour.txt" >"$work/tour.txt"
             rm -f "$work"/p.db*
             if ! build/dev/grumb --headless --script "$work/tour.txt" --profile "$work/p.db" --server "$server" \
                 --lang "$lang" --dev --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
