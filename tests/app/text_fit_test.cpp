@@ -82,7 +82,10 @@ void checkTexts(const Node& node, const Check& c) {
         const float inkX = node.text->align == TextAlign::Left    ? box.x
                            : node.text->align == TextAlign::Right ? box.x + box.w - inkW
                                                                   : box.x + (box.w - inkW) * 0.5f;
-        if (!insideClip(node)) {
+        // A text wholly off the screen waits there to slide in; one the edge cuts is a fault.
+        const bool onScreen = inkX + inkW > c.screen.x && inkX < c.screen.x + c.screen.w &&
+                              box.y + box.h > c.screen.y && box.y < c.screen.y + c.screen.h;
+        if (onScreen && !insideClip(node)) {
             EXPECT_TRUE(inkX >= c.screen.x - 1 && inkX + inkW <= c.screen.x + c.screen.w + 1 &&
                         box.y >= c.screen.y - 1 && box.y + box.h <= c.screen.y + c.screen.h + 1)
                 << what << " runs off the screen: " << inkX << ".." << inkX + inkW << " x " << box.y << ".."
