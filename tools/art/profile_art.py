@@ -288,9 +288,11 @@ def event_day_next():
 @picture("spiral", (512, 512), "a soft turning spiral of light rays behind the hero and the splash logo")
 def spiral():
     svg = Svg(512, 512, 200, 200)
+    # The arms fade out towards their tips: ending at full strength they showed as hard-edged blades.
     for i in range(12):
         a = i * 30
-        svg.add(group([path("M100 100 C112 76 120 50 116 4 L84 4 C80 40 88 70 100 100 Z").el(fill=WHITE, opacity=0.16)],
+        fade = svg.radial([(0, WHITE, 0.22), (0.6, WHITE, 0.12), (1, WHITE, 0.0)], 100, 100, 96, user_space=True)
+        svg.add(group([path("M100 100 C112 76 120 50 116 4 L84 4 C80 40 88 70 100 100 Z").el(fill=fade)],
                       transform=f"rotate({a} 100 100)"))
     svg.add(circle(100, 100, 40).el(fill=svg.radial([(0, WHITE, 0.35), (1, WHITE, 0.0)])))
     return svg
