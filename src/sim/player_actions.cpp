@@ -1,0 +1,248 @@
+#include "sim/player_actions.h"
+
+#include "boxes/open_box.h"
+#include "boxes/point_grumb.h"
+#include "boxes/shans_vapodaniy.h"
+#include "core/game.h"
+#include "core/keys.h"
+#include "progression/reward_trofei.h"
+#include "shell/navigation.h"
+#include "sim/game_run.h"
+#include "sim/play_style.h"
+
+#include <algorithm>
+
+namespace grumb::sim {
+
+namespace {
+
+const std::string kHome = "Canvas/КнопкаДомой";
+const std::string kBack = "Canvas/КнопкаНазад";
+const std::string kMenu = "Canvas/Screens/НачальноеМеню/Menu/";
+const std::string kRoadClaim = "Canvas/Screens/НачальноеМеню/Road/Claim";
+const std::string kBoxTap = "Canvas/BoxOpening/But";
+const std::string kSkip = "Canvas/BoxOpening/Lpoint/Skip";
+const std::string kNewFighterClose = "Canvas/BoxOpening/LnewGrumb/Close";
+const std::string kCards = "Canvas/BoxOpening/Final/Cards/";
+const std::string kBonusClaim = "Canvas/RewardPanels/RewardBonus/Panel/Claim";
+const std::string kCoinClaim = "Canvas/RewardPanels/RewardMani/Panel/Claim";
+const std::string kPicker = "Canvas/RewardPanels/RewerPointObj";
+const std::string kPickerEntry = "Canvas/RewardPanels/RewerPointObj/List/Entry_";
+const std::string kOffers = "Canvas/Screens/Магазин/Offers/";
+const std::string kFighterList = "Canvas/Screens/ScrollGrumbers/DragArea";
+const std::string kDetails = "Canvas/Screens/ИнформацияВоина2/";
+const std::string kLoadPanel = "Canvas/LoadPanel";
+
+// Game time a player gives one screen to respond before giving up on it.
+constexpr float kPatience = 20.0f;
+
+bool readyForBoxTap(GameRun& g) {
+    return g.shown(kBoxTap) && !g.shown(kLoadPanel) && g.controller<OpenBox>().Scip == 0.0f &&
+           g.controller<PointGrumb>().RespecPoint <= 0.0f;
+}
+
+int deliveredKind(GameRun& g) {
+    OpenBox& box = g.controller<OpenBox>();
+    if (g.shown(kCards + "NewGrumb")) return static_cast<int>(box.Grumb[7]);
+    if (g.shown(kCards + "Star")) return 8;
+    for (int i = 1; i <= 7; ++i)
+        if (g.shown(kCards + "Point" + std::to_string(i))) return 1;
+    return 0;
+}
+
+// Picks the first fighter the power-point picker takes, in roster order.
+bool pickFighter(GameRun& g) {
+    for (const keys::Fighter& f : keys::fighters())
+        if (g.store().getInt(f.key(keys::FighterKey::Activate)) == 1 && g.tap(kPickerEntry + f.id + "/Spase/Press"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool openScreen(ActionContext& ctx, const std::string& menuButton, int screen) {
+    GameRun& g = ctx.game;
+    if (g.controller<Navigation>().NavigationInt == screen && !g.shown(kLoadPanel)) return true;
+    goHome(ctx);
+    if (!g.tap(kMenu + menuButton)) return false;
+    return g.waitUntil([&] { return g.controller<Navigation>().NavigationInt == screen && !g.shown(kLoadPanel); },
+                       kPatience);
+}
+
+bool buyOffer(ActionContext& ctx, const std::string& offer) {
+    GameRun& g = ctx.game;
+    Game& game = g.controller<Game>();
+    const float before[] = {game.RealJeton, game.RealStarJeton, game.RealGems, game.RealMani};
+    g.waitUntil([&] { return !g.shown(kLoadPanel); }, kPatience);
+    const DropChances shown = g.controller<ShansVapodaniy>().chances();
+    if (!g.tap(kOffers + offer + "/Buy")) return false;
+    g.frames(1);
+    const OpenBox& box = g.controller<OpenBox>();
+    if (box.OpBox > 0) {
+        OpeningOutcome outcome;
+        outcome.boxKind = box.OpBox;
+        outcome.shown = shown;
+        bool seen = false;
+        const double until = g.elapsed() + 180.0;
+        while (box.OpBox > 0 && g.elapsed() < until) {
+            if (!seen && box.Taps == 0) {
+                g.frames(1); // the summary shows its cards on its first frame
+                outcome.rolled = static_cast<int>(box.TipLutta);
+                outcome.delivered = deliveredKind(g);
+                seen = true;
+            }
+            if (readyForBoxTap(g))
+                g.tap(kBoxTap);
+            else if (!g.tap(kSkip))
+                g.frames(1);
+        }
+        if (seen && ctx.openings) ctx.openings(outcome);
+        resolvePending(ctx);
+        return true;
+    }
+    const float after[] = {game.RealJeton, game.RealStarJeton, game.RealGems, game.RealMani};
+    resolvePending(ctx);
+    return !std::equal(std::begin(before), std::end(before), std::begin(after));
+}
+
+namespace {
+
+void storeAction(ActionContext& ctx) {
+    for (const std::string& offer : ctx.style.buyOrder) {
+        for (int bought = 0; bought < 200; ++bought) {
+            GameRun& g = ctx.game;
+            if (g.controller<Navigation>().NavigationInt != kScreenStore && !openScreen(ctx, "Store", kScreenStore))
+                return;
+            if (!buyOffer(ctx, offer)) break;
+        }
+    }
+    goHome(ctx);
+}
+
+void claimRoadAction(ActionContext& ctx) {
+    goHome(ctx);
+    for (int i = 0; i < 50 && ctx.game.tap(kRoadClaim); ++i) {
+        resolvePending(ctx);
+        goHome(ctx);
+    }
+}
+
+// Taps `button` while each tap changes `value`; at most `limit` times.
+int repeatWhileItPays(GameRun& g, const std::string& button, const std::function<float()>& value, int limit) {
+    int done = 0;
+    while (done < limit) {
+        const float before = value();
+        if (!g.tap(button)) break;
+        g.frames(2);
+        if (value() == before) break;
+        ++done;
+    }
+    return done;
+}
+
+// Opens a fighter's details from the list, turning the list until its card can be tapped.
+bool openDetails(GameRun& g, const keys::Fighter& f) {
+    const std::string card = kFighterList + "/List/Card_" + f.id + "/Face/Open";
+    for (int turn = 0; turn < 48; ++turn) {
+        if (g.tap(card))
+            return g.waitUntil([&] { return g.controller<Navigation>().NavigationInt == kScreenFighterDetails; },
+                               kPatience);
+        if (!g.drag(kFighterList, -90.0f, 0.0f)) return false;
+        g.seconds(0.5f);
+    }
+    return false;
+}
+
+void fightersAction(ActionContext& ctx) {
+    GameRun& g = ctx.game;
+    ProfileStore& store = g.store();
+    if (ctx.style.fightersPerVisit <= 0 || store.getFloat(keys::RealMani) < 1.0f) return;
+    std::vector<const keys::Fighter*> owned;
+    for (const keys::Fighter& f : keys::fighters())
+        if (store.getInt(f.key(keys::FighterKey::Activate)) == 1) owned.push_back(&f);
+    // The fighters with the fewest trophies first: they are the cheapest to raise.
+    std::stable_sort(owned.begin(), owned.end(), [&](const keys::Fighter* a, const keys::Fighter* b) {
+        return store.getFloat(a->key(keys::FighterKey::Trofei)) < store.getFloat(b->key(keys::FighterKey::Trofei));
+    });
+    if (owned.size() > static_cast<size_t>(ctx.style.fightersPerVisit)) owned.resize(ctx.style.fightersPerVisit);
+    if (!openScreen(ctx, "Fighters", kScreenFighterList)) return;
+    for (const keys::Fighter* f : owned) {
+        if (store.getFloat(keys::RealMani) < 1.0f) break;
+        if (!openDetails(g, *f)) continue;
+        auto level = [&] { return store.getFloat(f->key(keys::FighterKey::Lvl)); };
+        auto trophies = [&] { return store.getFloat(f->key(keys::FighterKey::Trofei)); };
+        if (ctx.style.coinsFirst == "upgrade") {
+            repeatWhileItPays(g, kDetails + "Power/Upgrade", level, 10);
+            repeatWhileItPays(g, kDetails + "Trophies/Buy", trophies, 500);
+        } else {
+            repeatWhileItPays(g, kDetails + "Trophies/Buy", trophies, 500);
+            repeatWhileItPays(g, kDetails + "Power/Upgrade", level, 10);
+        }
+        resolvePending(ctx);
+        if (g.tap(kBack))
+            g.waitUntil([&] { return g.controller<Navigation>().NavigationInt == kScreenFighterList; }, kPatience);
+    }
+    goHome(ctx);
+}
+
+} // namespace
+
+bool resolvePending(ActionContext& ctx, float maxSeconds) {
+    GameRun& g = ctx.game;
+    const OpenBox& box = g.controller<OpenBox>();
+    const RewardTrofei& hub = g.controller<RewardTrofei>();
+    const double until = g.elapsed() + static_cast<double>(maxSeconds);
+    int quiet = 0;
+    while (g.elapsed() < until) {
+        if (box.OpBox > 0) {
+            quiet = 0;
+            if (readyForBoxTap(g))
+                g.tap(kBoxTap);
+            else if (!g.tap(kSkip))
+                g.frames(1);
+            continue;
+        }
+        if (g.tap(kNewFighterClose) || g.tap(kBonusClaim) || g.tap(kCoinClaim) || g.tap(kSkip)) {
+            quiet = 0;
+            continue;
+        }
+        if (g.shown(kPicker) && pickFighter(g)) {
+            quiet = 0;
+            continue;
+        }
+        // Nothing to tap: done once the hub and the boxes have stayed idle for a few frames.
+        if (hub.Activ == 0.0f && box.OpBox == 0 && box.BoxSkoc == 0 && box.BidBoxSkoc == 0 && box.MegaBoxSkoc == 0 &&
+            ++quiet >= 3)
+            return true;
+        g.frames(1);
+    }
+    return false;
+}
+
+void goHome(ActionContext& ctx) {
+    GameRun& g = ctx.game;
+    resolvePending(ctx);
+    // Home when there is a home button, otherwise back, screen by screen.
+    for (int i = 0; i < 4 && g.controller<Navigation>().NavigationInt != kScreenMain; ++i) {
+        const int from = g.controller<Navigation>().NavigationInt;
+        if (!g.tap(kHome) && !g.tap(kBack)) return;
+        g.waitUntil([&] { return g.controller<Navigation>().NavigationInt != from; }, kPatience);
+    }
+}
+
+const std::map<std::string, Action>& playerActions() {
+    static const std::map<std::string, Action> actions = {
+        {"claimRoad", claimRoadAction},
+        {"store", storeAction},
+        {"fighters", fightersAction},
+    };
+    return actions;
+}
+
+std::vector<std::string> playerActionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, action] : playerActions()) names.push_back(name);
+    return names;
+}
+
+} // namespace grumb::sim
