@@ -6,8 +6,9 @@
 
 namespace grumb::testing {
 
-GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp)
-    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp) {
+GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp,
+                         AdService* ads)
+    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp, ads) {
     // A healthy publishing server unless the test scripts another one.
     offline_.http.respond("/Pondelix/TimeGlobal.php", std::string(kServerTime));
     offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));
@@ -30,6 +31,9 @@ void GameFixture::pastLoading() {
     const Node* loadPanel = scene().find("Canvas/LoadPanel");
     for (int i = 0; i < 3000 && loadPanel && loadPanel->active; ++i) frames(1);
     if (loadPanel && loadPanel->active) ADD_FAILURE() << "the load panel never went away";
+    const Node* splash = scene().find("Canvas/Logo/Gos");
+    for (int i = 0; i < 600 && splash && splash->activeInHierarchy(); ++i) frames(1);
+    if (splash && splash->activeInHierarchy()) ADD_FAILURE() << "the splash never went away";
 }
 
 void GameFixture::tap(const std::string& path) {
@@ -52,6 +56,14 @@ Node& GameFixture::node(const std::string& path) {
 void namedPlayer(OfflineServices& services) {
     services.store.setFloat("StartGame", 1.0f);
     services.store.setString("PlayerName", "Tester");
+}
+
+void namedPlayerWithoutIncome(OfflineServices& services) {
+    namedPlayer(services);
+    // What the first run grants, without the first fighter's token rate.
+    services.store.setInt("НачалВоин_1Activate", 1);
+    services.store.setFloat("НачалВоин_1MaxOpet", 20.0f);
+    services.store.setFloat("Rare1", 1.0f);
 }
 
 } // namespace grumb::testing

@@ -282,6 +282,23 @@ def _shimmer(root, seconds, rng):
     return multiply(out, tremolo)
 
 
+def start(rng):
+    """The game's start: a gong-like low bell under a rising pentatonic flourish."""
+    out = silence(1.6, RATE)
+    mix(out, bell(note("A3"), 1.6, RATE, tau=0.6, brightness=0.3), 0.0, RATE, gain=0.5)
+    for i, name in enumerate(("A5", "C6", "D6", "E6", "G6", "A6")):
+        mix(out, marimba(note(name), 0.5, RATE), 0.07 * i, RATE, gain=0.4)
+    mix(out, bell(note("E7"), 1.1, RATE, tau=0.3, brightness=0.6), 0.45, RATE, gain=0.35)
+    mix(out, sparkles(1.2, RATE, rng, 8, SPARKLE_NOTES, start=0.4, spread=0.6, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.5, wet=0.22)
+
+
+def icon_pick(rng):
+    """Choosing a player icon: a bright two-note pop."""
+    out = silence(0.35, RATE)
+    mix(out, marimba(note("G5"), 0.3, RATE), 0.0, RATE, gain=0.5)
+    mix(out, bell(note("D6"), 0.3, RATE, tau=0.08, brightness=0.5), 0.06, RATE, gain=0.45)
+    return _with_room(out, size=0.3, wet=0.12)
 # --- trophy road and fighter details ------------------------------------------------------------------------------
 
 
@@ -334,6 +351,40 @@ def bonus_gems(rng):
     return _bonus(("A5", "E6", "A6", "C#7", "E7"), rng, airy=True)
 
 
+def capsule_pop(rng):
+    """The capsule springs open: a rubbery rising boing, a bright pop and a little cloud of sparkles."""
+    out = silence(1.0, RATE)
+    count = _n(0.32)
+    boing = osc("sine", glide(count, RATE, 180.0, 720.0, 0.09), count, RATE)
+    mix(out, multiply(boing, decay_env(count, RATE, attack=0.004, tau=0.09, release=0.02)), 0.0, RATE, gain=0.55)
+    mix(out, _click(0.05, 2400.0, 0.008, rng, q=0.8), 0.1, RATE, gain=0.6)
+    mix(out, bell(note("E6"), 0.6, RATE, tau=0.18, brightness=0.7), 0.12, RATE, gain=0.3)
+    mix(out, sparkles(0.9, RATE, rng, 9, SPARKLE_NOTES, start=0.14, spread=0.45, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.4, wet=0.16)
+
+
+def ad_reward(rng):
+    """An advertisement's reward arrives: a quick marimba fanfare up to a high bell, with a jingle of coins."""
+    out = silence(1.1, RATE)
+    for i, name in enumerate(("C6", "E6", "G6", "C7")):
+        mix(out, marimba(note(name), 0.4, RATE), 0.07 * i, RATE, gain=0.4)
+    mix(out, bell(note("G7"), 0.7, RATE, tau=0.24, brightness=0.8), 0.28, RATE, gain=0.3)
+    for _ in range(8):
+        at = 0.25 + 0.3 * rng.random()
+        mix(out, coin(rng.uniform(2600.0, 4000.0), RATE, tau=0.05), at, RATE, gain=rng.uniform(0.2, 0.5))
+    return _with_room(out, size=0.45, wet=0.18)
+
+
+def daily_claim(rng):
+    """The day's reward is claimed: a warm three-bell chord rolled upward, like a gift ribbon pulled open."""
+    out = silence(1.3, RATE)
+    mix(out, whoosh(0.2, RATE, rng, 700.0, 3200.0, peak=0.7, q=0.8), 0.0, RATE, gain=0.3)
+    for i, name in enumerate(("D6", "F#6", "A6", "D7")):
+        mix(out, bell(note(name), 1.0 - 0.1 * i, RATE, tau=0.32, brightness=0.65), 0.09 + 0.06 * i, RATE, gain=0.28)
+    mix(out, sparkles(1.2, RATE, rng, 8, SPARKLE_NOTES, start=0.3, spread=0.6, velocity=0.28), 0.0, RATE)
+    return _with_room(out, size=0.55, wet=0.22)
+
+
 EFFECTS = {
     "tap": tap,
     "token_arrive": token_arrive,
@@ -351,8 +402,13 @@ EFFECTS = {
     "star_reward": star_reward,
     "summary_card": summary_card,
     "page": page,
+    "start": start,
+    "icon_pick": icon_pick,
     "rank_up": rank_up,
     "coin_panel": coin_panel,
     "bonus_doublers": bonus_doublers,
     "bonus_gems": bonus_gems,
+    "capsule_pop": capsule_pop,
+    "ad_reward": ad_reward,
+    "daily_claim": daily_claim,
 }
