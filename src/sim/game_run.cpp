@@ -86,7 +86,8 @@ bool GameRun::waitUntil(const std::function<bool()>& done, float maxSeconds) {
 
 bool GameRun::pastLoading() {
     seconds(1.5f);
-    return waitUntil([this] { return !shown("Canvas/LoadPanel") && !shown("Canvas/LogoLoad"); }, 60.0f);
+    return waitUntil(
+        [this] { return !shown("Canvas/LoadPanel") && !shown("Canvas/LogoLoad") && !shown("Canvas/Logo/Gos"); }, 60.0f);
 }
 
 } // namespace grumb::sim

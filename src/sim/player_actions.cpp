@@ -32,6 +32,15 @@ const std::string kOffers = "Canvas/Screens/Магазин/Offers/";
 const std::string kFighterList = "Canvas/Screens/ScrollGrumbers/DragArea";
 const std::string kDetails = "Canvas/Screens/ИнформацияВоина2/";
 const std::string kLoadPanel = "Canvas/LoadPanel";
+const std::string kAdvert = "Canvas/Advert";
+const std::string kAdvertClose = "Canvas/Advert/Close";
+const std::string kDailyButton = "Canvas/Screens/НачальноеМеню/DailyButton";
+const std::string kDailyClaim = "Canvas/Screens/DayReawrds/Ежидневка/Claim";
+const std::string kEventButton = "Canvas/Screens/НачальноеМеню/LunarButton";
+const std::string kEventClaim = "Canvas/Лунный новый год/Panel/Slide/Card/Claim";
+const std::string kEventClose = "Canvas/Лунный новый год/Panel/Slide/Card/Close";
+// A rewarded advertisement pays when closed after its countdown.
+constexpr float kAdvertSeconds = 16.0f;
 
 // Game time a player gives one screen to respond before giving up on it.
 constexpr float kPatience = 20.0f;
@@ -91,10 +100,8 @@ bool buyOffer(ActionContext& ctx, const std::string& offer) {
                 outcome.delivered = deliveredKind(g);
                 seen = true;
             }
-            if (readyForBoxTap(g))
-                g.tap(kBoxTap);
-            else if (!g.tap(kSkip))
-                g.frames(1);
+            if (readyForBoxTap(g) && g.tap(kBoxTap)) continue;
+            if (!g.tap(kSkip) && !g.tap(kAdvertClose)) g.frames(1);
         }
         if (seen && ctx.openings) ctx.openings(outcome);
         resolvePending(ctx);
@@ -185,6 +192,45 @@ void fightersAction(ActionContext& ctx) {
     goHome(ctx);
 }
 
+// Watches every rewarded advertisement the store offers now, to its end, and takes what it gives.
+void adsAction(ActionContext& ctx) {
+    if (!ctx.style.watchAds) return;
+    GameRun& g = ctx.game;
+    for (const char* offer : {"AdCapsule", "AdGems", "AdCoins"}) {
+        if (!openScreen(ctx, "Store", kScreenStore)) return;
+        if (!g.tap(kOffers + offer + "/Buy")) continue;
+        if (!g.waitUntil([&] { return g.shown(kAdvert); }, 5.0f)) continue;
+        g.seconds(kAdvertSeconds);
+        g.waitUntil([&] { return g.tap(kAdvertClose) || !g.shown(kAdvert); }, kPatience);
+        resolvePending(ctx);
+    }
+    goHome(ctx);
+}
+
+// Claims the daily reward when one waits.
+void dailyAction(ActionContext& ctx) {
+    goHome(ctx);
+    GameRun& g = ctx.game;
+    if (!g.shown(kDailyButton + "/Badge") || !g.tap(kDailyButton)) return;
+    g.waitUntil([&] { return g.controller<Navigation>().NavigationInt == kScreenDailyRewards; }, kPatience);
+    g.frames(2);
+    if (g.tap(kDailyClaim)) resolvePending(ctx);
+    goHome(ctx);
+}
+
+// Claims the day's gift of the Lunar New Year event while it runs.
+void eventAction(ActionContext& ctx) {
+    goHome(ctx);
+    GameRun& g = ctx.game;
+    if (!g.tap(kEventButton)) return;
+    g.seconds(1.0f);
+    if (g.tap(kEventClaim)) resolvePending(ctx);
+    g.seconds(0.5f);
+    g.tap(kEventClose);
+    g.seconds(0.5f);
+    goHome(ctx);
+}
+
 } // namespace
 
 bool resolvePending(ActionContext& ctx, float maxSeconds) {
@@ -196,13 +242,12 @@ bool resolvePending(ActionContext& ctx, float maxSeconds) {
     while (g.elapsed() < until) {
         if (box.OpBox > 0) {
             quiet = 0;
-            if (readyForBoxTap(g))
-                g.tap(kBoxTap);
-            else if (!g.tap(kSkip))
-                g.frames(1);
+            if (readyForBoxTap(g) && g.tap(kBoxTap)) continue;
+            if (!g.tap(kSkip) && !g.tap(kAdvertClose)) g.frames(1);
             continue;
         }
-        if (g.tap(kNewFighterClose) || g.tap(kBonusClaim) || g.tap(kCoinClaim) || g.tap(kSkip)) {
+        // An interstitial after a run of openings: closed as soon as it can be.
+        if (g.tap(kAdvertClose) || g.tap(kNewFighterClose) || g.tap(kBonusClaim) || g.tap(kCoinClaim) || g.tap(kSkip)) {
             quiet = 0;
             continue;
         }
@@ -211,8 +256,8 @@ bool resolvePending(ActionContext& ctx, float maxSeconds) {
             continue;
         }
         // Nothing to tap: done once the hub and the boxes have stayed idle for a few frames.
-        if (hub.Activ == 0.0f && box.OpBox == 0 && box.BoxSkoc == 0 && box.BidBoxSkoc == 0 && box.MegaBoxSkoc == 0 &&
-            ++quiet >= 3)
+        if (hub.Activ == 0.0f && box.OpBox == 0 && !g.shown(kAdvert) && box.BoxSkoc == 0 && box.BidBoxSkoc == 0 &&
+            box.MegaBoxSkoc == 0 && ++quiet >= 3)
             return true;
         g.frames(1);
     }
@@ -232,9 +277,8 @@ void goHome(ActionContext& ctx) {
 
 const std::map<std::string, Action>& playerActions() {
     static const std::map<std::string, Action> actions = {
-        {"claimRoad", claimRoadAction},
-        {"store", storeAction},
-        {"fighters", fightersAction},
+        {"claimRoad", claimRoadAction}, {"store", storeAction}, {"fighters", fightersAction}, {"ads", adsAction},
+        {"daily", dailyAction},         {"event", eventAction},
     };
     return actions;
 }
