@@ -56,7 +56,8 @@ std::string renderSvg(const Chart& chart, int width, int height) {
     if (xMax == xMin) xMax = xMin + 1;
     if (yMax <= yMin) yMax = yMin + 1;
     const double yStep = niceStep(yMax - yMin, 5);
-    yMax = std::ceil(yMax / yStep) * yStep;
+    // Always a gridline above the highest value, so no line runs along the frame.
+    yMax = (std::floor(yMax / yStep) + 1.0) * yStep;
     yMin = std::floor(yMin / yStep) * yStep;
     auto px = [&](double x) { return left + (x - xMin) / (xMax - xMin) * plotW; };
     auto py = [&](double y) { return top + plotH - (y - yMin) / (yMax - yMin) * plotH; };
