@@ -52,10 +52,19 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
             out.push_back(e.get<std::string>());
         }
     };
-    static const std::set<std::string> keys = {
-        "name",           "comment",          "tapsPerMinute",        "minutesPerDay",
-        "sessionsPerDay", "firstSessionHour", "hoursBetweenSessions", "routine",
-        "buyOrder",       "coinsFirst",       "fightersPerVisit",     "watchAds"};
+    static const std::set<std::string> keys = {"name",
+                                               "comment",
+                                               "tapsPerMinute",
+                                               "minutesPerDay",
+                                               "sessionsPerDay",
+                                               "firstSessionHour",
+                                               "hoursBetweenSessions",
+                                               "routine",
+                                               "buyOrder",
+                                               "coinsFirst",
+                                               "fightersPerVisit",
+                                               "watchAds",
+                                               "passCoinsPerVisit"};
     for (const auto& [key, value] : j.items())
         if (!keys.count(key)) errors.push_back(where + "unknown key \"" + key + "\"");
     number("tapsPerMinute", s.tapsPerMinute, 0.0f, 600.0f);
@@ -64,6 +73,7 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
     whole("firstSessionHour", s.firstSessionHour, 0, 23);
     whole("hoursBetweenSessions", s.hoursBetweenSessions, 1, 12);
     whole("fightersPerVisit", s.fightersPerVisit, 0, 45);
+    whole("passCoinsPerVisit", s.passCoinsPerVisit, 0, 10000);
     names("routine", s.routine, [&](const std::string& n) {
         return std::find(knownActions.begin(), knownActions.end(), n) != knownActions.end();
     });

@@ -21,8 +21,9 @@ struct PlayStyle {
     std::vector<std::string> buyOrder;
     // What coins go to first on a fighter: "upgrade" or "trophies".
     std::string coinsFirst = "upgrade";
-    int fightersPerVisit = 3; // fighters whose details one visit of the list opens
-    bool watchAds = false;    // take rewarded ads where the game offers them
+    int fightersPerVisit = 3;  // fighters whose details one visit of the list opens
+    bool watchAds = false;     // take rewarded ads where the game offers them
+    int passCoinsPerVisit = 0; // pass coins bought with tokens on each visit of the season pass
 };
 
 // Reads the styles. A missing file, bad JSON, an unknown key or action, or a value out of range is a

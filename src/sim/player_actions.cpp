@@ -39,6 +39,12 @@ const std::string kDailyClaim = "Canvas/Screens/DayReawrds/Ежидневка/Cl
 const std::string kEventButton = "Canvas/Screens/НачальноеМеню/LunarButton";
 const std::string kEventClaim = "Canvas/Лунный новый год/Panel/Slide/Card/Claim";
 const std::string kEventClose = "Canvas/Лунный новый год/Panel/Slide/Card/Close";
+const std::string kPassCells = "Canvas/Screens/GrumbPass/Scroll/Content/Пункт (";
+const std::string kPassBuyCoin = "Canvas/Screens/GrumbPass/PassBar/BuyCoin";
+const std::string kPassScrollTop = "Canvas/Screens/GrumbPass/ScrollTop";
+const std::string kPassBlock = "Canvas/PanelBloc";
+// The pass scrolls itself to the current level when it opens.
+constexpr float kPassSettleSeconds = 3.0f;
 // A rewarded advertisement pays when closed after its countdown.
 constexpr float kAdvertSeconds = 16.0f;
 
@@ -231,6 +237,42 @@ void eventAction(ActionContext& ctx) {
     goHome(ctx);
 }
 
+// Claims every reward of the season pass that waits (free track, and the paid one when bought), after
+// buying the pass coins the style allows with tokens.
+void passAction(ActionContext& ctx) {
+    GameRun& g = ctx.game;
+    ProfileStore& store = g.store();
+    // Only where the game has a season pass, and only when a reward waits or coins are to be bought.
+    const bool waiting = store.getInt(keys::LvlRewardPass) >= store.getInt(keys::FreeAnims);
+    if (!g.scene().find("Canvas/GrumbPassMini") || (!waiting && ctx.style.passCoinsPerVisit == 0)) return;
+    if (!openScreen(ctx, "Pass", kScreenPass)) return;
+    g.seconds(kPassSettleSeconds);
+    for (int i = 0; i < ctx.style.passCoinsPerVisit && g.tap(kPassBuyCoin); ++i) {
+    }
+    resolvePending(ctx);
+    for (int round = 0; round < 80; ++round) {
+        // The top button scrolls to the first reward not yet claimed.
+        if (g.tap(kPassScrollTop)) g.seconds(kPassSettleSeconds);
+        const int level = std::min(store.getInt(keys::LvlRewardPass), 71);
+        bool claimed = false;
+        for (int l = 0; l <= level && !claimed; ++l)
+            for (const char* track : {"/Free", "/Pass"}) {
+                const std::string slot = kPassCells + std::to_string(l) + ")" + track;
+                const int32_t before = store.getInt(keys::FreeAnims) + store.getInt(keys::PassAnims);
+                if (!g.tap(slot)) continue;
+                g.waitUntil([&] { return !g.shown(kPassBlock); }, 2.0f);
+                resolvePending(ctx);
+                if (store.getInt(keys::FreeAnims) + store.getInt(keys::PassAnims) != before) {
+                    claimed = true;
+                    break;
+                }
+            }
+        if (!claimed) break;
+        if (g.controller<Navigation>().NavigationInt != kScreenPass && !openScreen(ctx, "Pass", kScreenPass)) return;
+    }
+    goHome(ctx);
+}
+
 } // namespace
 
 bool resolvePending(ActionContext& ctx, float maxSeconds) {
@@ -278,7 +320,7 @@ void goHome(ActionContext& ctx) {
 const std::map<std::string, Action>& playerActions() {
     static const std::map<std::string, Action> actions = {
         {"claimRoad", claimRoadAction}, {"store", storeAction}, {"fighters", fightersAction}, {"ads", adsAction},
-        {"daily", dailyAction},         {"event", eventAction},
+        {"daily", dailyAction},         {"event", eventAction}, {"pass", passAction},
     };
     return actions;
 }
