@@ -134,6 +134,28 @@ TEST(Simulator, TwoPlayersTwoDaysWriteAConsistentReport) {
     EXPECT_NE(page.find("Drop-rate audit"), std::string::npos);
 }
 
+TEST(Simulator, TheSameSeedPlaysTheSameGameOnAnyNumberOfThreads) {
+    SimulationSettings settings;
+    settings.assetsDir = GRUMB_TEST_ASSETS_DIR;
+    settings.style = shortDays();
+    settings.players = 3;
+    settings.days = 1;
+    settings.startUnix = 1709251200;
+    std::atomic<int64_t> days{0}, frames{0};
+    settings.threads = 1;
+    const std::vector<PlayerResult> one = runSimulation(settings, days, frames);
+    settings.threads = 3;
+    const std::vector<PlayerResult> three = runSimulation(settings, days, frames);
+    ASSERT_EQ(one.size(), three.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+        ASSERT_EQ(one[i].days.size(), 1u);
+        ASSERT_EQ(three[i].days.size(), 1u);
+        EXPECT_EQ(one[i].days[0].tokensEarned, three[i].days[0].tokensEarned) << "player " << i;
+        EXPECT_EQ(one[i].days[0].trophies, three[i].days[0].trophies) << "player " << i;
+        EXPECT_EQ(one[i].days[0].ownedPerTier, three[i].days[0].ownedPerTier) << "player " << i;
+    }
+}
+
 TEST(Simulator, ProfilesInFilesCarryOverBetweenSessions) {
     testing::TempFolder folder;
     SimulationSettings settings;
