@@ -18,7 +18,8 @@ namespace grumb::sim {
 
 namespace {
 
-const char* const kOfferOf[] = {"", "StoreBox", "StoreBigBox", "StoreMegaBox"};
+const char* const kOfferOf[] = {"", "StoreBox", "StoreBigBox", "StoreMegaBox", "StoreBox"};
+const std::string kInfoTab = "Canvas/Screens/ИнформацияЯщиков/Panel/Tab";
 constexpr int64_t kAuditClock = 1709280000; // 2024-03-01 08:00:00
 
 void setInt(MemoryProfile& p, const std::string& key, int v) {
@@ -86,20 +87,23 @@ void lateStage(MemoryProfile& p) {
     own(p, *keys::fighter(4, 1), 1250.0f, 9.0f, 1.0f);
 }
 
-// The eight percentages of the box information screen's chance list, in its order.
-bool readShownList(GameRun& g, std::array<double, 8>& out, std::string& problem) {
+// The percentages of the box information screen's chance list, in its order: eight with four decimals
+// for a box, seven whole ones for the capsule.
+template <size_t N> bool readShownList(GameRun& g, std::array<double, N>& out, std::string& problem) {
     const Node* list = g.scene().find("Canvas/Screens/ИнформацияЯщиков/Panel/Chances");
     if (!list || !list->text) {
         problem = "no chance list on the box information screen";
         return false;
     }
-    static const std::regex number(R"((\d+\.\d{4})</COLOR>%)");
+    static const std::regex decimals(R"((\d+\.\d{4})</COLOR>%)");
+    static const std::regex whole(R"(>(\d+)</COLOR>%)");
+    const std::regex& number = N == 8 ? decimals : whole;
     size_t i = 0;
     const std::string& text = list->text->markup;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator() && i < 8; ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator() && i < N; ++it)
         out[i++] = std::stod((*it)[1].str());
-    if (i != 8) {
-        problem = "the chance list shows " + std::to_string(i) + " numbers instead of 8";
+    if (i != N) {
+        problem = "the chance list shows " + std::to_string(i) + " numbers instead of " + std::to_string(N);
         return false;
     }
     return true;
@@ -143,6 +147,40 @@ std::string describe(GameRun& g) {
     return out + ")";
 }
 
+// Capsules from the store's advertisement; the chances are the ones the box information screen lists
+// for the capsule, read on each run.
+bool auditCapsules(GameRun& game, ActionContext& ctx, const AuditStage& stage, int count, AuditCell& cell,
+                   std::atomic<int64_t>& progress, std::string& error) {
+    std::array<double, 7> shown{};
+    std::string problem;
+    if (!game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Picture") ||
+        !game.waitUntil([&] { return game.controller<Navigation>().NavigationInt == kScreenBoxInfo; }, 10.0f) ||
+        !game.tap(kInfoTab + "4")) {
+        error = stage.name + ": the capsule's information did not open";
+        return false;
+    }
+    game.frames(2);
+    if (!readShownList(game, shown, problem)) {
+        cell.screenMatches = false;
+        cell.screenProblem = problem;
+        error = stage.name + ": capsule: " + problem;
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        int rolled = 0, delivered = 0;
+        if (!openAdCapsule(ctx, rolled, delivered)) {
+            error = stage.name + ": no capsule came from its advertisement" + describe(game);
+            return false;
+        }
+        ++cell.openings;
+        ++cell.rolled[static_cast<size_t>(std::clamp(rolled, 0, 7))];
+        ++cell.delivered[static_cast<size_t>(std::clamp(delivered, 0, 7))];
+        for (size_t k = 1; k <= 7; ++k) cell.shownSum[k] += shown[k - 1] / 100.0;
+        ++progress;
+    }
+    return true;
+}
+
 // One run of the game at a stage: opens `count` boxes of `boxKind`, adding what they gave to `cell`.
 bool auditRun(const AuditSettings& settings, const AuditStage& stage, int boxKind, int count, uint64_t seed,
               bool checkScreen, AuditCell& cell, std::atomic<int64_t>& progress, std::string& error) {
@@ -171,7 +209,7 @@ bool auditRun(const AuditSettings& settings, const AuditStage& stage, int boxKin
         error = stage.name + ": the store did not open";
         return false;
     }
-    if (checkScreen) {
+    if (checkScreen && boxKind != kCapsuleKind) {
         const std::string picture = std::string("Canvas/Screens/Магазин/Offers/") + kOfferOf[boxKind] + "/Picture";
         std::array<double, 8> onScreen{};
         if (!game.tap(picture) ||
@@ -200,6 +238,7 @@ bool auditRun(const AuditSettings& settings, const AuditStage& stage, int boxKin
             return false;
         }
     }
+    if (boxKind == kCapsuleKind) return auditCapsules(game, ctx, stage, count, cell, progress, error);
     for (int i = 0; i < count; ++i) {
         if (game.controller<Navigation>().NavigationInt != kScreenStore && !openScreen(ctx, "Store", kScreenStore)) {
             error = stage.name + ": the store did not open";
@@ -214,6 +253,15 @@ bool auditRun(const AuditSettings& settings, const AuditStage& stage, int boxKin
 }
 
 } // namespace
+
+const char* rewardName(int boxKind, int k) {
+    if (boxKind == kCapsuleKind) return k >= 0 && k < 8 ? kCapsuleRewardNames[static_cast<size_t>(k)] : "";
+    return k >= 0 && k < kRewardKinds ? kRewardKindNames[static_cast<size_t>(k)] : "";
+}
+
+int rewardKindCount(int boxKind) {
+    return boxKind == kCapsuleKind ? 8 : kRewardKinds;
+}
 
 const std::vector<AuditStage>& auditStages() {
     static const std::vector<AuditStage> stages = {
@@ -235,16 +283,20 @@ std::vector<AuditCell> runDropAudit(const AuditSettings& settings, std::atomic<i
     std::vector<AuditCell> cells;
     std::vector<Job> jobs;
     uint64_t seed = settings.seed * 7919u;
+    auto addCell = [&](const std::string& stage, int kind) {
+        AuditCell cell;
+        cell.stage = stage;
+        cell.boxKind = kind;
+        cells.push_back(cell);
+        // One capsule per run: after a capsule the game keeps its screens hidden (see the README).
+        const int perRun = kind == kCapsuleKind ? 1 : settings.openingsPerRun;
+        for (int done = 0; done < settings.openingsPerCell; done += perRun)
+            jobs.push_back({cells.size() - 1, std::min(perRun, settings.openingsPerCell - done), ++seed, done == 0});
+    };
     for (const AuditStage& stage : auditStages())
-        for (int kind = 1; kind <= 3; ++kind) {
-            AuditCell cell;
-            cell.stage = stage.name;
-            cell.boxKind = kind;
-            cells.push_back(cell);
-            for (int done = 0; done < settings.openingsPerCell; done += settings.openingsPerRun)
-                jobs.push_back({cells.size() - 1, std::min(settings.openingsPerRun, settings.openingsPerCell - done),
-                                ++seed, done == 0});
-        }
+        for (int kind = 1; kind <= 3; ++kind) addCell(stage.name, kind);
+    // The capsule at the first stage only: its chances are fixed.
+    addCell(auditStages().front().name, kCapsuleKind);
     std::atomic<size_t> next{0};
     std::mutex merge;
     auto worker = [&] {
@@ -283,7 +335,7 @@ std::vector<AuditCell> runDropAudit(const AuditSettings& settings, std::atomic<i
 std::vector<AuditRow> auditRows(const std::vector<AuditCell>& cells, double z) {
     std::vector<AuditRow> rows;
     for (const AuditCell& c : cells)
-        for (int k = 0; k < kRewardKinds; ++k) {
+        for (int k = 0; k < rewardKindCount(c.boxKind); ++k) {
             AuditRow r;
             r.stage = c.stage;
             r.boxKind = c.boxKind;

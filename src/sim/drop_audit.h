@@ -14,7 +14,14 @@ namespace grumb::sim {
 inline constexpr int kRewardKinds = 9;
 inline constexpr std::array<const char*, kRewardKinds> kRewardKindNames = {
     "nothing", "power_points", "rare", "super_rare", "epic", "mythic", "legendary", "chromatic", "star"};
-inline constexpr std::array<const char*, 4> kBoxNames = {"", "box", "big_box", "mega_box"};
+inline constexpr std::array<const char*, 5> kBoxNames = {"", "box", "big_box", "mega_box", "capsule"};
+// A capsule's rewards by its reward code (0 = none came).
+inline constexpr std::array<const char*, 8> kCapsuleRewardNames = {"nothing", "box",  "big_box",        "mega_box",
+                                                                   "coins",   "gems", "token_doublers", "power_points"};
+inline constexpr int kCapsuleKind = 4;
+// The name of reward kind `k` of a box kind, and how many kinds it has.
+const char* rewardName(int boxKind, int k);
+int rewardKindCount(int boxKind);
 
 class MemoryProfile;
 
@@ -26,7 +33,9 @@ struct AuditStage {
 };
 const std::vector<AuditStage>& auditStages();
 
-// One cell of the audit: a box kind at a stage.
+// One cell of the audit: a box kind at a stage. For the capsule (opened at the first stage only, its
+// chances do not follow the collection) the kinds are its reward codes and the shown chances are the
+// fixed ones the box information screen lists.
 struct AuditCell {
     std::string stage;
     int boxKind = 0;

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         const auto auditStart = std::chrono::steady_clock::now();
         std::vector<std::string> auditErrors;
         {
-            ProgressBar progress("audit  ", static_cast<int64_t>(options.auditOpenings) * 9, openings, bar);
+            ProgressBar progress("audit  ", static_cast<int64_t>(options.auditOpenings) * 10, openings, bar);
             cells = runDropAudit(audit, openings, auditErrors);
         }
         summary.auditSeconds = since(auditStart);
@@ -137,9 +137,8 @@ int main(int argc, char** argv) {
                 std::printf("audit: %s %s %s: shown %.4f %%, rolled %.4f %% [%.4f, %.4f], delivered %.4f %% [%.4f, "
                             "%.4f] (n = %d)\n",
                             r.stage.c_str(), kBoxNames[static_cast<size_t>(r.boxKind)],
-                            kRewardKindNames[static_cast<size_t>(r.rewardKind)], 100 * r.shown, 100 * r.rolledShare,
-                            100 * r.rolledLow, 100 * r.rolledHigh, 100 * r.deliveredShare, 100 * r.low, 100 * r.high,
-                            r.openings);
+                            rewardName(r.boxKind, r.rewardKind), 100 * r.shown, 100 * r.rolledShare, 100 * r.rolledLow,
+                            100 * r.rolledHigh, 100 * r.deliveredShare, 100 * r.low, 100 * r.high, r.openings);
             }
         for (const AuditCell& c : cells)
             if (!c.screenMatches)

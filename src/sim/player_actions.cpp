@@ -1,5 +1,6 @@
 #include "sim/player_actions.h"
 
+#include "boxes/ad_reward.h"
 #include "boxes/open_box.h"
 #include "boxes/point_grumb.h"
 #include "boxes/shans_vapodaniy.h"
@@ -9,12 +10,18 @@
 #include "shell/navigation.h"
 #include "sim/game_run.h"
 #include "sim/play_style.h"
+#include "ui/node.h"
 
 #include <algorithm>
 
 namespace grumb::sim {
 
 namespace {
+
+// The capsule reward pictures, by reward code 1..7.
+constexpr const char* kCapsulePictures[] = {
+    "",       "Вознагрождение_2", "Вознагрождение_3", "Вознагрождение_4", "Вознагрождение_6", "Вознагрождение_1",
+    "all_38", "Вознагрождение_5"};
 
 const std::string kHome = "Canvas/КнопкаДомой";
 const std::string kBack = "Canvas/КнопкаНазад";
@@ -51,6 +58,11 @@ constexpr float kAdvertSeconds = 16.0f;
 // Game time a player gives one screen to respond before giving up on it.
 constexpr float kPatience = 20.0f;
 
+// Whether an advertisement offer (0 capsule, 1 coins, 2 gems) has cooled down: its countdown is gone.
+bool available(GameRun& g, int slot) {
+    return g.controller<ADReward>().AdZabloc[static_cast<size_t>(slot)] == 0.0f;
+}
+
 bool readyForBoxTap(GameRun& g) {
     return g.shown(kBoxTap) && !g.shown(kLoadPanel) && g.controller<OpenBox>().Scip == 0.0f &&
            g.controller<PointGrumb>().RespecPoint <= 0.0f;
@@ -74,6 +86,35 @@ bool pickFighter(GameRun& g) {
 }
 
 } // namespace
+
+bool openAdCapsule(ActionContext& ctx, int& rolled, int& delivered) {
+    GameRun& g = ctx.game;
+    rolled = delivered = 0;
+    if (!openScreen(ctx, "Store", kScreenStore)) return false;
+    // The offer is covered while it cools down, and waits for the next advertisement to load.
+    const std::string offer = kOffers + "AdCapsule";
+    if (!g.waitUntil([&] { return available(g, 0) && g.tap(offer + "/Buy"); }, 90.0f)) return false;
+    if (!g.waitUntil([&] { return g.shown(kAdvert); }, 5.0f)) return false;
+    g.seconds(kAdvertSeconds);
+    g.waitUntil([&] { return g.tap(kAdvertClose) || !g.shown(kAdvert); }, kPatience);
+    const OpenBox& box = g.controller<OpenBox>();
+    if (!g.waitUntil([&] { return box.OpBox == 4; }, 5.0f)) return false;
+    const Node* picture = g.scene().find("Canvas/BoxOpening/ShotReward/Picture");
+    const double until = g.elapsed() + 60.0;
+    while (box.OpBox == 4 && g.elapsed() < until) {
+        if (box.Taps == 1) {
+            // The code follows the reveal's roll from the frame after it; the last frame shown counts.
+            rolled = static_cast<int>(box.Shot);
+            if (picture && picture->activeInHierarchy() && picture->image)
+                for (int code = 1; code <= 7; ++code)
+                    if (picture->image->picture == kCapsulePictures[code]) delivered = code;
+        }
+        if (readyForBoxTap(g) && g.tap(kBoxTap)) continue;
+        if (!g.tap(kAdvertClose)) g.frames(1);
+    }
+    resolvePending(ctx);
+    return rolled != 0;
+}
 
 bool openScreen(ActionContext& ctx, const std::string& menuButton, int screen) {
     GameRun& g = ctx.game;
@@ -202,8 +243,9 @@ void fightersAction(ActionContext& ctx) {
 void adsAction(ActionContext& ctx) {
     if (!ctx.style.watchAds) return;
     GameRun& g = ctx.game;
-    for (const char* offer : {"AdCapsule", "AdGems", "AdCoins"}) {
-        if (!openScreen(ctx, "Store", kScreenStore)) return;
+    const std::pair<const char*, int> offers[] = {{"AdCapsule", 0}, {"AdCoins", 1}, {"AdGems", 2}};
+    for (const auto& [offer, slot] : offers) {
+        if (!available(g, slot) || !openScreen(ctx, "Store", kScreenStore)) continue;
         if (!g.tap(kOffers + offer + "/Buy")) continue;
         if (!g.waitUntil([&] { return g.shown(kAdvert); }, 5.0f)) continue;
         g.seconds(kAdvertSeconds);

@@ -37,6 +37,11 @@ bool resolvePending(ActionContext& ctx, float maxSeconds = 180.0f);
 // nothing (the player cannot afford it).
 bool buyOffer(ActionContext& ctx, const std::string& offer);
 
+// Watches the store's capsule advertisement to its end (waiting out its cool-down) and opens the capsule
+// it gives. `rolled` is the capsule's reward code (1 box .. 7 power points), `delivered` the code of the
+// reward picture it showed; false when no capsule came.
+bool openAdCapsule(ActionContext& ctx, int& rolled, int& delivered);
+
 // From the main screen, taps the menu button and waits for `screen`.
 bool openScreen(ActionContext& ctx, const std::string& menuButton, int screen);
 

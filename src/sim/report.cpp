@@ -183,10 +183,9 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
                         "delivered_share,delivered_low,delivered_high,delivered_agrees\n";
         for (const AuditRow& r : audit)
             a += fmt::format("{},{},{},{},{:.6f},{:.6f},{:.6f},{:.6f},{},{:.6f},{:.6f},{:.6f},{}\n", r.stage,
-                             kBoxNames[static_cast<size_t>(r.boxKind)],
-                             kRewardKindNames[static_cast<size_t>(r.rewardKind)], r.openings, r.shown, r.rolledShare,
-                             r.rolledLow, r.rolledHigh, r.rolledAgrees ? "yes" : "NO", r.deliveredShare, r.low, r.high,
-                             r.deliveredAgrees ? "yes" : "NO");
+                             kBoxNames[static_cast<size_t>(r.boxKind)], rewardName(r.boxKind, r.rewardKind), r.openings,
+                             r.shown, r.rolledShare, r.rolledLow, r.rolledHigh, r.rolledAgrees ? "yes" : "NO",
+                             r.deliveredShare, r.low, r.high, r.deliveredAgrees ? "yes" : "NO");
         write(folder / "audit.csv", a);
         auditHtml = fmt::format("<h2>Drop-rate audit</h2><p>Share of each reward kind over the openings of each box "
                                 "kind at each collection stage, next to the mean chance the box information screen "
@@ -204,8 +203,8 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
             auditHtml += fmt::format(
                 "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.4f}</td><td>{:.4f}</td><td>{:.4f}–{:.4f}</td>"
                 "<td>{}</td><td>{:.4f}</td><td>{:.4f}–{:.4f}</td><td>{}</td></tr>\n",
-                r.stage, kBoxNames[static_cast<size_t>(r.boxKind)], kRewardKindNames[static_cast<size_t>(r.rewardKind)],
-                r.openings, 100 * r.shown, 100 * r.rolledShare, 100 * r.rolledLow, 100 * r.rolledHigh,
+                r.stage, kBoxNames[static_cast<size_t>(r.boxKind)], rewardName(r.boxKind, r.rewardKind), r.openings,
+                100 * r.shown, 100 * r.rolledShare, 100 * r.rolledLow, 100 * r.rolledHigh,
                 r.rolledAgrees ? "yes" : "<b>NO</b>", 100 * r.deliveredShare, 100 * r.low, 100 * r.high,
                 r.deliveredAgrees ? "yes" : "<b>NO</b>");
         }

@@ -86,7 +86,7 @@ TEST(Simulator, TwoPlayersTwoDaysWriteAConsistentReport) {
     std::vector<std::string> errors;
     const std::vector<AuditCell> cells = runDropAudit(audit, openings, errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    ASSERT_EQ(cells.size(), auditStages().size() * 3);
+    ASSERT_EQ(cells.size(), auditStages().size() * 3 + 1) << "three boxes at every stage, and the capsule";
     EXPECT_EQ(openings, static_cast<int64_t>(cells.size()) * 6);
     for (const AuditCell& c : cells) {
         SCOPED_TRACE(c.stage + " " + kBoxNames[static_cast<size_t>(c.boxKind)]);
@@ -124,7 +124,9 @@ TEST(Simulator, TwoPlayersTwoDaysWriteAConsistentReport) {
     EXPECT_EQ(csvRows(out / "players.csv").size(), 1 + 2 * 2u);
     EXPECT_EQ(csvRows(out / "milestones.csv").size(), 3u);
     const auto auditCsv = csvRows(out / "audit.csv");
-    EXPECT_EQ(auditCsv.size(), 1 + cells.size() * kRewardKinds);
+    size_t auditLines = 1;
+    for (const AuditCell& c : cells) auditLines += static_cast<size_t>(rewardKindCount(c.boxKind));
+    EXPECT_EQ(auditCsv.size(), auditLines);
     const std::string page = readAll(out / "index.html");
     for (const auto& file : files)
         if (file.extension() == ".svg") {
