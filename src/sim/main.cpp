@@ -117,18 +117,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grumb-sim: %s\n", error.c_str());
         return 1;
     }
-    int stopped = 0, problems = 0;
+    int stopped = 0, problems = 0, restarts = 0;
     for (size_t i = 0; i < players.size(); ++i) {
         if (!players[i].error.empty()) {
             ++stopped;
             std::fprintf(stderr, "grumb-sim: player %zu stopped: %s\n", i + 1, players[i].error.c_str());
         }
         problems += players[i].gameProblems;
+        restarts += players[i].restarts;
     }
     std::printf("%d players x %d days (%s) in %.1f s on %d threads: %lld game frames, %.0f frames/s\n", options.players,
                 options.days, style->name.c_str(), summary.wallSeconds, threads, static_cast<long long>(summary.frames),
                 static_cast<double>(summary.frames) / summary.wallSeconds);
     if (problems > 0) std::printf("the game logged %d warnings or errors\n", problems);
+    if (restarts > 0)
+        std::printf("players restarted the game %d times: the main screen could not be reached\n", restarts);
     if (!rows.empty()) {
         int disagree = 0;
         for (const AuditRow& r : rows)

@@ -12,6 +12,8 @@ namespace {
 const std::string kTapArea = "Canvas/Screens/НачальноеМеню/TapArea";
 const std::string kNameConfirm = "Canvas/Screens/EditorName/Panel/Confirm";
 constexpr int64_t kDay = 24 * 3600;
+// Game time without a way back to the tap area after which a player restarts the game.
+constexpr double kStuckSeconds = 10.0;
 } // namespace
 
 SimPlayer::SimPlayer(PlayerSetup setup) : setup_(std::move(setup)), clock_(setup_.startUnix) {}
@@ -41,6 +43,20 @@ bool SimPlayer::playSession(int day, int session, const OpeningSink& openings, s
     // The app is closed between sessions: the server clock jumps, no frame runs.
     clock_.advanceTo(setup_.startUnix + (day - 1) * kDay +
                      static_cast<int64_t>(style.firstSessionHour + session * style.hoursBetweenSessions) * 3600);
+    double left = static_cast<double>(style.minutesPerDay) * 60.0 / style.sessionsPerDay;
+    // A player whose game stops answering closes it and opens it again for the rest of the session.
+    for (int attempt = 0; left > 0.0 && attempt < 5; ++attempt) {
+        bool stuck = false;
+        if (!playRun(day, left, openings, framesDone, snapshot, stuck)) return false;
+        if (!stuck) break;
+        ++restarts_;
+    }
+    return true;
+}
+
+bool SimPlayer::playRun(int day, double& left, const OpeningSink& openings, std::atomic<int64_t>& framesDone,
+                        DaySnapshot* snapshot, bool& stuck) {
+    const PlayStyle& style = setup_.style;
     std::unique_ptr<StoreBackend> backend = openProfile();
     if (!backend) return false;
     GameRun game(setup_.assetsDir, std::move(backend), setup_.seed * 1000003u + runs_++, clock_, setup_.fps);
@@ -54,6 +70,7 @@ bool SimPlayer::playSession(int day, int session, const OpeningSink& openings, s
         problems_ += game.problems();
         if (firstProblem_.empty()) firstProblem_ = game.firstProblem();
         framesDone += static_cast<int64_t>(std::llround(game.elapsed() / static_cast<double>(game.frameTime())));
+        left -= game.elapsed();
         return ok;
     };
     if (!game.pastLoading()) {
@@ -69,27 +86,38 @@ bool SimPlayer::playSession(int day, int session, const OpeningSink& openings, s
     }
     goHome(ctx);
 
-    const double sessionSeconds = static_cast<double>(style.minutesPerDay) * 60.0 / style.sessionsPerDay;
+    const double sessionSeconds = left;
     const double tapEvery = style.tapsPerMinute > 0.0f ? 60.0 / static_cast<double>(style.tapsPerMinute) : 1e9;
     double nextTap = game.elapsed();
-    while (game.elapsed() < sessionSeconds) {
+    double unreachableSince = -1.0;
+    while (game.elapsed() < sessionSeconds && !stuck) {
         // A minute (or what is left of the session) of tapping, then the routine.
         const double minuteEnd = std::min(game.elapsed() + 60.0, sessionSeconds);
         while (game.elapsed() < minuteEnd) {
             if (game.elapsed() >= nextTap) {
                 nextTap += tapEvery;
-                if (!game.tap(kTapArea)) {
-                    goHome(ctx);
-                    if (!game.tap(kTapArea)) game.frames(1);
+                if (game.tap(kTapArea)) {
+                    unreachableSince = -1.0;
+                    continue;
                 }
-            } else {
-                game.frames(1);
+                goHome(ctx);
+                if (game.tap(kTapArea)) {
+                    unreachableSince = -1.0;
+                    continue;
+                }
+                if (unreachableSince < 0.0) unreachableSince = game.elapsed();
+                if (game.elapsed() - unreachableSince > kStuckSeconds) {
+                    stuck = true;
+                    break;
+                }
             }
+            game.frames(1);
         }
         nextTap = std::max(nextTap, game.elapsed());
-        for (const std::string& name : style.routine) playerActions().at(name)(ctx);
+        if (!stuck)
+            for (const std::string& name : style.routine) playerActions().at(name)(ctx);
     }
-    goHome(ctx);
+    if (!stuck) goHome(ctx);
     return finish(true);
 }
 

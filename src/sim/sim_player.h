@@ -38,10 +38,16 @@ public:
     const std::string& error() const { return error_; }
     int gameProblems() const { return problems_; }
     const std::string& firstGameProblem() const { return firstProblem_; }
+    // Runs of the game restarted because the main screen could not be reached.
+    int restarts() const { return restarts_; }
 
 private:
     bool playSession(int day, int session, const OpeningSink& openings, std::atomic<int64_t>& framesDone,
                      DaySnapshot* snapshot);
+    // One run of the game for at most `left` seconds of game time (lowered by what it took); `stuck` when
+    // the tap area could not be reached any more.
+    bool playRun(int day, double& left, const OpeningSink& openings, std::atomic<int64_t>& framesDone,
+                 DaySnapshot* snapshot, bool& stuck);
     std::unique_ptr<StoreBackend> openProfile();
 
     PlayerSetup setup_;
@@ -53,6 +59,7 @@ private:
     int problems_ = 0;
     std::string firstProblem_;
     uint64_t runs_ = 0;
+    int restarts_ = 0;
 };
 
 } // namespace grumb::sim

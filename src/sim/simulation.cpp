@@ -36,6 +36,7 @@ std::vector<PlayerResult> runSimulation(const SimulationSettings& settings, std:
             r.days = player.days();
             r.milestones = player.milestones();
             r.gameProblems = player.gameProblems();
+            r.restarts = player.restarts();
             r.firstGameProblem = player.firstGameProblem();
         }
     };

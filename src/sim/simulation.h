@@ -27,6 +27,7 @@ struct PlayerResult {
     Milestones milestones;
     std::string error;    // why the player stopped early; empty when all days were played
     int gameProblems = 0; // warnings and errors the game logged
+    int restarts = 0;     // runs restarted because the main screen could not be reached
     std::string firstGameProblem;
 };
 
