@@ -38,7 +38,7 @@ bool parseNumber(const std::string& text, double& out) {
 std::optional<Key> keyByName(const std::string& name) {
     static const std::map<std::string, Key> keys = {
         {"Delete", Key::Delete},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter},
-        {"Backspace", Key::Backspace}, {"Left", Key::Left},     {"Right", Key::Right}};
+        {"Backspace", Key::Backspace}, {"Left", Key::Left},     {"Right", Key::Right}, {"LeftControl", Key::LeftControl}};
     const auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;
