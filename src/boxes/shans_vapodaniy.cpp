@@ -68,15 +68,16 @@ void ShansVapodaniy::update(float) {
         StarGrumb = atLevelNine;
     }
 
-    const auto& owned = Grumb->Rares;
+    const auto& owned = Grumb->CountedRares;
     RareGrumbProz1 = missingWeight(2, owned[1], kRareWeight);
     SuperGrumbProz1 = missingWeight(3, owned[2], kSuperRareWeight);
     EpicGrumbProz1 = missingWeight(4, owned[3], kEpicWeight);
     MythicGrumbProz1 = missingWeight(5, owned[4], kMythicWeight);
     LegendaryGrumbProz1 = missingWeight(6, owned[5], kLegendaryWeight);
     // Chromatic fighters come from boxes only while one numbered up to the season index is missing.
-    ChroomGrumbProz1 =
-        store_.getInt(season_) > Grumb->ChromRares ? missingWeight(7, Grumb->ChromRares, kChromaticWeight) : 0.0f;
+    ChroomGrumbProz1 = store_.getInt(season_) > Grumb->CountedChromRares
+                           ? missingWeight(7, Grumb->CountedChromRares, kChromaticWeight)
+                           : 0.0f;
     StarGrumbProz1 = StarGrumb * kStarWeight;
 
     const float total = ChroomGrumbProz1 + (StarGrumbProz1 + (RareGrumbProz1 + SuperGrumbProz1 + EpicGrumbProz1 +
