@@ -21,7 +21,6 @@ constexpr float kFlightSpeed = 8.0f;     // world units per second
 constexpr float kArrivalDistance = 0.5f; // world units
 constexpr float kLeftEdge = -312.0f;     // local x, canvas units
 constexpr float kRightEdge = 306.0f;
-constexpr size_t kTapTokensStat = 6; // "Statistika_7": tokens earned
 } // namespace
 
 FlyingJeton::FlyingJeton(Services& services, Node& token, Node& target, Game& game, ProfilStation& stats)
@@ -60,17 +59,14 @@ void FlyingJeton::arrive() {
     ProfileStore& store = services_.store;
     const float charges = store.getFloat(keys::DoublerCharges);
     if (charges > 0.0f) {
-        Stat->StatiProgres[kTapTokensStat] += 2.0f;
+        Stat->StatiProgres[6] += 2.0f;
         Games->RealJeton += 2.0f;
         store.setFloat(keys::DoublerCharges, charges - 1.0f);
     } else {
-        Stat->StatiProgres[kTapTokensStat] += 1.0f;
+        Stat->StatiProgres[6] += 1.0f;
         Games->RealJeton += 1.0f;
     }
     store.setFloat(keys::RealJeton, Games->RealJeton);
-    // The statistic goes to the store in the same frame as the tokens, so that a profile saved at any
-    // frame boundary has both or neither.
-    store.setFloat(keys::statisticsKey(kTapTokensStat), Stat->StatiProgres[kTapTokensStat]);
     Games->JetonPrifab -= 1.0f;
     playEffect(services_, "token_arrive", 0.5f);
 }
