@@ -35,14 +35,15 @@ function(grumb_web_executables)
     set(common
         -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
         -sMINIFY_HTML=0 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
-        -sEXPORTED_RUNTIME_METHODS=[\"ENV\",\"FS\"])
+        -sEXPORTED_RUNTIME_METHODS=[\"ENV\",\"FS\",\"ccall\",\"UTF8ToString\"])
     # The browser's game: assets preloaded at /assets, the profile in IndexedDB, HTTP through fetch.
     set_target_properties(grumb PROPERTIES OUTPUT_NAME index SUFFIX ".html")
     target_link_options(grumb PRIVATE ${common} -sFETCH=1 -lidbfs.js -sENVIRONMENT=web,worker
         "SHELL:--preload-file ${GRUMB_ASSETS_DIR}@/assets"
         "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
-        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\"]")
-    set_property(TARGET grumb APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
+        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\",\"_grumb_web_describe\"]")
+    set_property(TARGET grumb APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html"
+        "${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 
     # Headless mode under node for the tests: the machine's own files (scripts, profiles,
     # screenshots, the repository's assets) through NODERAWFS.
@@ -50,4 +51,5 @@ function(grumb_web_executables)
     target_link_libraries(grumb-node PRIVATE grumb_app)
     target_link_options(grumb-node PRIVATE ${common} -sFETCH=1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js")
+    set_property(TARGET grumb-node APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node_env.js")
 endfunction()

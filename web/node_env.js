@@ -1,4 +1,7 @@
-// The headless web build under node: the game reads the same environment variables as on the desktop.
+// The headless web build under node. This emscripten loads the .wasm with fetch() whenever fetch
+// exists, and node's fetch cannot read a file path: without it, the file is read from disk.
+if (typeof process === 'object' && typeof globalThis.fetch === 'function') delete globalThis.fetch;
+// The game reads the same environment variables as on the desktop.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   for (const name of ['GRUMB_ASSETS', 'HOME', 'XDG_DATA_HOME', 'XDG_CONFIG_HOME', 'LANG']) {

@@ -3,6 +3,9 @@
 #include "app/game_host.h"
 #include "app/window_runner.h"
 #include "platform/log.h"
+#include "ui/markup.h"
+
+#include <fmt/format.h>
 
 #include <emscripten.h>
 
@@ -68,6 +71,20 @@ public:
         grumb_save_profile_folder();
     }
 
+    // For tests that drive the page with real input events: where the node at `path` is on the
+    // canvas (its centre, in CSS pixels from the canvas's top left), whether it is shown, and its text.
+    std::string describe(const std::string& path) const {
+        if (!game_) return "starting";
+        const Node* node = host_->session().scene().find(path);
+        if (!node) return "missing";
+        const Vec2 centre = node->layout.rect.center();
+        int x = 0;
+        int y = 0;
+        game_->toWindow(centre.x, centre.y, x, y);
+        const std::string text = node->text ? stripMarkup(node->text->markup) : std::string();
+        return fmt::format("{} {} {} {}", node->activeInHierarchy() ? "shown" : "hidden", x, y, text);
+    }
+
 private:
     void start() {
         const int ready = grumb_profile_folder_ready();
@@ -116,4 +133,11 @@ void startInBrowser(std::function<std::unique_ptr<GameHost>()> startHost, const 
 
 extern "C" EMSCRIPTEN_KEEPALIVE void grumb_web_page_hidden() {
     if (grumb::theGame) grumb::theGame->pageHidden();
+}
+
+// "shown|hidden X Y TEXT", "missing" or "starting"; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* grumb_web_describe(const char* path) {
+    static std::string answer;
+    answer = grumb::theGame ? grumb::theGame->describe(path) : "starting";
+    return answer.c_str();
 }

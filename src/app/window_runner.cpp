@@ -251,6 +251,12 @@ bool WindowGame::frame() {
     return true;
 }
 
+void WindowGame::toWindow(float canvasX, float canvasY, int& x, int& y) const {
+    const SDL_Point at = state_->window.toWindow(Vec2{canvasX, canvasY});
+    x = at.x;
+    y = at.y;
+}
+
 int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
     auto game = WindowGame::open(host, assetsDir, log, 450, 900);
     if (!game) return 1;

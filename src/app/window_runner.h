@@ -15,11 +15,13 @@ class Log;
 class WindowGame {
 public:
     // Opens the window (`width` x `height` points); null with the reason logged when it cannot.
-    static std::unique_ptr<WindowGame> open(GameHost& host, const std::filesystem::path& assetsDir, Log& log,
-                                            int width, int height);
+    static std::unique_ptr<WindowGame> open(GameHost& host, const std::filesystem::path& assetsDir, Log& log, int width,
+                                            int height);
     ~WindowGame();
     // Input, one step of game time, drawing; false once the window was closed.
     bool frame();
+    // Where a canvas point is in window coordinates (what mouse and touch events carry).
+    void toWindow(float canvasX, float canvasY, int& x, int& y) const;
 
 private:
     WindowGame() = default;

@@ -39,7 +39,8 @@ std::vector<std::pair<std::string, std::string>> headersOf(emscripten_fetch_t* f
         if (end == std::string::npos || end > length) end = length;
         const std::string_view line(text.data() + start, end - start);
         if (const size_t colon = line.find(':'); colon != std::string_view::npos)
-            headers.emplace_back(std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+            headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                 std::string(trimmed(line.substr(colon + 1))));
         start = end + 1;
     }
     return headers;

@@ -99,8 +99,7 @@ std::optional<double> numberInText(std::string_view text) {
     text = trimmed(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     double number = 0.0;
-    if (!parseDecimal(text, number) || std::isnan(number))
-        return std::nullopt;
+    if (!parseDecimal(text, number) || std::isnan(number)) return std::nullopt;
     return number;
 }
 

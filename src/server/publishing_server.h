@@ -30,8 +30,8 @@ struct PublishingServerOptions {
 
 // The maker's publishing server: the server time, the published version text and the what's-new
 // texts (and, when asked, the game's web build), over HTTP(S) GET and HEAD. Every reply allows any
-// origin to read it (CORS), the Date header included, so a web build served elsewhere can use it. Serves on its own threads between start() and stop(), so
-// tests run it in-process.
+// origin to read it (CORS), the Date header included, so a web build served elsewhere can use it. Serves on its own
+// threads between start() and stop(), so tests run it in-process.
 class PublishingServer {
 public:
     explicit PublishingServer(PublishingServerOptions options);

@@ -58,8 +58,7 @@ std::optional<Tag> readTag(std::string_view text) {
     if (startsWithIgnoreCase(inner, "size=")) {
         const std::string_view value = inner.substr(5);
         float size = 0.0f;
-        if (!parseDecimal(value, size) || !(size > 0.0f) || size > 1000.0f)
-            return std::nullopt;
+        if (!parseDecimal(value, size) || !(size > 0.0f) || size > 1000.0f) return std::nullopt;
         return Tag{TagKind::SizeOpen, length, {}, size};
     }
     return std::nullopt;
