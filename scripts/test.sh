@@ -9,3 +9,5 @@ build/ci/grumb --validate
 echo "== tests"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --preset ci -j "$jobs"
+echo "== fuzz targets, a short fixed run each"
+scripts/fuzz_smoke.sh

@@ -80,9 +80,11 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
     host->system_.developmentBuild = options.development;
     host->system_.screenWidth = options.width;
     host->system_.screenHeight = options.height;
-    host->system_.openUrl = [&log](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) log.warning("cannot open " + url + ": " + SDL_GetError());
-    };
+    // A headless run has no browser: the game logs the address it would open.
+    if (options.mode != RunMode::Headless)
+        host->system_.openUrl = [&log](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) log.warning("cannot open " + url + ": " + SDL_GetError());
+        };
     host->audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>();
 #ifdef __EMSCRIPTEN__
     // Under node (the web build's headless tests) there is no browser to fetch with: every request

@@ -20,28 +20,45 @@
 #include "core/get_reword.h"
 #include "core/store.h"
 #include "core/time_resurces_grumb.h"
+#include "fighters/color_name.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/fighter_names.h"
 #include "fighters/infor_grumbers.h"
 #include "fighters/local_inf_grumber.h"
+#include "fighters/local_profil.h"
 #include "fighters/oblast_scroll_grumb.h"
+#include "fighters/player_icons.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
 #include "fighters/true_grumbs.h"
 #include "online/check_time.h"
 #include "online/global_time.h"
+#include "online/lunarnewyear.h"
 #include "online/upgraid_local.h"
+#include "progression/animation_script.h"
 #include "progression/bonus_reward.h"
+#include "progression/grumb_pass_cells.h"
+#include "progression/grumb_pass_local.h"
+#include "progression/grumb_pass_stadion.h"
+#include "progression/mini_button_pass.h"
+#include "progression/star_pass_grumb.h"
 #include "progression/mani_panel.h"
 #include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
 #include "progression/road_texts.h"
+#include "shell/decorations.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_local.h"
+#include "shell/gradient1.h"
+#include "shell/logo.h"
 #include "shell/navigation.h"
+#include "shell/optim_sreen.h"
 #include "shell/screen_title.h"
+#include "shell/setings.h"
+#include "shell/setings_local.h"
 #include "ui/scene_loader.h"
+#include "ui/scroll_rect.h"
 
 namespace grumb {
 
@@ -76,6 +93,15 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<GrumbPassStadion>(registry, "GrumbPassStadion");
+    add<GrumbPassCells>(registry, "GrumbPassCells");
+    add<GrumbPassLocal>(registry, "GrumbPassLocal");
+    add<MiniButtonPass>(registry, "MiniButtonPass");
+    add<AnimationScript>(registry, "AnimationScript");
+    add<StarPassGrumb>(registry, "StarPassGrumb");
+    add<LocalStarPass>(registry, "LocalStarPass");
+    add<SpashPassGold>(registry, "SpashPassGold");
+    add<ScrollRect>(registry, "ScrollRect");
     add<Mani>(registry, "Mani");
     add<PowerPoinList>(registry, "PowerPoinList");
     add<RoadTexts>(registry, "RoadTexts");
@@ -95,6 +121,20 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
+    add<LocalProfil>(registry, "LocalProfil");
+    add<ColorName>(registry, "ColorName");
+    add<IconPrifab>(registry, "IconPrifab");
+    add<IdIcons>(registry, "IdIcons");
+    add<Setings>(registry, "Setings");
+    add<SetingsLocal>(registry, "SetingsLocal");
+    add<SongClips>(registry, "SongClips");
+    add<Logo>(registry, "Logo");
+    add<LoadAni>(registry, "LoadAni");
+    add<AnimationSpiral>(registry, "AnimationSpiral");
+    add<SpawnSmill>(registry, "SpawnSmill");
+    add<Lunarnewyear>(registry, "Lunarnewyear");
+    add<Gradient1>(registry, "Gradient1");
+    add<Optim_Sreen>(registry, "Optim_Sreen");
     add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
     add<ADReward>(registry, "ADReward");
     add<AdvertPanel>(registry, "AdvertPanel");

@@ -6,9 +6,13 @@
 #include "core/game.h"
 #include "core/keys.h"
 #include "online/global_time.h"
+#include "online/lunarnewyear.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
+#include "progression/grumb_pass_stadion.h"
 #include "progression/reward_trofei.h"
+#include "progression/star_pass_grumb.h"
+#include "shell/logo.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
@@ -106,13 +110,17 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
     Trof = scene.controller<RewardTrofei>();
     game = scene.controller<Game>();
     time = scene.controller<GlobalTime>();
+    GPStadion = scene.controller<GrumbPassStadion>();
+    Star = scene.controller<StarPassGrumb>();
+    logo = scene.controller<Logo>();
+    Lun = scene.controller<Lunarnewyear>();
     if (!OpBox || !Trof || !game || !time)
         errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
 
 void Navigation::start() {
-    // Loading starts on the first frame; a splash, when the scene has one, holds it back instead.
-    Loading = 1;
+    // The splash starts the loading; a scene without one loads from the first frame.
+    Loading = logo ? 0 : 1;
 }
 
 void Navigation::NavigatinButton(int Cursor) {
@@ -125,7 +133,7 @@ void Navigation::NavigationZad() {
 }
 
 void Navigation::GrumbPassStad() {
-    passScrollRequest = true;
+    if (GPStadion) GPStadion->ScrollBollDefault = true;
 }
 
 bool Navigation::boxOpen() const {
@@ -173,9 +181,21 @@ void Navigation::showModels() {
     }
 }
 
+bool Navigation::loadPanelShown() const {
+    return LoadPanel->active;
+}
+
+const std::string& Navigation::backgroundPicture() const {
+    static const std::string none;
+    return Bg.empty() ? none : Bg.front()->picture;
+}
+
 void Navigation::chooseBackground() {
     size_t entry = 2;
-    if (NavigationInt == kScreenMain && !boxOpen()) entry = 0;
+    if (NavigationInt == kScreenMain && !boxOpen()) {
+        const int event = Lun ? Lun->lunyearOpen : 0;
+        entry = event == 1 ? 4 : event == 0 ? 0 : 2;
+    }
     if (entry >= Sprit.size()) return;
     for (ImageComponent* bg : Bg)
         if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];
@@ -206,7 +226,7 @@ void Navigation::applyScreenTable() {
                     node->setActive(false);
                 break;
             case 'M':
-                node->setActive(true);
+                node->setActive(!Star || Star->MenuAc == 0);
                 break;
             default:
                 break;
@@ -223,6 +243,11 @@ void Navigation::applyScreenTable() {
         } else {
             apply(elements_[static_cast<size_t>(e)]);
         }
+    }
+    if (screen == kScreenMain && GPStadion) {
+        GPStadion->WarbingObj->setActive(false);
+        GPStadion->PanelNextLvlObj->setActive(false);
+        GPStadion->PanelBuyGpObj->setActive(false);
     }
     if (screen == kScreenPass && time->ERROR == 1) NavigationInt = kScreenMain;
 }
@@ -261,7 +286,7 @@ void Navigation::update(float) {
     if (busy()) hideForBusy();
     if (Loading == 0)
         for (int e : {ScrollGrumbers, Profil, Icon, GrumbPass}) elements_[static_cast<size_t>(e)]->setActive(true);
-    PanelBloc->setActive(false);
+    PanelBloc->setActive(GPStadion && GPStadion->PanelBlocInt > 0);
     truDBox->setActive(!LoadPanel->active);
 }
 

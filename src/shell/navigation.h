@@ -15,6 +15,10 @@ class OpenBox;
 class RewardTrofei;
 class Game;
 class GlobalTime;
+class GrumbPassStadion;
+class StarPassGrumb;
+class Logo;
+class Lunarnewyear;
 class ProfileStore;
 struct ImageComponent;
 
@@ -35,6 +39,12 @@ public:
     // Asks the pass screen to scroll to the current level when it opens.
     void GrumbPassStad();
 
+    // Whether the load panel covers the screen (the splash reads it).
+    bool loadPanelShown() const;
+    // The background pictures and their decorations (entries 0, 2, 4 and 1, 3, 5), and the one shown now.
+    const std::vector<std::string>& backgroundPictures() const { return Sprit; }
+    const std::string& backgroundPicture() const;
+
     // Screens 0..kScreenCount-1 exist.
     static constexpr int kScreenCount = ::grumb::kScreenCount;
 
@@ -43,13 +53,15 @@ public:
     int PassCoin = 0;
     int Loading = 0;
     bool pusk = false;
-    // Set by GrumbPassStad; the pass screen reads and clears it.
-    bool passScrollRequest = false;
 
     OpenBox* OpBox = nullptr;
     RewardTrofei* Trof = nullptr;
     Game* game = nullptr;
     GlobalTime* time = nullptr;
+    GrumbPassStadion* GPStadion = nullptr;
+    StarPassGrumb* Star = nullptr;
+    Logo* logo = nullptr;
+    Lunarnewyear* Lun = nullptr;
 
     // The groups that the element table switches, in the table's order.
     enum Element {

@@ -97,7 +97,11 @@ std::string Node::path() const {
 }
 
 std::unique_ptr<Node> Node::clone() const {
-    auto copy = std::make_unique<Node>(name_);
+    return cloneNamed(name_);
+}
+
+std::unique_ptr<Node> Node::cloneNamed(std::string name) const {
+    auto copy = std::make_unique<Node>(std::move(name));
     copy->active = active;
     copy->opacity = opacity;
     copy->depth = depth;
@@ -112,6 +116,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->verticalLayout = copyComponent(verticalLayout);
     copy->textInput = copyComponent(textInput);
     copy->scrollArea = copyComponent(scrollArea);
+    copy->vertexColours = copyComponent(vertexColours);
     for (const auto& c : children_) copy->addChild(c->clone());
     return copy;
 }

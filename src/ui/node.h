@@ -41,6 +41,8 @@ public:
     std::string path() const;
     // A deep copy, components included, without parent.
     std::unique_ptr<Node> clone() const;
+    // The same copy under another name (a template's part copied into a numbered row).
+    std::unique_ptr<Node> cloneNamed(std::string name) const;
 
     bool active = true;
     bool activeInHierarchy() const;
@@ -64,6 +66,7 @@ public:
     std::unique_ptr<VerticalLayoutComponent> verticalLayout;
     std::unique_ptr<TextInputComponent> textInput;
     std::unique_ptr<ScrollAreaComponent> scrollArea;
+    std::unique_ptr<VertexColours> vertexColours;
 
     // Set by the scene when a controller lives on this node (for activity checks).
     bool hostsController = false;

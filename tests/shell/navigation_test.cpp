@@ -82,7 +82,6 @@ TEST(Navigation, MenuBackAndHomeButtonsMoveBetweenScreens) {
     game.frames(1);
     game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
     EXPECT_EQ(nav.NavigationInt, 9);
-    EXPECT_TRUE(nav.passScrollRequest);
 }
 
 TEST(Navigation, BusyOverrideHidesTheMenusUntilIdle) {
@@ -125,6 +124,9 @@ TEST(Navigation, PassScreenDuringAServerErrorGoesBackToTheMainScreen) {
 TEST(Navigation, BackgroundFollowsTheScreen) {
     GameFixture game(testing::namedPlayer);
     game.pastLoading();
+    EXPECT_EQ(game.node("Canvas/Background").image->picture, "Лунные обои") << "the fixture's time is in the event";
+    game.controller<GlobalTime>().ERROR = 1; // the event closes
+    game.frames(2);
     EXPECT_EQ(game.node("Canvas/Background").image->picture, "background_ox_tex");
     game.controller<Navigation>().NavigationInt = 1;
     game.frames(1);

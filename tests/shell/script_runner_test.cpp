@@ -24,7 +24,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 TEST(ScriptRunner, TapRefusesUnknownHiddenCoveredAndNotInteractableNodes) {
     GameFixture game(testing::namedPlayer);
     const std::string covered = game.run(std::string("tap ") + kTapArea);
-    EXPECT_NE(covered.find("is covered by \"Canvas/LogoLoad"), std::string::npos) << covered;
+    EXPECT_NE(covered.find("is covered by \"Canvas/Logo"), std::string::npos) << covered;
 
     game.pastLoading();
     EXPECT_EQ(game.run("tap Canvas/Screens/НачальноеМеню/Nothing"),
@@ -85,6 +85,10 @@ TEST(ScriptRunner, CommandsWithBadArgumentsFailAndSayWhatTheyNeed) {
         {"tap", "tap needs a path"},
         {"press   ", "press needs a path"},
         {"\x1b[2Jjump", "unknown command \"\\x1B[2Jjump\""},
+        {"tap Canvas/\x1b[2J", "no node at path \"Canvas/\\x1B[2J\""},
+        {"try drag Canvas/\x07"
+         "bell 1 2",
+         "no node at path \"Canvas/\\x07bell\""},
     };
     for (const Case& c : cases) {
         const uint64_t before = game.session().frameCount();

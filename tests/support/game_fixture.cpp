@@ -31,6 +31,9 @@ void GameFixture::pastLoading() {
     const Node* loadPanel = scene().find("Canvas/LoadPanel");
     for (int i = 0; i < 3000 && loadPanel && loadPanel->active; ++i) frames(1);
     if (loadPanel && loadPanel->active) ADD_FAILURE() << "the load panel never went away";
+    const Node* splash = scene().find("Canvas/Logo/Gos");
+    for (int i = 0; i < 600 && splash && splash->activeInHierarchy(); ++i) frames(1);
+    if (splash && splash->activeInHierarchy()) ADD_FAILURE() << "the splash never went away";
 }
 
 void GameFixture::tap(const std::string& path) {
