@@ -89,7 +89,9 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
 #ifdef __EMSCRIPTEN__
     // Under node (the web build's headless tests) there is no browser to fetch with: every request
     // fails at once, as against an unreachable server.
-    if (EM_ASM_INT({ return typeof window == = 'undefined' && typeof importScripts == = 'undefined' ? 1 : 0; }))
+    // clang-format off
+    if (EM_ASM_INT({ return typeof window === 'undefined' && typeof importScripts === 'undefined' ? 1 : 0; }))
+        // clang-format on
         host->http_ = std::make_unique<ScriptedHttpClient>();
     else
         host->http_ = std::make_unique<FetchHttpClient>();
