@@ -9,13 +9,16 @@
 namespace grumb {
 
 // Reads a whole text as a decimal number, as std::from_chars does for floating point ("1.5", "-2",
-// "1e3", not "inf"): no leading space or '+', no hexadecimal, nothing after the number. Both toolchains the
+// "1e3", "inf", "nan"): no leading space or '+', no hexadecimal, nothing after the number, nothing
+// out of range. Both toolchains the
 // game is built with have it (the web's C++ library lacks the floating-point from_chars). Relies on
 // the "C" locale, which the game never changes.
 inline bool parseDecimal(std::string_view text, double& out) {
     if (text.empty() || text.size() > 64) return false;
-    const char first = text.front();
-    if (first != '-' && first != '.' && (first < '0' || first > '9')) return false;
+    const char first = text.size() > 1 && text.front() == '-' ? text[1] : text.front();
+    const bool digitOrPoint = first == '.' || (first >= '0' && first <= '9');
+    const bool word = first == 'i' || first == 'I' || first == 'n' || first == 'N'; // inf, infinity, nan
+    if (!digitOrPoint && !word) return false;
     if (text.find_first_of("xXpP \t\r\n") != std::string_view::npos) return false;
     const std::string copy(text);
     char* end = nullptr;
