@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the web into build/web/site (index.html, index.js, index.wasm, index.data,
 # the manifest and icon) and its headless mode for node (build/web/grumb-node.js, for the tests).
-# Installs Debian's emscripten and what it needs, and builds the C libraries from Debian's source
+# Installs Debian's emscripten and what it needs (scripts/setup.sh --web), and builds the C libraries from Debian's source
 # packages into a cache outside the repository (GRUMB_WEB_CACHE, default ~/.cache/grumb-web), one
 # folder per set of versions, reused when present. Usage: scripts/web/build.sh [JOBS]
 set -euo pipefail
@@ -11,13 +11,9 @@ jobs="${1:-$(nproc 2>/dev/null || echo 2)}"
 cache="${GRUMB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grumb-web}"
 export NODE_PATH=/usr/share/nodejs # emscripten's JavaScript tools look for their modules there
 
+scripts/setup.sh --web
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-packages=(emscripten dpkg-dev tcl cmake ninja-build nlohmann-json3-dev libfmt-dev libcli11-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 
 # The libraries' sources come from the same Debian mirror as the packages (deb-src lines).
 src_list=/etc/apt/sources.list.d/grumb-deb-src.sources
@@ -30,11 +26,9 @@ if [ ! -f "$src_list" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sou
         "$mirror" "$suite" "$suite" | "${as_root[@]}" tee "$src_list" >/dev/null
     need_update=1
 fi
-if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = 1 ]; then
-    echo "web: installing ${missing[*]:-source lists}"
-    export DEBIAN_FRONTEND=noninteractive
+if [ "$need_update" = 1 ]; then
+    echo "web: reading Debian's source package lists"
     "${as_root[@]}" apt-get update -q >/dev/null
-    [ ${#missing[@]} -gt 0 ] && "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The source packages and their versions name the cache folder, with the recipe that builds them.

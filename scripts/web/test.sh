@@ -9,12 +9,7 @@ desktop="${1:-build/ci}"
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc 2>/dev/null || echo 2)
 
-as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-    echo "web test: installing chromium"
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends chromium >/dev/null
-fi
+scripts/setup.sh --web
 [ -x "$desktop/grumb" ] && [ -x "$desktop/grumb-server" ] || { echo "web test: build $desktop first" >&2; exit 1; }
 [ -f build/web/site/index.html ] && [ -f build/web/grumb-node.js ] || scripts/web/build.sh "$jobs"
 
