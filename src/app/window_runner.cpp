@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace grumb {
 
@@ -134,6 +136,10 @@ private:
         return toCanvas(f.x * static_cast<float>(width_), f.y * static_cast<float>(height_));
     }
 
+    void countExtraFingers() {
+        host_.input().setExtraTouches(static_cast<int>(fingers_.size()) - (pointerFinger_ ? 1 : 0));
+    }
+
     bool handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -150,14 +156,25 @@ private:
         case SDL_MOUSEMOTION:
             session_.pointerMove(mouseToCanvas(e.motion.x, e.motion.y));
             break;
+        // A finger put down while none is is the pointer; the others are counted (the one-finger rule).
         case SDL_FINGERDOWN:
-            session_.pointerDown(fingerToCanvas(e.tfinger));
+            fingers_.push_back(e.tfinger.fingerId);
+            if (fingers_.size() == 1) {
+                pointerFinger_ = e.tfinger.fingerId;
+                session_.pointerDown(fingerToCanvas(e.tfinger));
+            }
+            countExtraFingers();
             break;
         case SDL_FINGERUP:
-            session_.pointerUp(fingerToCanvas(e.tfinger));
+            fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), e.tfinger.fingerId), fingers_.end());
+            if (pointerFinger_ == e.tfinger.fingerId) {
+                pointerFinger_.reset();
+                session_.pointerUp(fingerToCanvas(e.tfinger));
+            }
+            countExtraFingers();
             break;
         case SDL_FINGERMOTION:
-            session_.pointerMove(fingerToCanvas(e.tfinger));
+            if (pointerFinger_ == e.tfinger.fingerId) session_.pointerMove(fingerToCanvas(e.tfinger));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -183,6 +200,8 @@ private:
     int height_ = 0;
     int windowW_ = 0;
     int windowH_ = 0;
+    std::vector<SDL_FingerID> fingers_; // down now
+    std::optional<SDL_FingerID> pointerFinger_;
 };
 
 // Puts a mouse event for a canvas point into the window's event queue, as the display server would.

@@ -15,6 +15,8 @@ struct FetchHttpClient::Transfer {
     Completion done;
     size_t maxBodyBytes = 0;
     emscripten_fetch_t* fetch = nullptr;
+    // Set before this side closes the fetch: closing one under way calls its error handler at once.
+    bool closing = false;
 };
 
 namespace {
@@ -81,6 +83,8 @@ namespace {
 
 void onDone(emscripten_fetch_t* fetch) {
     auto& transfer = *static_cast<FetchHttpClient::Transfer*>(fetch->userData);
+    if (transfer.closing) return; // cancelled: emscripten_fetch_close frees it right after this
+    transfer.closing = true;
     HttpResponse response = responseOf(fetch, transfer.maxBodyBytes);
     // The fetch may finish inside emscripten_fetch() itself, before get() has kept its handle.
     emscripten_fetch_close(fetch);
@@ -93,7 +97,8 @@ FetchHttpClient::FetchHttpClient(HttpLimits limits) : limits_(limits) {}
 
 FetchHttpClient::~FetchHttpClient() {
     for (auto& [id, transfer] : running_) {
-        // Closing an unfinished fetch aborts it; its callbacks then never run.
+        // Closing an unfinished fetch aborts it; its error handler, run at once, ignores it.
+        transfer->closing = true;
         if (transfer->fetch) emscripten_fetch_close(transfer->fetch);
     }
 }
@@ -124,6 +129,7 @@ HttpRequestId FetchHttpClient::get(const std::string& url, Completion done) {
 
 void FetchHttpClient::cancel(HttpRequestId id) {
     if (auto it = running_.find(id); it != running_.end()) {
+        it->second->closing = true;
         if (it->second->fetch) emscripten_fetch_close(it->second->fetch);
         running_.erase(it);
         return;
