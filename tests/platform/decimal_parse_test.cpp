@@ -42,7 +42,9 @@ TEST(DecimalParse, ReadsWholeDecimalNumbersOnly) {
     for (const auto& c : cases) {
         double value = -99.0;
         EXPECT_EQ(parseDecimal(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
