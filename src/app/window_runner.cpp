@@ -1,5 +1,6 @@
 #include "app/window_runner.h"
 
+#include "app/finger_tracker.h"
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
 
@@ -136,10 +137,6 @@ private:
         return toCanvas(f.x * static_cast<float>(width_), f.y * static_cast<float>(height_));
     }
 
-    void countExtraFingers() {
-        host_.input().setExtraTouches(static_cast<int>(fingers_.size()) - (pointerFinger_ ? 1 : 0));
-    }
-
     bool handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -156,25 +153,16 @@ private:
         case SDL_MOUSEMOTION:
             session_.pointerMove(mouseToCanvas(e.motion.x, e.motion.y));
             break;
-        // A finger put down while none is is the pointer; the others are counted (the one-finger rule).
         case SDL_FINGERDOWN:
-            fingers_.push_back(e.tfinger.fingerId);
-            if (fingers_.size() == 1) {
-                pointerFinger_ = e.tfinger.fingerId;
-                session_.pointerDown(fingerToCanvas(e.tfinger));
-            }
-            countExtraFingers();
+            if (fingers_.down(e.tfinger.fingerId)) session_.pointerDown(fingerToCanvas(e.tfinger));
+            host_.input().setExtraTouches(fingers_.extraFingers());
             break;
         case SDL_FINGERUP:
-            fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), e.tfinger.fingerId), fingers_.end());
-            if (pointerFinger_ == e.tfinger.fingerId) {
-                pointerFinger_.reset();
-                session_.pointerUp(fingerToCanvas(e.tfinger));
-            }
-            countExtraFingers();
+            if (fingers_.up(e.tfinger.fingerId)) session_.pointerUp(fingerToCanvas(e.tfinger));
+            host_.input().setExtraTouches(fingers_.extraFingers());
             break;
         case SDL_FINGERMOTION:
-            if (pointerFinger_ == e.tfinger.fingerId) session_.pointerMove(fingerToCanvas(e.tfinger));
+            if (fingers_.isPointer(e.tfinger.fingerId)) session_.pointerMove(fingerToCanvas(e.tfinger));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -200,8 +188,7 @@ private:
     int height_ = 0;
     int windowW_ = 0;
     int windowH_ = 0;
-    std::vector<SDL_FingerID> fingers_; // down now
-    std::optional<SDL_FingerID> pointerFinger_;
+    FingerTracker fingers_;
 };
 
 // Puts a mouse event for a canvas point into the window's event queue, as the display server would.
