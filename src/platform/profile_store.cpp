@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 
-#include <bit>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace grumb {
@@ -173,9 +173,7 @@ void ProfileStore::setInt(std::string_view key, int32_t value) {
 
 void ProfileStore::setFloat(std::string_view key, float value) {
     // Compare bits: a NaN rewritten every frame is the same value, and -0 differs from +0 on disk.
-    auto same = [&](const StoredValue& held) {
-        return std::bit_cast<uint32_t>(held.f) == std::bit_cast<uint32_t>(value);
-    };
+    auto same = [&](const StoredValue& held) { return std::memcmp(&held.f, &value, sizeof value) == 0; };
     if (StoredValue* target = beginWrite(key, ValueKind::Float, same)) target->f = value;
 }
 

@@ -91,6 +91,9 @@ public:
     }
     // True while saving keeps failing (the player is to be told); cheap, called every frame.
     virtual bool saveFailing() const { return false; }
+    // How many commits have reached the disk so far; the web build copies the file to the browser's
+    // storage after each. Cheap, called every frame.
+    virtual uint64_t commitCount() const { return 0; }
 };
 
 // Heterogeneous lookup so that reads with a string_view key allocate nothing.
@@ -161,6 +164,7 @@ public:
     bool close();
     // True while the backend keeps failing to save.
     bool saveFailing() const { return backend_ && backend_->saveFailing(); }
+    uint64_t commitCount() const { return backend_ ? backend_->commitCount() : 0; }
 
 private:
     // One key's value plus the bookkeeping that lets a steady frame run without allocating.

@@ -1,5 +1,7 @@
 #include "platform/sqlite_store_backend.h"
 
+#include "base/decimal_parse.h"
+
 #include "platform/log.h"
 #include "platform/sqlite_profile_check.h"
 
@@ -103,9 +105,7 @@ std::optional<double> numberInText(std::string_view text) {
     text = trimmed(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     double number = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || std::isnan(number))
-        return std::nullopt;
+    if (!parseDecimal(text, number) || std::isnan(number)) return std::nullopt;
     return number;
 }
 
@@ -434,6 +434,7 @@ void SqliteStoreBackend::runWriter() {
                                       failuresInRow));
             failuresInRow = 0;
             saveFailing_ = false;
+            ++commits_;
             lastError.clear();
             retryDelay = kFirstRetryDelay;
             work.clear();

@@ -62,6 +62,7 @@ public:
     // Stops the writer after its last attempts; false when changes were given up.
     bool close() override;
     bool saveFailing() const override { return saveFailing_; }
+    uint64_t commitCount() const override { return commits_; }
 
 private:
     friend ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
@@ -113,6 +114,7 @@ private:
     bool retryNow_ = false;
     bool changesLost_ = false;
     std::atomic<bool> saveFailing_ = false; // three attempts in a row have failed
+    std::atomic<uint64_t> commits_ = 0;
     uint64_t attemptsStarted_ = 0;
     uint64_t lastFailedAttempt_ = 0;
     std::thread writer_;
