@@ -11,7 +11,7 @@
 #include "platform/settings.h"
 #include "platform/system_info.h"
 #include "platform/timers.h"
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 
 #include <filesystem>
 #include <memory>

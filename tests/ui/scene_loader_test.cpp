@@ -3,7 +3,7 @@
 
 #include "support/temp_folder.h"
 #include "platform/log.h"
-#include "shell/offline_services.h"
+#include "runtime/offline_services.h"
 #include "ui/scene.h"
 #include "ui/scene_loader.h"
 

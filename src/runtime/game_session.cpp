@@ -1,11 +1,11 @@
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "platform/timers.h"
-#include "shell/controller_types.h"
+#include "runtime/controller_types.h"
 
 namespace grumb {
 

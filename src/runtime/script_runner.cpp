@@ -1,8 +1,8 @@
-#include "shell/script_runner.h"
+#include "runtime/script_runner.h"
 
 #include "platform/http_client.h"
 #include "platform/services.h"
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 #include "ui/markup.h"
 #include "ui/pointer_dispatch.h"
 

@@ -1,4 +1,4 @@
-#include "shell/controller_types.h"
+#include "runtime/controller_types.h"
 
 #include "boxes/box_info.h"
 #include "boxes/box_signals.h"
