@@ -2,6 +2,7 @@
 
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
+#include "app/window_input.h"
 
 #include <SDL.h>
 
@@ -9,31 +10,6 @@
 #include <chrono>
 
 namespace grumb {
-
-namespace {
-
-std::optional<Key> keyOf(SDL_Keycode code) {
-    switch (code) {
-    case SDLK_DELETE:
-        return Key::Delete;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -67,19 +43,11 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
         host.system().screenHeight = height;
         SDL_StartTextInput();
 
-        auto toCanvas = [&](float px, float py) {
-            const float scale = static_cast<float>(width) / session.scene().canvas.w;
-            return Vec2{px / scale, session.scene().canvas.h - py / scale};
-        };
         int windowW = 0;
         int windowH = 0;
         SDL_GetWindowSize(window, &windowW, &windowH);
-        auto mouseToPixels = [&](int x, int y) {
-            // Mouse coordinates are in window points; the renderer may have more pixels (high DPI).
-            const float kx = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1.0f;
-            const float ky = windowH > 0 ? static_cast<float>(height) / static_cast<float>(windowH) : 1.0f;
-            return toCanvas(static_cast<float>(x) * kx, static_cast<float>(y) * ky);
-        };
+        WindowInput input(session);
+        input.setSizes(width, height, windowW, windowH);
 
         auto last = std::chrono::steady_clock::now();
         const auto begin = last;
@@ -87,6 +55,7 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
         while (running) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (input.handle(e)) continue;
                 switch (e.type) {
                 case SDL_QUIT:
                     running = false;
@@ -96,38 +65,10 @@ int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) 
                         SDL_GetRendererOutputSize(renderer, &width, &height);
                         SDL_GetWindowSize(window, &windowW, &windowH);
                         session.setScreenSize(width, height);
+                        input.setSizes(width, height, windowW, windowH);
                         host.system().screenWidth = width;
                         host.system().screenHeight = height;
                     }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) session.pointerDown(mouseToPixels(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) session.pointerUp(mouseToPixels(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    session.pointerMove(mouseToPixels(e.motion.x, e.motion.y));
-                    break;
-                case SDL_FINGERDOWN:
-                    session.pointerDown(
-                        toCanvas(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height)));
-                    break;
-                case SDL_FINGERUP:
-                    session.pointerUp(
-                        toCanvas(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height)));
-                    break;
-                case SDL_FINGERMOTION:
-                    session.pointerMove(
-                        toCanvas(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height)));
-                    break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (e.key.repeat == 0 || e.key.keysym.sym == SDLK_BACKSPACE)
-                        if (const auto key = keyOf(e.key.keysym.sym)) session.key(*key, e.type == SDL_KEYDOWN);
-                    break;
-                case SDL_TEXTINPUT:
-                    session.typeText(e.text.text);
                     break;
                 default:
                     break;
