@@ -68,8 +68,7 @@ public:
     Rect canvas{0, 0, 720, 1280};
     void layout() { layoutTree(*root_, canvas); }
 
-    // One call from a button or an animation event, delivered at the start of the next frame.
-    void queueCall(MethodCall call) { queuedCalls_.push_back(std::move(call)); }
+    // Delivers the calls of the animation events fired last frame (at the start of a frame).
     void deliverQueuedCalls();
 
     void startControllers();
