@@ -28,7 +28,7 @@ std::map<int, int> drawNewFighters(GameFixture& game, int tier, int draws) {
     box.Taps = 2; // the reward item of a box
     box.TipLutta = static_cast<float>(tier);
     for (int d = 0; d < draws; ++d) {
-        for (int i = 0; i < 200 && reward.Tips == 0.0f; ++i) game.frames(1);
+        game.framesUntil([&] { return reward.Tips != 0.0f; }, "the reward's draw", 200);
         EXPECT_EQ(reward.Tips, 1.0f) << "draw " << d;
         const keys::Fighter* fighter = reward.portrait();
         if (!fighter) break;
@@ -123,14 +123,15 @@ TEST(Summary, CardsEnterInTurnCoinsFirstAndTheRewardAfterTheLastPowerPoints) {
     const std::string cards = "Canvas/BoxOpening/Final/Cards/";
     const std::vector<std::string> names = {"Coin", "Point1", "Point2", "Point3", "Point4", "Point5", "NewGrumb"};
     std::vector<std::string> entered;
-    for (int frame = 0; frame < 600 && entered.size() < names.size(); ++frame) {
+    const auto noteEnteredCards = [&] {
         for (const std::string& name : names) {
             const Node& card = game.node(cards + name);
             const bool started = card.animation->playing || card.opacity > 0.0f;
             if (started && std::find(entered.begin(), entered.end(), name) == entered.end()) entered.push_back(name);
         }
         game.frames(1);
-    }
+    };
+    game.stepsUntil([&] { return entered.size() >= names.size(); }, noteEnteredCards, "every card to enter");
     EXPECT_EQ(entered, names);
     EXPECT_FALSE(game.node(cards + "Point6").active);
     EXPECT_FALSE(game.node(cards + "Star").active);
