@@ -1,8 +1,8 @@
 #include "platform/curl_http_client.h"
 #include "server/local_sockets.h"
 #include "server/publishing_server.h"
-#include "support/temp_folder.h"
 #include "server/test_certificate.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,9 +1,9 @@
 // Loading small scene folders written on the spot: one that loads, and each kind of mistake a scene
 // author can make, which must come back as one clear error instead of a crash.
 
-#include "support/temp_folder.h"
 #include "platform/log.h"
 #include "runtime/offline_services.h"
+#include "support/temp_folder.h"
 #include "ui/scene.h"
 #include "ui/scene_loader.h"
 
