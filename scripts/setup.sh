@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
     libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format python3
 )
 
 missing=()
