@@ -10,6 +10,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: no display found, so no window can open." >&2
     echo "run: to play without a window, write a script and use:" >&2
     echo "     build/dev/grumb --headless --script FILE   (see the README)" >&2
+    echo "run: or play in a virtual display (Xvfb, installed by scripts/setup.sh) and watch it with a" >&2
+    echo "     VNC viewer, or just script the real window there:" >&2
+    echo "     Xvfb :99 -screen 0 1280x1600x24 &   DISPLAY=:99 scripts/run.sh" >&2
+    echo "     DISPLAY=:99 build/dev/grumb --script FILE --width 450 --height 800   (taps become mouse events)" >&2
     exit 1
 fi
 

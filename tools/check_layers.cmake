@@ -3,7 +3,7 @@
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
 # its sources. A file may include its own layer's folders and those of the layers below it; only the
 # platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# cpp-httplib. Every .cpp under src/ must be listed. Prints every problem, then fails if there was one.
+# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Prints every problem, then fails if there was one.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -70,9 +70,9 @@ foreach(file ${files})
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))
                 set(reason "includes <${name}>: only the platform layer's .cpp files see SQLite and libcurl")
             endif()
-        elseif(name MATCHES "^httplib")
+        elseif(name MATCHES "^(httplib|openssl/)")
             if(NOT layer STREQUAL "server")
-                set(reason "includes <${name}>: only the server sees cpp-httplib")
+                set(reason "includes <${name}>: only the server sees OpenSSL and cpp-httplib")
             endif()
         endif()
         if(NOT reason STREQUAL "")

@@ -12,7 +12,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     bool headless = false, listBindings = false, validate = false, version = false;
     std::string script, profile, settings, server, lang;
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
-    app.add_option("--script", script, "Headless script to run");
+    app.add_option("--script", script, "Script to run (headless, or in the window without --headless)");
     app.add_option("--profile", profile, "Profile database (default: in the user's data folder)");
     app.add_option("--settings", settings, "Settings file (default: in the user's config folder)");
     app.add_option("--server", server, "Address of the publishing server, e.g. http://127.0.0.1:8080");
@@ -21,8 +21,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--fps", o.fps, "Frames per second of simulated time (headless)")->check(CLI::Range(1, 1000));
     app.add_flag("--realtime", o.realtime, "Pace a headless run to the wall clock");
     app.add_flag("--dev", o.development, "Development build: test grants, sound off, Delete wipes the profile");
-    app.add_option("--width", o.width, "Headless screen width in pixels")->check(CLI::Range(90, 4096));
-    app.add_option("--height", o.height, "Headless screen height in pixels")->check(CLI::Range(160, 8192));
+    app.add_option("--width", o.width, "Screen width in pixels of a scripted run")->check(CLI::Range(90, 4096));
+    app.add_option("--height", o.height, "Screen height in pixels of a scripted run")->check(CLI::Range(160, 8192));
     app.add_flag("--list-bindings", listBindings, "Print every button and animation-event binding");
     app.add_flag("--validate", validate, "Load every asset and scene file and report problems");
     app.add_flag("--version", version, "Print the app's version text");
@@ -56,6 +56,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             result.exitCode = 2;
             result.message = "--headless needs --script FILE\n";
         }
+    } else if (modes == 0 && !script.empty()) {
+        // A script without --headless plays in the real window (the window test does this).
+        o.mode = RunMode::WindowScript;
     }
     return result;
 }

@@ -8,7 +8,7 @@
 
 namespace grumb {
 
-enum class RunMode { Window, Headless, ListBindings, Validate, Version };
+enum class RunMode { Window, Headless, WindowScript, ListBindings, Validate, Version };
 
 // What the command line asked for.
 struct Options {
@@ -23,7 +23,7 @@ struct Options {
     int fps = 60;
     bool realtime = false;
     bool development = false;
-    int width = 720; // headless screen size in pixels
+    int width = 720; // screen size in pixels of a scripted run
     int height = 1280;
 };
 

@@ -39,6 +39,11 @@ GameHost::~GameHost() {
     if (store_) store_->flush();
 }
 
+bool GameHost::closeProfile() {
+    session_.reset();
+    return !store_ || store_->close();
+}
+
 std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::filesystem::path& assetsDir, Log& log,
                                            std::unique_ptr<Audio> audio, std::string& error,
                                            std::vector<std::string>& notices) {

@@ -31,6 +31,8 @@ public:
     ~GameHost();
 
     GameSession& session() { return *session_; }
+    // Ends the session and saves what is left; false when changes could not be saved.
+    bool closeProfile();
     ProfileStore& store() { return *store_; }
     Services& services() { return *services_; }
     const Settings& settings() const { return settings_; }

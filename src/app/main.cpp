@@ -52,11 +52,29 @@ std::unique_ptr<grumb::GameHost> startGame(const grumb::Options& options, const 
     return host;
 }
 
+// Exit status of a run whose own work went well but whose last changes could not be saved.
+constexpr int kExitUnsaved = 3;
+
+// Saves what is left; a run that could not save its changes does not end with status 0.
+int closeGame(grumb::GameHost& host, int code, grumb::Log& log) {
+    if (host.closeProfile()) return code;
+    log.error("Some changes to the profile could not be saved (see above).");
+    return code == 0 ? kExitUnsaved : code;
+}
+
 int runHeadless(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
-    std::ifstream script(options.script);
+    // A directory or a device (/dev/zero) is no script; a pipe is.
+    std::error_code statError;
+    const auto type = std::filesystem::status(options.script, statError).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
+        log.error("cannot read the script " + options.script.string() +
+                  (statError ? ": " + statError.message() : ": it is not a file"));
+        return grumb::ScriptRunner::kNotAScript;
+    }
+    std::ifstream script(options.script, std::ios::binary);
     if (!script) {
         log.error("cannot read the script " + options.script.string());
-        return 2;
+        return grumb::ScriptRunner::kNotAScript;
     }
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;
@@ -85,13 +103,28 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
     }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(target);
+    return closeGame(*host, code, log);
+}
+
+int runWindowScript(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
+    std::ifstream script(options.script);
+    if (!script) {
+        log.error("cannot read the script " + options.script.string());
+        return 2;
+    }
+    auto host = startGame(options, assets, log, nullptr);
+    if (!host) return 1;
+    std::string error;
+    const int code =
+        grumb::runWindowScript(*host, assets, log, script, options.width, options.height, options.fps, error);
+    if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
     return code;
 }
 
 int runWindowed(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
     auto host = startGame(options, assets, log, std::make_unique<grumb::SdlAudio>(assets / "sounds", log));
     if (!host) return 1;
-    return grumb::runWindow(*host, assets, log);
+    return closeGame(*host, grumb::runWindow(*host, assets, log), log);
 }
 
 } // namespace
@@ -121,6 +154,8 @@ int main(int argc, char** argv) {
         return grumb::listBindings(assets, std::cout, log);
     case grumb::RunMode::Headless:
         return runHeadless(options, assets, log);
+    case grumb::RunMode::WindowScript:
+        return runWindowScript(options, assets, log);
     default:
         return runWindowed(options, assets, log);
     }

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,9 @@ PictureCache::~PictureCache() {
     for (auto& [name, source] : sources_)
         for (const Sized& sized : source.textures)
             if (sized.texture) SDL_DestroyTexture(sized.texture);
+    for (auto& [name, source] : sources_)
+        for (const Sliced& sliced : source.sliced)
+            if (sliced.parts.texture) SDL_DestroyTexture(sliced.parts.texture);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -106,6 +110,53 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     s.textures.push_back({w, h, texture});
     return texture ? texture : placeholder();
+}
+
+const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPerUnit, const float slice[4]) {
+    Source& s = source(name);
+    if (!s.found || s.natural.x <= 0 || s.natural.y <= 0) {
+        // The placeholder has no padding: its inner 30 pixels are drawn whole.
+        placeholderSliced_ = {placeholder(), {30, 0, 0}, {30, 0, 0}};
+        return placeholderSliced_;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(s.natural.x * pixelsPerUnit)));
+    const int h = std::max(1, static_cast<int>(std::lround(s.natural.y * pixelsPerUnit)));
+    for (const Sliced& sliced : s.sliced)
+        if (sliced.w == w && sliced.h == h && sliced.pixelsPerUnit == pixelsPerUnit &&
+            std::equal(slice, slice + 4, sliced.slice))
+            return sliced.parts;
+
+    Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}};
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (surface) {
+        // The rasteriser may round the size down by a pixel; the borders follow what came out.
+        auto pixels = [](float units, float perUnit, int limit) {
+            return std::clamp(static_cast<int>(std::lround(units * perUnit)), 0, limit);
+        };
+        const float perX = static_cast<float>(surface->w) / s.natural.x;
+        const float perY = static_cast<float>(surface->h) / s.natural.y;
+        SlicedTexture& p = made.parts;
+        p.cols[0] = pixels(slice[0], perX, surface->w);
+        p.cols[2] = pixels(slice[2], perX, surface->w - p.cols[0]);
+        p.cols[1] = surface->w - p.cols[0] - p.cols[2];
+        p.rows[0] = pixels(slice[3], perY, surface->h);
+        p.rows[2] = pixels(slice[1], perY, surface->h - p.rows[0]);
+        p.rows[1] = surface->h - p.rows[0] - p.rows[2];
+        if (SDL_Surface* padded = padSlicedSurface(surface, p.cols, p.rows)) {
+            p.texture = SDL_CreateTextureFromSurface(renderer_, padded);
+            SDL_FreeSurface(padded);
+        }
+        SDL_FreeSurface(surface);
+    }
+    if (made.parts.texture) {
+        SDL_SetTextureBlendMode(made.parts.texture, SDL_BLENDMODE_BLEND);
+    } else {
+        log_.warning("cannot draw picture \"" + std::string(name) + "\"");
+    }
+    s.sliced.push_back(made);
+    return s.sliced.back().parts;
 }
 
 } // namespace grumb

@@ -42,37 +42,6 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     texts_.endFrame();
 }
 
-void SceneRenderer::drawSliced(SDL_Texture* texture, const SDL_FPoint& natural, const float slice[4],
-                               const SDL_FRect& dst) {
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    if (natural.x <= 0 || natural.y <= 0) return;
-    const float sx = static_cast<float>(tw) / natural.x; // texture pixels per picture unit
-    const float sy = static_cast<float>(th) / natural.y;
-    // Borders on screen keep their size in canvas units, shrunk when the box is too small.
-    float l = slice[0] * scale_, b = slice[1] * scale_, r = slice[2] * scale_, t = slice[3] * scale_;
-    const float fitX = (l + r) > dst.w ? dst.w / (l + r) : 1.0f;
-    const float fitY = (t + b) > dst.h ? dst.h / (t + b) : 1.0f;
-    l *= fitX;
-    r *= fitX;
-    t *= fitY;
-    b *= fitY;
-    const float srcX[4] = {0, slice[0] * sx, static_cast<float>(tw) - slice[2] * sx, static_cast<float>(tw)};
-    const float srcY[4] = {0, slice[3] * sy, static_cast<float>(th) - slice[1] * sy, static_cast<float>(th)};
-    const float dstX[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-    const float dstY[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            SDL_Rect src{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
-                         static_cast<int>(srcX[col + 1] - srcX[col]), static_cast<int>(srcY[row + 1] - srcY[row])};
-            SDL_FRect d{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
-            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            SDL_RenderCopyF(renderer_, texture, &src, &d);
-        }
-    }
-}
-
 void SceneRenderer::drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint) {
     // A fan of triangles from the centre, clockwise from the top, covering `amount` of the circle.
     const int segments = std::max(1, static_cast<int>(std::ceil(amount * 48.0f)));
@@ -118,14 +87,18 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         return;
     }
     const bool sliced = image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
-    SDL_FPoint natural{0, 0};
-    int wantW = static_cast<int>(std::ceil(dst.w));
-    int wantH = static_cast<int>(std::ceil(dst.h));
     if (sliced) {
-        natural = pictures_.naturalSize(image.picture);
-        wantW = static_cast<int>(std::ceil(natural.x * scale_));
-        wantH = static_cast<int>(std::ceil(natural.y * scale_));
+        // Borders keep their size in canvas units; the parts are placed on whole pixels.
+        const SlicedTexture& parts = pictures_.sliced(image.picture, scale_, image.slice);
+        if (!parts.texture) return;
+        SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
+        SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
+        drawNineSlice(renderer_, parts, dst);
+        return;
     }
+    SDL_FPoint natural{0, 0};
+    const int wantW = static_cast<int>(std::ceil(dst.w));
+    const int wantH = static_cast<int>(std::ceil(dst.h));
     SDL_Texture* texture = pictures_.get(image.picture, wantW, wantH, &natural);
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
@@ -134,10 +107,6 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         const float k = std::min(dst.w / natural.x, dst.h / natural.y);
         const float w = natural.x * k, h = natural.y * k;
         dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-    }
-    if (sliced) {
-        drawSliced(texture, natural, image.slice, dst);
-        return;
     }
     int tw = 0;
     int th = 0;
@@ -204,9 +173,31 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
         }
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
+        const Vec2 s = node.layout.scale;
+        const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash);
     }
-    for (const auto& child : node.children()) drawNode(*child, opacity);
+    SDL_Rect outerClip{0, 0, 0, 0};
+    const bool clipped = node.clipsChildren;
+    if (clipped) {
+        const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+        if (hadClip) SDL_RenderGetClipRect(renderer_, &outerClip);
+        const SDL_Rect own{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                           static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+                           static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+        SDL_Rect inner = own;
+        if (hadClip && !SDL_IntersectRect(&own, &outerClip, &inner)) inner = {0, 0, 0, 0};
+        if (!hadClip) outerClip = {0, 0, 0, 0};
+        SDL_RenderSetClipRect(renderer_, &inner);
+    }
+    // Children in drawing order, collected into a buffer kept for this depth of the tree.
+    if (drawOrder_.size() <= treeDepth_) drawOrder_.resize(treeDepth_ + 1);
+    std::vector<Node*>& children = drawOrder_[treeDepth_];
+    childrenInDrawOrder(node, children);
+    ++treeDepth_;
+    for (const Node* child : children) drawNode(*child, opacity);
+    --treeDepth_;
+    if (clipped) SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
     if (pressedHere) pressFactor_ = 1.0f;
 }
 

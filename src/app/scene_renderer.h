@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace grumb {
 
@@ -28,7 +30,6 @@ public:
 private:
     void drawNode(const Node& node, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
-    void drawSliced(SDL_Texture* texture, const SDL_FPoint& natural, const float slice[4], const SDL_FRect& dst);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint);
     SDL_FRect toPixels(const Rect& canvasRect) const;
 
@@ -42,6 +43,8 @@ private:
     const Node* pressed_ = nullptr; // the button a finger holds, drawn slightly smaller
     float pressFactor_ = 1.0f;
     SDL_FPoint pressCentre_{0, 0};
+    std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
+    size_t treeDepth_ = 0;
 };
 
 } // namespace grumb

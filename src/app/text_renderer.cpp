@@ -9,9 +9,8 @@
 
 namespace grumb {
 
-namespace {
-
-struct Piece {
+// The laid-out pieces of a text; outside the unnamed namespace because the renderer's Layout holds them.
+struct TextPiece {
     std::string text;
     TTF_Font* font;
     TTF_Font* outlineFont;
@@ -23,12 +22,17 @@ struct Piece {
     int x = 0;
 };
 
-struct Line {
-    std::vector<Piece> pieces;
+struct TextLine {
+    std::vector<TextPiece> pieces;
     int width = 0;
     int ascent = 0;
     int height = 0;
 };
+
+namespace {
+
+using Piece = TextPiece;
+using Line = TextLine;
 
 SDL_Color toSdl(const Color& c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -97,17 +101,28 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold, int outline) {
     return f;
 }
 
-SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& markup, int boxW, int boxH,
-                                 float pixelsPerUnit, int& texW, int& texH) {
+struct TextRenderer::Layout {
+    std::vector<TextLine> lines;
+    int outlinePx = 0;
+    int widest = 0;
+    int totalH = 0;
+    bool fits = true;
+};
+
+TextRenderer::Layout TextRenderer::layout(const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                                          float pixelsPerUnit) {
     const std::vector<TextRun> runs = parseMarkup(markup);
     const float baseSize = style.autoFit && style.autoFitMax > 0.0f ? style.autoFitMax : style.fontSize;
     const float minSize = style.autoFit ? std::min(style.autoFitMin, baseSize) : baseSize;
+    // A text that does not fit its box even at its smallest size shrinks further rather than spill
+    // out of it, down to this floor; lines only ever break between words.
+    const float floorSize = std::min(minSize, baseSize * kOverflowFloor);
 
-    std::vector<Line> lines;
-    int outlinePx = 0;
-    for (float size = baseSize;; size = std::max(minSize, size * 0.92f)) {
+    Layout out;
+    std::vector<Line>& lines = out.lines;
+    for (float size = baseSize;; size = std::max(floorSize, size * 0.92f)) {
         const float ratio = size / baseSize;
-        outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit * 0.06f))) : 0;
+        out.outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit * 0.06f))) : 0;
         lines.assign(1, Line{});
         bool wrapped = false; // the current line began where the previous one wrapped
         for (const TextRun& run : runs) {
@@ -123,7 +138,7 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
                     wrapped = false;
                     continue;
                 }
-                Piece piece{std::move(word), f, outlinePx ? font(px, style.bold, outlinePx) : nullptr, toSdl(c),
+                Piece piece{std::move(word), f, out.outlinePx ? font(px, style.bold, out.outlinePx) : nullptr, toSdl(c),
                             run.italic};
                 piece.width = measure(f, piece.text, run.italic);
                 piece.ascent = TTF_FontAscent(f);
@@ -132,14 +147,18 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
                 // Spaces where a line breaks are dropped, as are spaces that would start the next line.
                 if (spaces && lines.back().pieces.empty() && wrapped) continue;
                 Line& line = lines.back();
-                if (style.wrap && !line.pieces.empty() && line.width + piece.width > boxW) {
-                    if (spaces) {
-                        lines.emplace_back();
-                        wrapped = true;
-                        continue;
-                    }
+                // A break only where the previous piece ended with a space: a word split into runs
+                // (a coloured letter, say) stays on one line.
+                const bool breakable =
+                    !line.pieces.empty() && !line.pieces.back().text.empty() && line.pieces.back().text.back() == ' ';
+                const int trailing = static_cast<int>(piece.text.size() - (piece.text.find_last_not_of(' ') + 1));
+                const int inkWidth = trailing > 0 && !spaces
+                                         ? measure(f, piece.text.substr(0, piece.text.size() - trailing), run.italic)
+                                         : piece.width;
+                if (style.wrap && breakable && line.width + inkWidth > boxW) {
                     lines.emplace_back();
                     wrapped = true;
+                    if (spaces) continue;
                 }
                 Line& target = lines.back();
                 piece.x = target.width;
@@ -149,21 +168,62 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
                 target.pieces.push_back(std::move(piece));
             }
         }
-        int totalH = 0;
-        int widest = 0;
+        out.totalH = 0;
+        out.widest = 0;
         for (Line& line : lines) {
+            // Trailing spaces take no room: they neither widen the line nor shift its alignment.
+            while (!line.pieces.empty()) {
+                Piece& last = line.pieces.back();
+                const size_t end = last.text.find_last_not_of(' ');
+                if (end == std::string::npos) {
+                    line.width = last.x;
+                    line.pieces.pop_back();
+                    continue;
+                }
+                if (end + 1 < last.text.size()) {
+                    last.text.resize(end + 1);
+                    last.width = measure(last.font, last.text, last.italic);
+                    line.width = last.x + last.width;
+                }
+                break;
+            }
             if (line.height == 0) {
                 TTF_Font* f = font(static_cast<int>(size * pixelsPerUnit), style.bold, 0);
                 line.height = f ? TTF_FontLineSkip(f) : 0;
                 line.ascent = f ? TTF_FontAscent(f) : 0;
             }
-            totalH += line.height;
-            widest = std::max(widest, line.width);
+            out.totalH += line.height;
+            out.widest = std::max(out.widest, line.width);
         }
-        const bool fits = totalH <= boxH + 1 && widest <= boxW + 1;
-        if (!style.autoFit || fits || size <= minSize) break;
+        out.fits = out.totalH <= boxH + 1 && out.widest + 2 * out.outlinePx <= boxW + 1;
+        const bool shrinkable = style.autoFit || !out.fits;
+        if (!shrinkable || out.fits || size <= floorSize) break;
     }
+    return out;
+}
 
+TextRenderer::Measure TextRenderer::measureText(const TextComponent& style, const std::string& markup, float boxW,
+                                                float boxH, float pixelsPerUnit) {
+    Measure m;
+    if (!regular_) return m;
+    const Layout l = layout(style, markup, static_cast<int>(std::lround(boxW * pixelsPerUnit)),
+                            static_cast<int>(std::lround(boxH * pixelsPerUnit)), pixelsPerUnit);
+    m.width = static_cast<float>(l.widest + 2 * l.outlinePx) / pixelsPerUnit;
+    m.height = static_cast<float>(l.totalH + 2 * l.outlinePx) / pixelsPerUnit;
+    m.fits = l.fits;
+    for (const Line& line : l.lines) {
+        std::string text;
+        for (const Piece& piece : line.pieces) text += piece.text;
+        m.lines.push_back(std::move(text));
+    }
+    return m;
+}
+
+SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                                 float pixelsPerUnit, int& texW, int& texH) {
+    const Layout laid = layout(style, markup, boxW, boxH, pixelsPerUnit);
+    const std::vector<Line>& lines = laid.lines;
+    const int outlinePx = laid.outlinePx;
     int totalH = 0;
     int widest = 0;
     for (const Line& line : lines) {
@@ -208,12 +268,12 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
 }
 
 void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-                        float pixelsPerUnit, float opacity) {
-    if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f) return;
+                        float pixelsPerUnit, float opacity, float squash) {
+    if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f || squash <= 0.0f) return;
     // Texts on scaling elements (turning cards) are laid out at a stepped scale and stretched to the
     // exact one, so that a smooth animation does not re-render them every frame.
     const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
-    const int unitW = static_cast<int>(std::lround(box.w / pixelsPerUnit));
+    const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
     const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
     Entry& entry = cache_[owner];
     if (!entry.texture || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
@@ -231,7 +291,7 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     entry.lastUsed = frame_;
     if (!entry.texture) return;
     const float stretch = pixelsPerUnit / stepped;
-    const float w = static_cast<float>(entry.texW) * stretch;
+    const float w = static_cast<float>(entry.texW) * stretch * squash;
     const float h = static_cast<float>(entry.texH) * stretch;
     const float x = style.align == TextAlign::Left    ? box.x
                     : style.align == TextAlign::Right ? box.x + box.w - w

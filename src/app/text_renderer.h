@@ -9,11 +9,13 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace grumb {
 
 class Log;
 class Node;
+struct TextLine;
 
 // Draws text elements with their markup (colour, size, italics), word wrap, alignment and
 // shrink-to-fit. Each node's rendered text is kept as a texture until its text, style or size changes.
@@ -26,8 +28,22 @@ public:
 
     bool ready() const { return regular_ != nullptr; }
     // Draws `markup` styled by `style` inside `box` (pixels). `pixelsPerUnit` converts canvas units.
+    // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
+    // would be unturned and squashed with it, so that turning never re-wraps it.
     void draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-              float pixelsPerUnit, float opacity);
+              float pixelsPerUnit, float opacity, float squash = 1.0f);
+    // How `markup` lays out in a box of `boxW` x `boxH` canvas units: its lines (as plain text, markup
+    // removed), its size in canvas units and whether it fits, after any shrinking.
+    struct Measure {
+        std::vector<std::string> lines;
+        float width = 0.0f;
+        float height = 0.0f;
+        bool fits = true;
+    };
+    Measure measureText(const TextComponent& style, const std::string& markup, float boxW, float boxH,
+                        float pixelsPerUnit);
+    // A text that does not fit at its smallest size may shrink down to this share of its size.
+    static constexpr float kOverflowFloor = 0.55f;
     // Drops textures not drawn for a while.
     void endFrame();
 
@@ -43,7 +59,9 @@ private:
         int texH = 0;
         uint64_t lastUsed = 0;
     };
+    struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);
+    Layout layout(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit);
     SDL_Texture* build(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit,
                        int& texW, int& texH);
 

@@ -3,90 +3,228 @@
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
 #include "app/window_input.h"
+#include "runtime/script_runner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace grumb {
 
-int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log.error(std::string("no display available (") + SDL_GetError() +
-                  "). To run without a window use: grumb --headless --script FILE");
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Grumb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 900,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        log.error(std::string("cannot open a window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        log.error(std::string("cannot draw into the window: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        return 1;
-    }
-    {
-        SceneRenderer sceneRenderer(renderer, assetsDir, log);
-        GameSession& session = host.session();
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer, &width, &height);
-        session.setScreenSize(width, height);
-        host.system().screenWidth = width;
-        host.system().screenHeight = height;
-        SDL_StartTextInput();
+namespace {
 
-        int windowW = 0;
-        int windowH = 0;
-        SDL_GetWindowSize(window, &windowW, &windowH);
-        WindowInput input(session);
-        input.setSizes(width, height, windowW, windowH);
+// The game's window: its renderer, the scene drawn into it, and the input events it turns into
+// the session's pointer and key calls.
+class GameWindow {
+public:
+    GameWindow(GameHost& host, Log& log) : host_(host), session_(host.session()), log_(log), input_(session_) {}
+    ~GameWindow() {
+        scene_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
 
-        auto last = std::chrono::steady_clock::now();
-        const auto begin = last;
-        bool running = true;
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (input.handle(e)) continue;
-                switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GetRendererOutputSize(renderer, &width, &height);
-                        SDL_GetWindowSize(window, &windowW, &windowH);
-                        session.setScreenSize(width, height);
-                        input.setSizes(width, height, windowW, windowH);
-                        host.system().screenWidth = width;
-                        host.system().screenHeight = height;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
-            const auto now = std::chrono::steady_clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-            session.step(dt);
-            sceneRenderer.setClock(std::chrono::duration<double>(now - begin).count());
-            sceneRenderer.render(session.scene(), width, height);
-            SDL_RenderPresent(renderer);
+    // Opens the window (`width` x `height` points, high DPI allowed unless `exactPixels`); false
+    // with the reason logged when there is no display.
+    bool open(const std::filesystem::path& assetsDir, int width, int height, bool exactPixels, bool vsync) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log_.error(std::string("no display available (") + SDL_GetError() +
+                       "). To run without a window use: grumb --headless --script FILE");
+            return false;
         }
-        SDL_StopTextInput();
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (exactPixels ? 0u : static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
+        window_ = SDL_CreateWindow("Grumb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window_) {
+            log_.error(std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            log_.error(std::string("cannot draw into the window: ") + SDL_GetError());
+            return false;
+        }
+        scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log_);
+        resized();
+        SDL_StartTextInput();
+        return true;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+
+    const char* rendererName() const {
+        SDL_RendererInfo info;
+        return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
+    }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+
+    // Handles every queued event; false once the window was closed.
+    bool pumpEvents() {
+        bool running = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) running = handle(e) && running;
+        return running;
+    }
+
+    void draw(double clock) {
+        scene_->setClock(clock);
+        scene_->render(session_.scene(), width_, height_);
+    }
+
+    // Where a canvas point is in window coordinates (what mouse events carry).
+    SDL_Point toWindow(Vec2 canvas) const {
+        const float scale = static_cast<float>(width_) / session_.scene().canvas.w;
+        const float kx = width_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(width_) : 1.0f;
+        const float ky = height_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(height_) : 1.0f;
+        return {static_cast<int>(std::lround(canvas.x * scale * kx)),
+                static_cast<int>(std::lround((session_.scene().canvas.h - canvas.y) * scale * ky))};
+    }
+
+private:
+    void resized() {
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        SDL_GetWindowSize(window_, &windowW_, &windowH_);
+        session_.setScreenSize(width_, height_);
+        input_.setSizes(width_, height_, windowW_, windowH_);
+        host_.system().screenWidth = width_;
+        host_.system().screenHeight = height_;
+    }
+
+    bool handle(const SDL_Event& e) {
+        if (input_.handle(e)) return true;
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    GameHost& host_;
+    GameSession& session_;
+    Log& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    WindowInput input_;
+    std::unique_ptr<SceneRenderer> scene_;
+    int width_ = 0;
+    int height_ = 0;
+    int windowW_ = 0;
+    int windowH_ = 0;
+};
+
+// Puts a mouse event for a canvas point into the window's event queue, as the display server would.
+void pushMouse(const GameWindow& window, Uint32 type, Vec2 canvas) {
+    const SDL_Point at = window.toWindow(canvas);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = at.x;
+        e.motion.y = at.y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = at.x;
+        e.button.y = at.y;
+    }
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
+    GameWindow window(host, log);
+    if (!window.open(assetsDir, 450, 900, false, true)) return 1;
+    auto last = std::chrono::steady_clock::now();
+    const auto begin = last;
+    bool toldSaveFailing = false;
+    bool shownSaveBox = false;
+    while (window.pumpEvents()) {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+        last = now;
+        host.session().step(dt);
+        if (host.store().saveFailing() != toldSaveFailing) {
+            toldSaveFailing = !toldSaveFailing;
+            // The title stays on while saving fails; the box says it once.
+            SDL_SetWindowTitle(window.window(), toldSaveFailing ? "Grumb — progress is NOT being saved" : "Grumb");
+            if (toldSaveFailing && !shownSaveBox) {
+                shownSaveBox = true;
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Grumb",
+                                         "Your progress cannot be saved: the profile file cannot be written (see "
+                                         "the log). The game keeps trying; changes made now may be lost.",
+                                         window.window());
+            }
+        }
+        window.draw(std::chrono::duration<double>(now - begin).count());
+        SDL_RenderPresent(window.renderer());
+    }
+    SDL_StopTextInput();
     return 0;
+}
+
+int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log& log, std::istream& script, int width,
+                    int height, int fps, std::string& error) {
+    GameWindow window(host, log);
+    if (!window.open(assetsDir, width, height, true, false)) {
+        error = "cannot open the window";
+        return 1;
+    }
+    std::fprintf(stderr, "window: %dx%d pixels, renderer %s\n", window.pixelWidth(), window.pixelHeight(),
+                 window.rendererName());
+    double clock = 0.0;
+    ScriptRunner::Driver driver;
+    driver.pointerDown = [&](Vec2 p) { pushMouse(window, SDL_MOUSEBUTTONDOWN, p); };
+    driver.pointerMove = [&](Vec2 p) { pushMouse(window, SDL_MOUSEMOTION, p); };
+    driver.pointerUp = [&](Vec2 p) { pushMouse(window, SDL_MOUSEBUTTONUP, p); };
+    driver.step = [&](float dt) {
+        // The queued events first, then one frame of game time, drawn and shown: the window's own loop.
+        window.pumpEvents();
+        host.session().step(dt);
+        clock += static_cast<double>(dt);
+        window.draw(clock);
+        SDL_RenderPresent(window.renderer());
+    };
+    auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
+        // Events still queued (a press) reach the game first, as they would before the next frame.
+        window.pumpEvents();
+        window.draw(clock);
+        const int w = window.pixelWidth();
+        const int h = window.pixelHeight();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        bool ok = shot && SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                               shot->pitch) == 0;
+        if (ok) {
+            // The frame is opaque; a window's read-back may leave the alpha channel undefined.
+            for (int y = 0; y < h; ++y) {
+                auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch;
+                for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+            }
+            ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+        }
+        if (!ok) reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
+        SDL_RenderPresent(window.renderer());
+        return ok;
+    };
+    ScriptRunner runner(host.session(), fps, false, screenshot, driver);
+    const int code = runner.run(script, error);
+    SDL_StopTextInput();
+    return code;
 }
 
 } // namespace grumb

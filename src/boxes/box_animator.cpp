@@ -17,6 +17,13 @@ void BoxAnimator::set(float value) {
     playClip(*model_, value == 1.0f ? openClip_ : idleClip_);
 }
 
+void BoxAnimator::keepOpening() {
+    if (value_ != 1.0f || !model_) return;
+    const AnimationPlayerComponent* player = model_->animation.get();
+    if (player && player->current && player->current->name == openClip_) return;
+    playClip(*model_, openClip_);
+}
+
 void keepPlaying(Node& node, const std::string& clip) {
     const AnimationPlayerComponent* player = node.animation.get();
     if (player && player->playing && player->current && player->current->name == clip) return;

@@ -15,6 +15,10 @@ public:
 
     float get() const { return value_; }
     void set(float value);
+    // While the parameter reads 1 the model plays its opening clip: when another clip has taken over (the
+    // idle clip starts whenever the model is shown, also after a tap that came before it), the opening
+    // clip starts again, so the box still bursts open.
+    void keepOpening();
 
 private:
     Node* model_ = nullptr;

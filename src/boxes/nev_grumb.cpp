@@ -59,6 +59,26 @@ bool NevGrumb::owned(const keys::Fighter* fighter) const {
     return fighter && store_.getInt(fighter->key(keys::FighterKey::Activate)) == 1;
 }
 
+int NevGrumb::drawMissing(int tier) {
+    // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
+    const int highest = tier == kChromaticTier ? keys::tierSize(tier) - 1 : keys::tierSize(tier);
+    int missing = 0;
+    for (int n = 1; n <= highest; ++n) missing += owned(keys::fighter(tier, n)) ? 0 : 1;
+    if (missing == 0) return 0;
+    // The pick-th missing fighter, so every missing fighter is equally likely and is found at once.
+    int pick = random_.range(1, missing);
+    for (int n = 1; n <= highest; ++n)
+        if (!owned(keys::fighter(tier, n)) && --pick == 0) return n;
+    return 0;
+}
+
+void NevGrumb::endReward() {
+    Tips = 0.0f;
+    IdGrumb = 0;
+    drawnForBox_ = false;
+    clearPortrait();
+}
+
 void NevGrumb::unlock(const keys::Fighter& fighter) {
     const boxes::UnlockRates rates = boxes::unlockRates(tierOf(Rande));
     store_.setInt(fighter.key(keys::FighterKey::Activate), 1);
@@ -82,9 +102,12 @@ void NevGrumb::update(float) {
     for (int k = 2; k <= kChromaticTier; ++k) {
         if (open->TipLutta != static_cast<float>(k) || !opening || Tips != 0.0f) continue;
         Rande = static_cast<float>(k);
-        // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
-        const int highest = k == kChromaticTier ? keys::tierSize(k) - 1 : keys::tierSize(k);
-        if (IdGrumb == 0) IdGrumb = random_.range(1, highest);
+        // Each reward draws its own fighter: a number left from an earlier reward (of another tier, or
+        // given by the hub) is never reused.
+        if (IdGrumb == 0 || !drawnForBox_) {
+            IdGrumb = drawMissing(k);
+            drawnForBox_ = true;
+        }
     }
     if (portrait_ && !owned(portrait_)) unlock(*portrait_);
     const int shownTier = tierOf(Rande);

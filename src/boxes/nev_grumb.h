@@ -38,6 +38,8 @@ public:
     // The fighter the panel shows; nullptr = the empty portrait.
     const keys::Fighter* portrait() const { return portrait_; }
     void clearPortrait();
+    // The end of an opening: the next reward starts from nothing (no fighter shown, no number drawn).
+    void endReward();
 
     ImageComponent* Icon;
     ImageComponent* Bg;
@@ -52,6 +54,9 @@ public:
 private:
     void setPortrait(const keys::Fighter* fighter);
     bool owned(const keys::Fighter* fighter) const;
+    // A uniformly drawn number of a fighter of `tier` the player does not own (for chromatic, below the
+    // highest); 0 when every such fighter is owned.
+    int drawMissing(int tier);
     void unlock(const keys::Fighter& fighter);
 
     Services& services_;
@@ -60,6 +65,7 @@ private:
     // Sounds: 0 scroll, 1..4 the rarity stingers.
     std::vector<std::string> Clips;
     const keys::Fighter* portrait_ = nullptr;
+    bool drawnForBox_ = false; // `IdGrumb` was drawn for the running opening's reward
 };
 
 } // namespace grumb

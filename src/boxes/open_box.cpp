@@ -1,5 +1,7 @@
 #include "boxes/open_box.h"
 
+#include "platform/saturating.h"
+
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -144,6 +146,10 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void OpenBox::deriveKind() {
+    if (Shans == 0.0f && forcedRoll_ > 0.0f) {
+        Shans = forcedRoll_;
+        forcedRoll_ = 0.0f;
+    }
     while (Shans == 0.0f) Shans = random_.range(0.0f, kHighestRoll);
     TipLutta = kindForRoll(Ranges, Shans, TipLutta);
 }
@@ -176,6 +182,7 @@ void OpenBox::closedStage() {
     const boxes::BoxKind& kind = *boxes::boxKind(OpBox);
     Box[kindIndex()]->setActive(true);
     if (AniBox[kindIndex()].get() == 1.0f) {
+        AniBox[kindIndex()].keepOpening();
         Sps->setActive(true);
         keepPlaying(*SpsAni, flashClip_);
     }
@@ -224,7 +231,8 @@ void OpenBox::newFighterItem(bool hidePowerPoints) {
     Lstar->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     LnewGrumb->setActive(true);
-    Spritec[7] = everGrumb->portrait();
+    // The summary shows a fighter card only for a fighter this opening has unlocked.
+    Spritec[7] = everGrumb->Tips == 1.0f ? everGrumb->portrait() : nullptr;
     Grumb[7] = everGrumb->Rande;
 }
 
@@ -233,7 +241,8 @@ void OpenBox::starItem(bool hidePowerPoints) {
     LnewGrumb->setActive(false);
     if (hidePowerPoints) Lpoint->setActive(false);
     Lstar->setActive(true);
-    Spritec[7] = StarGrumbs->portrait();
+    // A star card only for a star reward granted (there may be nobody to find).
+    Spritec[7] = StarGrumbs->Lolic == 1.0f ? StarGrumbs->portrait() : nullptr;
     Grumb[7] = StarGrumbs->Rande;
 }
 
@@ -273,6 +282,10 @@ void OpenBox::runBigBox() {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
             starItem(true);
+        } else {
+            // A roll past every range has no reward item: nothing would lift the tap lock here, so the
+            // opening goes straight on to its summary of the coins and points.
+            Taps = 0;
         }
     }
 }
@@ -342,15 +355,14 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, store_.getInt(keys::AdFullImageBox) + 1);
+    store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
     Start->Start = 0.0f;
     Scip = 0.0f;
-    everGrumb->Tips = 0.0f;
-    everGrumb->clearPortrait();
+    everGrumb->endReward();
     StarGrumbs->Lolic = 0.0f;
     Poitos->IconSprit = nullptr;
     Poitos->GrumbSpaesh.fill(nullptr);
-    store_.setInt(keys::Luck, store_.getInt(keys::Luck) + 2);
+    store_.setInt(keys::Luck, addSaturating(store_.getInt(keys::Luck), 2));
     Spritec.fill(nullptr);
     for (size_t i = 0; i < 7; ++i) OpFinal[i]->setActive(true);
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);

@@ -46,6 +46,8 @@ public:
 
     // The press of the tap area.
     void BoxerTaps();
+    // A testing aid: the next kind roll is `roll` (above 0, at most the highest roll) instead of a draw.
+    void forceNextRoll(float roll) { forcedRoll_ = roll; }
 
     KindRanges Ranges;
     float Ani = 0.0f; // 1 once the power-point panel's animation runs for the current item
@@ -122,6 +124,7 @@ private:
     std::string cardClip_;
     std::string openSound_;
     std::array<std::string, 3> coinPictures_;
+    float forcedRoll_ = 0.0f; // 0 = draw the next roll
 };
 
 } // namespace grumb

@@ -41,7 +41,11 @@ PointGrumb::PointGrumb(ControllerContext& context)
         std::copy(watched.begin(), watched.end(), RewordGrumb.begin());
     else
         context.error("field RewordGrumb: needs the two watched panels");
-    if (!Anime->animation) context.error("field Anime: the power-point panel needs an animation player");
+    // The panel's entrance (whose end lifts the opening's tap lock) and the skip's flourish play on two
+    // players, so a skip never cuts the entrance short.
+    if (!Poinf->animation) context.error("field Poinf: the power-point panel needs an animation player");
+    if (!Anime->animation || Anime == Poinf)
+        context.error("field Anime: the skip's flourish needs its own animation player, apart from the panel's");
     context.method("Skiip", [this] { Skiip(); });
     progress_.reserve(32);
 }
@@ -72,7 +76,7 @@ bool PointGrumb::picked(const keys::Fighter* fighter) const {
 }
 
 void PointGrumb::playPanelAnimation() {
-    playClip(*Anime, panelClip_);
+    playClip(*Poinf, panelClip_);
 }
 
 void PointGrumb::writeShownFighter() {

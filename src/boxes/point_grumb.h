@@ -43,7 +43,7 @@ public:
     float RespecPoint = 0.0f; // points of the current item still to be counted up
     float MAXopet = 0.0f;     // the shown fighter's total received points
     float SkocPoin = 0.0f;    // the shown fighter's points held toward its next level
-    Node* Poinf;
+    Node* Poinf;              // the power-point panel; its player runs the entrance that drives the count-up
     Node* SkipBotton;
     Node* PoitRewardes = nullptr;
     std::array<Node*, 2> RewordGrumb{};
@@ -59,7 +59,7 @@ public:
     ImageComponent* Icon;
     const keys::Fighter* IconSprit = nullptr;
     ImageComponent* Slaiders;
-    Node* Anime;
+    Node* Anime; // the progress bar's player, for the skip's flourish
     SliderComponent* Slider;
     std::array<const keys::Fighter*, kPickSlots> GrumbSpaesh{};
     std::array<const keys::Fighter*, kListSize> GrumbVips{};

@@ -63,10 +63,23 @@ void StarGrumb::update(float) {
     if (portrait_ && starOf(portrait_) == 1.0f && Lolic == 0.0f) grant(*portrait_);
 }
 
+bool StarGrumb::anyoneToFind() const {
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        if (store_.getFloat(keys::starRarsKey(tier)) <= 0.0f) continue;
+        for (int n = 1; n <= keys::tierSize(tier); ++n)
+            if (starOf(keys::fighter(tier, n)) == 1.0f) return true;
+    }
+    return false;
+}
+
 void StarGrumb::Scip() {
-    if (Lolic != 1.0f) return;
-    Grumb->reStar = true;
-    Open->Scip = 0.0f;
+    if (Lolic == 1.0f) {
+        Grumb->reStar = true;
+        Open->Scip = 0.0f;
+        return;
+    }
+    // No fighter the search can reach waits for its star: the opening grants nothing and goes on.
+    if (!anyoneToFind()) Open->Scip = 0.0f;
 }
 
 void StarGrumb::skup() {

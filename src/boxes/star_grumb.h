@@ -24,7 +24,8 @@ public:
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
-    // The star panel animation's end: once the reward is granted, recount level 9 and lift the tap lock.
+    // The star panel animation's end: once the reward is granted, recount level 9 and lift the tap lock;
+    // lift it too when no waiting fighter can be found.
     void Scip();
     void skup();
 
@@ -39,6 +40,8 @@ public:
 
 private:
     float starOf(const keys::Fighter* fighter) const;
+    // Some tier counted with fighters at level 9 has one marked as waiting ("Star" = 1).
+    bool anyoneToFind() const;
     void grant(const keys::Fighter& fighter);
 
     Services& services_;

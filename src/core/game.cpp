@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include "platform/saturating.h"
+
 #include "boxes/open_box.h"
 #include "core/flying_jeton.h"
 #include "core/keys.h"
@@ -174,10 +176,10 @@ void Game::update(float) {
     const float coins = wholePart(RealMani);
     const float gems = wholePart(RealGems);
 
-    int owned = 0;
+    int32_t owned = 0;
     float trophies = 0.0f;
     for (const keys::Fighter& f : keys::fighters()) {
-        owned += store.getInt(f.key(keys::FighterKey::Activate));
+        owned = addSaturating(owned, store.getInt(f.key(keys::FighterKey::Activate)));
         trophies += store.getFloat(f.key(keys::FighterKey::Trofei));
     }
     AllGrumb = static_cast<float>(owned);

@@ -35,6 +35,8 @@ void arrangeCarousel(Node& list, const CarouselShape& shape) {
         card->rect.position = {shape.radius * std::sin(radians) * perspective,
                                (middleRow - static_cast<float>(row)) * shape.rowSpacing * perspective};
         card->rect.turn = angle;
+        // Columns turned away are further back, so that the front column is drawn last.
+        card->depth = depth;
         const bool visible = std::abs(angle) < shape.hiddenBeyondDegrees;
         card->rect.scale = {visible ? perspective * facing : 0.0f, perspective};
         if (Node* face = card->child("Face")) face->setActive(visible);

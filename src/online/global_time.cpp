@@ -63,7 +63,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
     if (failure.empty() && !parseDateTime(response.body))
         failure = "the server's time reply is not a date-time: \"" + sanitizeUtf8(response.body, 40) + "\"";
     if (!failure.empty()) {
-        services_.log.error("Ошибка" + failure);
+        services_.log.error("Ошибка: " + failure);
         ERROR = 1;
         Gam->Ver = 3;
         Time.clear();

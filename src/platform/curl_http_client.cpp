@@ -168,7 +168,9 @@ void CurlHttpClient::collectFinishedTransfers() {
         HttpResponse response;
         if (result == CURLE_OK) {
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
-            response.ok = response.status < 400;
+            // Only 2xx is an answer; a 1xx or 3xx that curl did not get past (a redirect without a
+            // Location, or past the redirect cap) carries no usable body.
+            response.ok = response.status >= 200 && response.status < 300;
             if (!response.ok) response.error = fmt::format("HTTP {}", response.status);
             response.body = std::move(transfer->body);
             response.headers = std::move(transfer->headers);

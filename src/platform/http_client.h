@@ -9,8 +9,8 @@
 
 namespace grumb {
 
-// The outcome of one GET. `ok` is false for transport errors, time-outs, an oversized body and any
-// HTTP status of 400 or above; `error` then says why in one line.
+// The outcome of one GET. `ok` is true only for a 2xx status; transport errors, time-outs, an
+// oversized body and every other status (a redirect left unfollowed too) fail, `error` saying why.
 struct HttpResponse {
     bool ok = false;
     long status = 0;

@@ -182,6 +182,14 @@ void ProfileStore::endFrame() {
     if (backend_ && (batch.clearAll || !batch.changes.empty())) backend_->submit(std::move(batch));
 }
 
+bool ProfileStore::close() {
+    endFrame();
+    if (!backend_) return true;
+    const bool saved = backend_->close();
+    backend_.reset();
+    return saved;
+}
+
 void ProfileStore::flush() {
     if (backend_) backend_->drain();
 }

@@ -48,6 +48,13 @@ public:
     virtual void submit(StoreBatch batch) = 0;
     // Block until everything submitted so far is on disk (used at exit and in tests).
     virtual void drain() = 0;
+    // Stops persisting (nothing may be submitted after it); true when everything submitted was saved.
+    virtual bool close() {
+        drain();
+        return true;
+    }
+    // True while saving keeps failing (the player is to be told); cheap, called every frame.
+    virtual bool saveFailing() const { return false; }
 };
 
 // Heterogeneous lookup so that reads with a string_view key allocate nothing.
@@ -90,6 +97,10 @@ public:
     void endFrame();
     // Wait until every change handed over so far is persisted.
     void flush();
+    // Hands over the last changes and stops persisting; false when some could not be saved.
+    bool close();
+    // True while the backend keeps failing to save.
+    bool saveFailing() const { return backend_ && backend_->saveFailing(); }
 
 private:
     // One key's value plus the bookkeeping that lets a steady frame run without allocating.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace grumb {
 
 void SqliteConnectionCloser::operator()(sqlite3* db) const noexcept {
@@ -26,6 +28,8 @@ bool executeSql(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
     error = message ? message : sqlite3_errmsg(db);
+    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
+        error += std::string(" (") + std::strerror(systemError) + ")";
     sqlite3_free(message);
     return false;
 }
@@ -35,12 +39,19 @@ bool querySingleText(sqlite3* db, std::string_view sql, std::string& value, std:
     if (!statement) return false;
     int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW) {
-        error = rc == SQLITE_DONE ? "no result" : sqlite3_errmsg(db);
+        error = rc == SQLITE_DONE ? "no result" : describeSqliteError(db);
         return false;
     }
     const unsigned char* text = sqlite3_column_text(statement.get(), 0);
     value = text ? reinterpret_cast<const char*>(text) : "";
     return true;
+}
+
+std::string describeSqliteError(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
+        text += std::string(" (") + std::strerror(systemError) + ")";
+    return text;
 }
 
 } // namespace grumb

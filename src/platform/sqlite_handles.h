@@ -29,4 +29,8 @@ bool executeSql(sqlite3* db, const char* sql, std::string& error);
 // Runs a statement that returns one text value (a PRAGMA); false (and `error` set) when it fails.
 bool querySingleText(sqlite3* db, std::string_view sql, std::string& value, std::string& error);
 
+// SQLite's last error on `db` with the system's reason when there is one:
+// "disk I/O error (No space left on device)".
+std::string describeSqliteError(sqlite3* db);
+
 } // namespace grumb

@@ -32,6 +32,7 @@ void classifyFailure(sqlite3* db, const std::string& message, ProfileFileCheck& 
         check.damage = fmt::format("the database is corrupt: {}", message);
     else
         check.error = message;
+    check.unwritable = isWriteFailureCode(code);
 }
 
 // Checks the columns of the profile table: key (the primary key), kind, value, in this order.
@@ -72,7 +73,7 @@ bool checkIntegrity(sqlite3* db, ProfileFileCheck& check) {
         return false;
     }
     if (rc != SQLITE_DONE) {
-        classifyFailure(db, sqlite3_errmsg(db), check);
+        classifyFailure(db, describeSqliteError(db), check);
         return false;
     }
     return true;
@@ -114,13 +115,20 @@ bool anyNameTaken(const std::filesystem::path& base) {
 
 } // namespace
 
+bool isWriteFailureCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 ProfileFileCheck openAndCheckProfile(const std::filesystem::path& path) {
     ProfileFileCheck check;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteConnection db(raw);
     if (rc != SQLITE_OK) {
-        check.error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        check.error = raw ? describeSqliteError(raw) : sqlite3_errstr(rc);
+        check.unwritable = isWriteFailureCode(rc);
         return check;
     }
     // Until the file is known to be sound, closing must not copy its log into it.
@@ -130,17 +138,26 @@ ProfileFileCheck openAndCheckProfile(const std::filesystem::path& path) {
     std::string error;
     if (!checkIntegrity(db.get(), check)) return check;
 
-    std::string tableCount;
+    std::string objectCount;
     std::string profileCount;
-    if (!querySingleText(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'", tableCount, error) ||
+    std::string profileType;
+    if (!querySingleText(db.get(), "SELECT count(*) FROM sqlite_master", objectCount, error) ||
         !querySingleText(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'profile'",
-                         profileCount, error)) {
+                         profileCount, error) ||
+        !querySingleText(db.get(),
+                         "SELECT coalesce((SELECT type FROM sqlite_master WHERE name = 'profile' COLLATE NOCASE "
+                         "AND type != 'table'), '')",
+                         profileType, error)) {
         classifyFailure(db.get(), error, check);
         return check;
     }
-    if (profileCount == "0") {
+    const std::string tableCount = objectCount;
+    if (!profileType.empty()) {
+        // A view (or index, trigger) by that name: not a profile, and not ours to rewrite.
+        check.damage = fmt::format("its profile is a {}, not a table", profileType);
+    } else if (profileCount == "0") {
         // An empty database (a new or zero-length file) becomes a profile; another program's
-        // database is not ours to write into.
+        // database (tables, views or anything else) is not ours to write into.
         if (tableCount != "0") check.damage = "it is a database without a profile table";
     } else if (!hasProfileColumns(db.get(), error)) {
         if (!error.empty())

@@ -16,7 +16,12 @@ struct ProfileFileCheck {
     // The file could not be examined at all (permissions, I/O, locked by another program). This is
     // not damage: the file must be left alone.
     std::string error;
+    // With `error`: the file or its folder cannot be written (read-only, full disk, I/O failure).
+    bool unwritable = false;
 };
+
+// True when SQLite's error code says the profile cannot be written (read-only, full disk, I/O).
+bool isWriteFailureCode(int code);
 
 // Opens the profile database at `path` (creating an empty one when missing) and checks that it is
 // intact and holds the profile table. A damaged file is not modified: its write-ahead log is not

@@ -32,12 +32,15 @@ void ProfileLock::release() noexcept {
 }
 
 ProfileLock ProfileLock::acquire(const std::filesystem::path& profilePath, std::string& error) {
-    std::filesystem::path lockPath = profilePath;
-    lockPath += ".lock";
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(profilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        error = fmt::format("Cannot open the lock file {} of the profile {}: {}", lockPath.string(),
-                            profilePath.string(), std::strerror(errno));
+        const int openErrno = errno;
+        if (openErrno == EACCES || openErrno == EROFS || openErrno == EPERM)
+            error = fmt::format("The profile {} cannot be written ({}). Nothing was changed. Make the file and its "
+                                "folder writable, then start again.",
+                                profilePath.string(), std::strerror(openErrno));
+        else
+            error = fmt::format("Cannot open the profile {}: {}", profilePath.string(), std::strerror(openErrno));
         return {};
     }
     // flock belongs to the open file description, so a second open in this process is refused too.
@@ -49,8 +52,7 @@ ProfileLock ProfileLock::acquire(const std::filesystem::path& profilePath, std::
                                 "Close that copy, then start again.",
                                 profilePath.string());
         else
-            error = fmt::format("Cannot lock the profile {} (lock file {}): {}", profilePath.string(),
-                                lockPath.string(), std::strerror(lockErrno));
+            error = fmt::format("Cannot lock the profile {}: {}", profilePath.string(), std::strerror(lockErrno));
         return {};
     }
     return ProfileLock(fd);

@@ -5,9 +5,10 @@
 
 namespace grumb {
 
-// An exclusive lock on a profile, held through a lock file beside it (PATH + ".lock") for as long
-// as this object lives. It keeps a second copy of the game, or a second open in this process,
-// from writing the same profile. The lock file itself is left in place: removing it would race.
+// An exclusive lock on a profile, held on the profile file itself (created when missing) for as
+// long as this object lives. It keeps a second copy of the game, or a second open in this process,
+// from writing the same profile, whatever path leads there: a symbolic or hard link reaches the
+// same file and so the same lock. (SQLite's own locks are of another kind and do not meet it.)
 class ProfileLock {
 public:
     ProfileLock() = default;
@@ -18,7 +19,8 @@ public:
     ProfileLock& operator=(const ProfileLock&) = delete;
 
     // Takes the lock for `profilePath`; when it cannot, returns an unheld lock and sets `error` to a
-    // message for the player that names the profile.
+    // message for the player that names the profile. A file that cannot be opened for writing is
+    // refused here too.
     static ProfileLock acquire(const std::filesystem::path& profilePath, std::string& error);
 
     bool held() const { return fd_ >= 0; }

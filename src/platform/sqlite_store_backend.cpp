@@ -4,11 +4,14 @@
 #include "platform/sqlite_profile_check.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
 #include <unordered_map>
@@ -24,9 +27,27 @@ constexpr auto kLongestRetryDelay = 5s;
 constexpr auto kRetryDelayWhenStopping = 100ms;
 // At exit the writer tries this many times before it reports the changes it could not save.
 constexpr int kAttemptsWhenStopping = 3;
+// Failed attempts in a row (about 1.4 s) before the player is told that progress is not saved.
+constexpr int kAttemptsBeforeTelling = 3;
 
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS profile (key TEXT PRIMARY KEY, kind TEXT NOT NULL "
                                      "CHECK (kind IN ('int','float','string')), value NOT NULL);";
+// Originals of rows the game could not read as stored; the game only ever adds to it.
+constexpr const char* kKeptTable = "profile_kept";
+constexpr const char* kCreateKeptTable =
+    "CREATE TABLE IF NOT EXISTS profile_kept (key, kind, value, reason TEXT, kept_at TEXT);";
+
+std::string describeValue(const StoredValue& value) {
+    switch (value.kind) {
+    case ValueKind::Int:
+        return std::to_string(value.i);
+    case ValueKind::Float:
+        return fmt::format("{}", value.f);
+    case ValueKind::String:
+        return fmt::format("the text '{}'", value.s.substr(0, 40));
+    }
+    return {};
+}
 
 const char* kindText(ValueKind kind) {
     switch (kind) {
@@ -61,36 +82,89 @@ const char* describeColumnType(int type) {
     }
 }
 
-// Reads the value column of a row of the given kind; empty `problem` when it fits the kind.
-StoredValue readValue(sqlite3_stmt* row, std::string_view kind, std::string& problem) {
+// Stored ints are brought into ±this when read, and infinite floats to it: far beyond any count the
+// game reaches, and small enough that the game's increments of such values cannot overflow.
+constexpr double kLargestStoredNumber = 1e9;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// A number written as text ("50000", " 2.5 "); nothing when the text is not wholly one number.
+std::optional<double> numberInText(std::string_view text) {
+    text = trimmed(text);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    double number = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || std::isnan(number))
+        return std::nullopt;
+    return number;
+}
+
+// What a value column holds as a number, if it is one (also text that is plainly a number).
+std::optional<double> numberInColumn(sqlite3_stmt* row, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(row, 2);
+    if (type == SQLITE_TEXT) return numberInText(columnText(row, 2));
+    return std::nullopt;
+}
+
+// A row's value as read, with what had to be done to read it.
+struct ReadRow {
     StoredValue value;
+    std::string problem;  // not readable as its kind: skipped
+    std::string adjusted; // read, but not as stored (converted or brought into range)
+};
+
+// Reads the value column of a row of the given kind. A value that plainly means one of the kind
+// (a number stored as text, a whole real number in an int row) is read as meant.
+ReadRow readValue(sqlite3_stmt* row, std::string_view kind) {
+    ReadRow read;
+    StoredValue& value = read.value;
     const int type = sqlite3_column_type(row, 2);
     if (kind == "int") {
         value.kind = ValueKind::Int;
-        sqlite3_int64 number = sqlite3_column_int64(row, 2);
-        if (type != SQLITE_INTEGER)
-            problem = fmt::format("an int row holds {}", describeColumnType(type));
-        else if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-            problem = fmt::format("its int value {} does not fit 32 bits", number);
-        else
-            value.i = static_cast<int32_t>(number);
+        const std::optional<double> number = numberInColumn(row, type);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 whole = sqlite3_column_int64(row, 2);
+            const auto limit = static_cast<sqlite3_int64>(kLargestStoredNumber);
+            value.i = static_cast<int32_t>(std::clamp<sqlite3_int64>(whole, -limit, limit));
+            if (value.i != whole) read.adjusted = fmt::format("its int value {} is out of range", whole);
+        } else if (number && std::trunc(*number) == *number) {
+            value.i = static_cast<int32_t>(std::clamp(*number, -kLargestStoredNumber, kLargestStoredNumber));
+            read.adjusted = fmt::format("an int row holds {} '{}'", describeColumnType(type), columnText(row, 2));
+        } else {
+            read.problem = fmt::format("an int row holds {}", describeColumnType(type));
+        }
     } else if (kind == "float") {
-        // A whole number typed in by hand (value = 5) is a fine float too.
         value.kind = ValueKind::Float;
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
-            problem = fmt::format("a float row holds {}", describeColumnType(type));
-        else
-            value.f = static_cast<float>(sqlite3_column_double(row, 2));
+        const std::optional<double> number = numberInColumn(row, type);
+        if (!number) {
+            read.problem = fmt::format("a float row holds {}", describeColumnType(type));
+        } else {
+            // Any finite 32-bit float is kept as it is; an infinity (or a number beyond the
+            // 32-bit range, which would become one) is brought to the largest stored number.
+            const bool beyondFloats = std::abs(*number) > static_cast<double>(std::numeric_limits<float>::max());
+            value.f = beyondFloats ? static_cast<float>(std::copysign(kLargestStoredNumber, *number))
+                                   : static_cast<float>(*number);
+            if (type == SQLITE_TEXT)
+                read.adjusted = fmt::format("a float row holds the text '{}'", columnText(row, 2));
+            else if (beyondFloats)
+                read.adjusted = fmt::format("its float value {} is out of range", *number);
+        }
     } else if (kind == "string") {
         value.kind = ValueKind::String;
-        if (type != SQLITE_TEXT)
-            problem = fmt::format("a string row holds {}", describeColumnType(type));
-        else
+        if (type == SQLITE_TEXT || type == SQLITE_INTEGER || type == SQLITE_FLOAT)
             value.s = columnText(row, 2);
+        else
+            read.problem = fmt::format("a string row holds {}", describeColumnType(type));
+        if (read.problem.empty() && type != SQLITE_TEXT)
+            read.adjusted = fmt::format("a string row holds {}", describeColumnType(type));
     } else {
-        problem = fmt::format("unknown kind '{}'", kind);
+        read.problem = fmt::format("unknown kind '{}'", kind);
     }
-    return value;
+    return read;
 }
 
 // Runs a statement that returns no rows and makes it ready for the next use.
@@ -122,12 +196,37 @@ StoreBatch mergeBatches(std::vector<StoreBatch>&& batches) {
     return merged;
 }
 
+std::string cannotBeWritten(const std::string& name, const std::string& reason) {
+    return fmt::format("The profile {} cannot be written ({}). Nothing was changed. Make the file and its folder "
+                       "writable and make sure the disk has free space, then start again.",
+                       name, reason);
+}
+
+// Rewrites the header's user version with its own value: a real commit that changes nothing.
+bool probeWrite(sqlite3* db, std::string& error) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "the file is read-only";
+        return false;
+    }
+    std::string version;
+    if (!querySingleText(db, "PRAGMA user_version", version, error)) return false;
+    const std::string rewrite = fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT;", std::stol(version));
+    if (executeSql(db, rewrite.c_str(), error)) return true;
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db)) executeSql(db, "ROLLBACK", ignored);
+    return false;
+}
+
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path path, Log& log, ProfileLock lock, SqliteConnection db)
     : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)) {}
 
 SqliteStoreBackend::~SqliteStoreBackend() {
+    close();
+}
+
+bool SqliteStoreBackend::close() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -135,6 +234,8 @@ SqliteStoreBackend::~SqliteStoreBackend() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    std::lock_guard lock(mutex_);
+    return !changesLost_;
 }
 
 bool SqliteStoreBackend::prepareStatements(std::string& error) {
@@ -150,27 +251,56 @@ bool SqliteStoreBackend::prepareStatements(std::string& error) {
 
 bool SqliteStoreBackend::readRows(std::string& error) {
     std::lock_guard dbLock(dbMutex_);
-    SqliteStatement select = prepareStatement(db_.get(), "SELECT key, kind, value FROM profile", error);
+    sqlite3* db = db_.get();
+    SqliteStatement select = prepareStatement(db, "SELECT key, kind, value, rowid FROM profile", error);
     if (!select) return false;
+    // Rows not read exactly as stored: their originals go to the side table before anything can
+    // overwrite them.
+    std::vector<std::pair<sqlite3_int64, std::string>> toKeep;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         std::string key(columnText(row, 0));
-        std::string problem;
-        StoredValue value = readValue(row, columnText(row, 1), problem);
-        if (sqlite3_column_type(row, 0) == SQLITE_NULL) problem = "the row has no key";
-        if (!problem.empty()) {
-            log_.warning(fmt::format("profile {}: skipped the row with key \"{}\" ({}); it stays in the file",
-                                     path_.string(), key, problem));
+        ReadRow read = readValue(row, columnText(row, 1));
+        if (sqlite3_column_type(row, 0) == SQLITE_NULL) read.problem = "the row has no key";
+        const sqlite3_int64 rowid = sqlite3_column_int64(row, 3);
+        if (!read.problem.empty()) {
+            log_.warning(fmt::format("profile {}: skipped the row with key \"{}\" ({}); a copy is kept in the "
+                                     "table {}",
+                                     path_.string(), key, read.problem, kKeptTable));
+            toKeep.emplace_back(rowid, read.problem);
             continue;
         }
-        loaded_.emplace_back(std::move(key), std::move(value));
+        if (!read.adjusted.empty()) {
+            log_.warning(fmt::format("profile {}: key \"{}\": {}; read as {}, the original is kept in the table {}",
+                                     path_.string(), key, read.adjusted, describeValue(read.value), kKeptTable));
+            toKeep.emplace_back(rowid, read.adjusted);
+        }
+        loaded_.emplace_back(std::move(key), std::move(read.value));
     }
     if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
+        error = describeSqliteError(db);
         return false;
     }
-    return true;
+    if (toKeep.empty()) return true;
+
+    SqliteStatement keep = prepareStatement(
+        db,
+        "INSERT INTO profile_kept (key, kind, value, reason, kept_at) SELECT key, kind, value, ?2, datetime('now') "
+        "FROM profile p WHERE rowid = ?1 AND NOT EXISTS (SELECT 1 FROM profile_kept k WHERE k.key IS p.key AND "
+        "k.kind IS p.kind AND k.value IS p.value)",
+        error);
+    if (!keep || !executeSql(db, "BEGIN IMMEDIATE", error)) return false;
+    for (const auto& [rowid, reason] : toKeep) {
+        sqlite3_bind_int64(keep.get(), 1, rowid);
+        sqlite3_bind_text(keep.get(), 2, reason.data(), static_cast<int>(reason.size()), SQLITE_STATIC);
+        if (!stepOnce(keep.get())) {
+            error = describeSqliteError(db);
+            executeSql(db, "ROLLBACK", error);
+            return false;
+        }
+    }
+    return executeSql(db, "COMMIT", error);
 }
 
 void SqliteStoreBackend::startWriter() {
@@ -229,6 +359,7 @@ void SqliteStoreBackend::runWriter() {
                 log_.info(fmt::format("profile {}: changes saved again after {} failed attempts", path_.string(),
                                       failuresInRow));
             failuresInRow = 0;
+            saveFailing_ = false;
             lastError.clear();
             retryDelay = kFirstRetryDelay;
             work.clear();
@@ -237,6 +368,7 @@ void SqliteStoreBackend::runWriter() {
         }
 
         ++failuresInRow;
+        if (failuresInRow >= kAttemptsBeforeTelling) saveFailing_ = true;
         lastFailedAttempt_ = attempt;
         if (error != lastError) {
             log_.error(fmt::format("profile {}: could not save changes ({}); they are kept and saving is retried",
@@ -255,6 +387,7 @@ void SqliteStoreBackend::runWriter() {
             log_.error(fmt::format("profile {}: {} changes{} could not be saved before exit: {}", path_.string(),
                                    lost.changes.size(), lost.clearAll ? " and a full wipe" : "", error));
             queue_.clear();
+            changesLost_ = true;
             break;
         }
         wake_.wait_for(lock, stopping_ ? kRetryDelayWhenStopping : retryDelay, [&] { return retryNow_; });
@@ -347,24 +480,42 @@ ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log)
                                          name, check.damage, moved.newPath.string());
         log.error(notice);
         result.notices.push_back(std::move(notice));
+        // The lock stayed with the file moved aside; take it on the fresh one.
+        lock = ProfileLock::acquire(path, error);
+        if (!lock.held()) {
+            result.error = error;
+            return result;
+        }
         check = openAndCheckProfile(path);
         if (!check.damage.empty()) check.error = check.damage;
     }
     if (!check.error.empty()) {
-        result.error = fmt::format("Cannot open the profile {}: {}", name, check.error);
+        result.error = check.unwritable ? cannotBeWritten(name, check.error)
+                                        : fmt::format("Cannot open the profile {}: {}", name, check.error);
         return result;
     }
 
     sqlite3* db = check.db.get();
     std::string journalMode;
     if (!querySingleText(db, "PRAGMA journal_mode=WAL", journalMode, error) || journalMode != "wal") {
-        result.error = fmt::format("Cannot switch the profile {} to write-ahead logging: {}", name,
-                                   error.empty() ? "journal mode stays " + journalMode : error);
+        result.error = isWriteFailureCode(sqlite3_errcode(db))
+                           ? cannotBeWritten(name, error)
+                           : fmt::format("Cannot switch the profile {} to write-ahead logging: {}", name,
+                                         error.empty() ? "journal mode stays " + journalMode : error);
         return result;
     }
     // In WAL mode NORMAL is safe against a killed process; only a power cut may lose the last commits.
-    if (!executeSql(db, "PRAGMA synchronous=NORMAL", error) || !executeSql(db, kCreateTable, error)) {
-        result.error = fmt::format("Cannot set up the profile {}: {}", name, error);
+    if (!executeSql(db, "PRAGMA synchronous=NORMAL", error) || !executeSql(db, kCreateTable, error) ||
+        !executeSql(db, kCreateKeptTable, error)) {
+        result.error = isWriteFailureCode(sqlite3_errcode(db))
+                           ? cannotBeWritten(name, error)
+                           : fmt::format("Cannot set up the profile {}: {}", name, error);
+        return result;
+    }
+    // A file that opens but cannot take a commit (read-only file or folder in WAL mode, a full
+    // disk) would let the game play on and save nothing: try one real commit now.
+    if (!probeWrite(db, error)) {
+        result.error = cannotBeWritten(name, error);
         return result;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/sqlite_handles.h"
 #include "platform/sqlite_profile_lock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +50,9 @@ public:
     // Waits until everything submitted is committed, or until a commit attempt made after the call
     // has failed (the error is logged and the writer keeps retrying), so it never hangs on a bad disk.
     void drain() override;
+    // Stops the writer after its last attempts; false when changes were given up.
+    bool close() override;
+    bool saveFailing() const override { return saveFailing_; }
 
 private:
     friend ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
@@ -82,6 +86,8 @@ private:
     bool writing_ = false;
     bool stopping_ = false;
     bool retryNow_ = false;
+    bool changesLost_ = false;
+    std::atomic<bool> saveFailing_ = false; // three attempts in a row have failed
     uint64_t attemptsStarted_ = 0;
     uint64_t lastFailedAttempt_ = 0;
     std::thread writer_;

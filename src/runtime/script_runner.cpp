@@ -1,5 +1,6 @@
 #include "runtime/script_runner.h"
 
+#include "boxes/open_box.h"
 #include "platform/http_client.h"
 #include "platform/services.h"
 #include "runtime/game_session.h"
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -42,6 +44,72 @@ std::optional<Key> keyByName(const std::string& name) {
     return it->second;
 }
 
+// Longest script line read; a longer one is an error rather than a reason to read on for ever.
+constexpr size_t kMaxLineBytes = 4096;
+// Longest piece of a script line repeated in an error message.
+constexpr size_t kMaxEchoBytes = 120;
+
+// Bytes of the UTF-8 character at `i`, or 0 when no valid character starts there.
+size_t utf8Length(std::string_view text, size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const size_t length = byte < 0x80           ? 1
+                          : (byte >> 5) == 0x6  ? 2
+                          : (byte >> 4) == 0xe  ? 3
+                          : (byte >> 3) == 0x1e ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return 0;
+    return length;
+}
+
+// True when `text` is UTF-8 without NUL bytes: what a text file holds.
+bool isText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = utf8Length(text, i);
+        if (length == 0 || text[i] == '\0') return false;
+        i += length;
+    }
+    return true;
+}
+
+// Script text as it may appear in an error message: control characters and bytes that are not
+// UTF-8 written as \xNN, and at most about kMaxEchoBytes of it.
+std::string echo(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && out.size() < kMaxEchoBytes) {
+        const size_t length = utf8Length(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (length == 0 || byte < 0x20 || byte == 0x7f) {
+            out += fmt::format("\\x{:02X}", byte);
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    if (i < text.size()) out += "…";
+    return out;
+}
+
+// Reads one line of at most kMaxLineBytes (without its '\n'); false at the end of the script.
+// `tooLong` is set when the line goes on past the limit (the rest is not read).
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::istream::int_type c = 0;
+    while ((c = in.get()) != std::istream::traits_type::eof()) {
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
 void dumpNode(const Node& node, std::ostream& out) {
     if (!node.active) return;
     if (node.parent()) {
@@ -58,13 +126,19 @@ void dumpNode(const Node& node, std::ostream& out) {
 
 } // namespace
 
-ScriptRunner::ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot)
-    : session_(session), screenshot_(std::move(screenshot)), dt_(1.0f / static_cast<float>(fps)), realtime_(realtime) {}
+ScriptRunner::ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot, Driver driver)
+    : session_(session), screenshot_(std::move(screenshot)), dt_(1.0f / static_cast<float>(fps)), realtime_(realtime),
+      driver_(std::move(driver)) {
+    if (!driver_.pointerDown) driver_.pointerDown = [this](Vec2 p) { session_.pointerDown(p); };
+    if (!driver_.pointerMove) driver_.pointerMove = [this](Vec2 p) { session_.pointerMove(p); };
+    if (!driver_.pointerUp) driver_.pointerUp = [this](Vec2 p) { session_.pointerUp(p); };
+    if (!driver_.step) driver_.step = [this](float dt) { session_.step(dt); };
+}
 
 void ScriptRunner::frames(int count) {
     for (int i = 0; i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        session_.step(dt_);
+        driver_.step(dt_);
         if (realtime_) std::this_thread::sleep_until(begin + std::chrono::duration<double>(static_cast<double>(dt_)));
     }
 }
@@ -98,10 +172,10 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
         reason = "\"" + path + "\" is covered by \"" + (hit ? hit->path() : std::string("nothing")) + "\"";
         return false;
     }
-    session_.pointerDown(at);
+    driver_.pointerDown(at);
     fingerDown_ = true;
     if (!pressOnly) {
-        session_.pointerUp(at);
+        driver_.pointerUp(at);
         fingerDown_ = false;
         frames(1);
     }
@@ -122,14 +196,14 @@ bool ScriptRunner::drag(const std::string& args, std::string& reason) {
     if (!node) return false;
     const Vec2 start = node->layout.rect.center();
     constexpr int kSteps = 12;
-    session_.pointerDown(start);
+    driver_.pointerDown(start);
     frames(1);
     for (int i = 1; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps;
-        session_.pointerMove({start.x + static_cast<float>(dx) * t, start.y + static_cast<float>(dy) * t});
+        driver_.pointerMove({start.x + static_cast<float>(dx) * t, start.y + static_cast<float>(dy) * t});
         frames(1);
     }
-    session_.pointerUp({start.x + static_cast<float>(dx), start.y + static_cast<float>(dy)});
+    driver_.pointerUp({start.x + static_cast<float>(dx), start.y + static_cast<float>(dy)});
     frames(1);
     return true;
 }
@@ -188,9 +262,23 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
             settle(number);
         return true;
     }
+    if (command == "box-roll") {
+        // A testing aid: the kind roll of the next box opening, in place of a random draw.
+        OpenBox* box = session_.scene().controller<OpenBox>();
+        if (!parseNumber(args, number) || number <= 0 || number > static_cast<double>(kHighestRoll) || !box) {
+            reason = "box-roll needs a roll above 0 and at most 1000001";
+            return false;
+        }
+        box->forceNextRoll(static_cast<float>(number));
+        return true;
+    }
+    if ((command == "tap" || command == "press") && args.empty()) {
+        reason = command + " needs a path";
+        return false;
+    }
     if (command == "tap" || command == "press") return tolerate(tap(args, reason, command == "press"));
     if (command == "release") {
-        session_.pointerUp(session_.services().input.pointer());
+        driver_.pointerUp(session_.services().input.pointer());
         fingerDown_ = false;
         frames(1);
         return true;
@@ -230,20 +318,34 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
         return screenshot_(args, reason);
     }
     if (command == "dump") return dump(args, reason);
-    reason = "unknown command \"" + command + "\"";
+    reason = "unknown command \"" + echo(command) + "\"";
     return false;
 }
 
 int ScriptRunner::run(std::istream& script, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    bool tooLong = false;
+    while (readLine(script, line, tooLong)) {
         ++number;
-        std::string reason;
-        if (!execute(line, reason)) {
-            error = "script line " + std::to_string(number) + ": " + reason;
+        const std::string where = "script line " + std::to_string(number) + ": ";
+        if (tooLong) {
+            error = where + "longer than " + std::to_string(kMaxLineBytes) + " bytes: \"" + echo(line) + "\"";
             return 1;
         }
+        if (!isText(line)) {
+            error = where + "not text (a NUL byte or bytes that are not UTF-8): \"" + echo(line) + "\"";
+            return kNotAScript;
+        }
+        std::string reason;
+        if (!execute(line, reason)) {
+            error = where + reason;
+            return 1;
+        }
+    }
+    if (script.bad()) {
+        error = "script line " + std::to_string(number + 1) + ": cannot be read";
+        return kNotAScript;
     }
     return 0;
 }

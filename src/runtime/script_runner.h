@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/geometry.h"
+
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -17,10 +19,24 @@ public:
     // Writes the current frame as a PNG; false with a reason on failure.
     using Screenshot = std::function<bool(const std::filesystem::path& file, std::string& reason)>;
 
-    ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot);
+    // How pointer input reaches the game and how a frame is stepped. By default straight into the
+    // session; a window puts pointer input into its event queue and draws each frame.
+    struct Driver {
+        std::function<void(Vec2 canvasPoint)> pointerDown;
+        std::function<void(Vec2 canvasPoint)> pointerMove;
+        std::function<void(Vec2 canvasPoint)> pointerUp;
+        std::function<void(float dt)> step;
+    };
+
+    ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot, Driver driver = {});
+
+    // The exit status for a script that is not a text file (or cannot be read).
+    static constexpr int kNotAScript = 2;
 
     // Runs the whole script. Returns 0 after the last line; otherwise prints
-    // "script line N: reason" into `error` and returns 1.
+    // "script line N: reason" into `error` and returns 1 (a failed or malformed command, a line
+    // longer than 4096 bytes) or kNotAScript (a NUL byte or bytes that are not UTF-8). Script text
+    // in `error` is shortened and its control characters escaped.
     int run(std::istream& script, std::string& error);
     // One command; false with `reason` set on failure.
     bool execute(const std::string& line, std::string& reason);
@@ -43,6 +59,7 @@ private:
     float dt_;
     bool realtime_;
     bool fingerDown_ = false;
+    Driver driver_;
 };
 
 } // namespace grumb

@@ -1,19 +1,13 @@
 #pragma once
 
+#include "server/http_front_end.h"
 #include "server/server_clock.h"
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace grumb {
 
@@ -27,6 +21,7 @@ struct PublishingServerOptions {
     std::string keyFile;
     // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
     std::function<void(std::string_view)> requestLog;
+    HttpServerLimits limits;
 };
 
 // The maker's publishing server: the server time, the published version text and the what's-new
@@ -52,14 +47,11 @@ public:
     std::string baseUrl() const;
 
 private:
-    void configure();
+    HttpReply answer(const HttpRequestHead& request) const;
     void logRequest(std::string_view method, std::string_view path, int status);
 
     PublishingServerOptions options_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
-    std::atomic<bool> serving_ = false; // from start() until the listener thread ends
-    std::mutex logMutex_;
+    std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;
 };
 

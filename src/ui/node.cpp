@@ -100,6 +100,8 @@ std::unique_ptr<Node> Node::clone() const {
     auto copy = std::make_unique<Node>(name_);
     copy->active = active;
     copy->opacity = opacity;
+    copy->depth = depth;
+    copy->clipsChildren = clipsChildren;
     copy->rect = rect;
     copy->layout = layout;
     copy->image = copyComponent(image);
@@ -155,6 +157,18 @@ void layoutTree(Node& root, const Rect& canvas) {
     root.layout.localRect = {-canvas.w * 0.5f, -canvas.h * 0.5f, canvas.w, canvas.h};
     root.layout.rect = canvas;
     for (const auto& child : root.children()) layoutNode(*child, root.layout);
+}
+
+void childrenInDrawOrder(const Node& node, std::vector<Node*>& out) {
+    out.clear();
+    bool layered = false;
+    for (const auto& child : node.children()) {
+        if (!child->active) continue;
+        layered = layered || child->depth != 0.0f;
+        out.push_back(child.get());
+    }
+    if (layered)
+        std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) { return a->depth > b->depth; });
 }
 
 } // namespace grumb

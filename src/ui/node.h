@@ -47,6 +47,11 @@ public:
     // Multiplies the alpha of this node and everything below it (fading whole groups).
     float opacity = 1.0f;
     void setActive(bool value) { active = value; }
+    // How far behind its siblings the node is: siblings are drawn from the deepest to the nearest
+    // (equal depths in child order), and taps reach the nearest first.
+    float depth = 0.0f;
+    // Children are drawn and take taps only inside this node's rectangle.
+    bool clipsChildren = false;
 
     RectTransform rect;
     NodeLayout layout;
@@ -76,6 +81,10 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
 };
+
+// The active children of `node` in the order they are drawn (deepest first, then child order).
+// `out` is cleared first; it is a parameter so that a caller drawing every frame can reuse it.
+void childrenInDrawOrder(const Node& node, std::vector<Node*>& out);
 
 // Computes the rectangle of every active node below `root`, which spans `canvas`. Hidden subtrees
 // keep their last layout until they are shown again.

@@ -3,14 +3,20 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <vector>
+
 namespace grumb {
 
 namespace {
 Node* hitTestNode(Node& node, Vec2 point) {
     if (!node.active) return nullptr;
-    const auto& children = node.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (Node* hit = hitTestNode(**it, point)) return hit;
+    if (!node.clipsChildren || node.layout.rect.contains(point)) {
+        // Nearest first: the reverse of the drawing order.
+        std::vector<Node*> children;
+        childrenInDrawOrder(node, children);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (Node* hit = hitTestNode(**it, point)) return hit;
+    }
     const bool takesPresses = (node.image && node.image->raycastTarget) || node.button || node.textInput;
     if (takesPresses && node.layout.rect.contains(point)) return &node;
     return nullptr;

@@ -90,12 +90,18 @@ public:
                                        const std::string& file, int depth) {
         auto node = std::make_unique<Node>(name);
         static const std::set<std::string> known = {
-            "name",   "active", "anchor",    "pivot",  "pos",   "size",   "scale",    "rotation", "image",  "text",
-            "button", "slider", "animation", "layout", "input", "scroll", "children", "comment",  "opacity"};
+            "name",   "active", "anchor",    "pivot",  "pos",   "size",   "scale",    "rotation", "image",   "text",
+            "button", "slider", "animation", "layout", "input", "scroll", "children", "comment",  "opacity", "clip"};
         for (const auto& [key, value] : j.items())
             if (!known.count(key)) fail(file, path, "unknown property \"" + key + "\"");
         readRect(j, *node, file, path);
         if (j.contains("opacity") && j["opacity"].is_number()) node->opacity = j["opacity"].get<float>();
+        if (j.contains("clip")) {
+            if (j["clip"].is_boolean())
+                node->clipsChildren = j["clip"].get<bool>();
+            else
+                fail(file, path, "\"clip\" must be true or false");
+        }
         if (j.contains("active")) node->active = j["active"].is_boolean() ? j["active"].get<bool>() : true;
         if (j.contains("image")) readImage(j["image"], *node, file, path);
         if (j.contains("text")) readText(j["text"], *node, file, path);

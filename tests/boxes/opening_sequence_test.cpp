@@ -249,5 +249,91 @@ TEST(OpeningSequence, ARollPastTheRangesGivesOnlyCoins) {
     EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2);
 }
 
+TEST(OpeningSequence, ABigBoxRollPastTheRangesWithThreeFightersEndsWithItsCoins) {
+    GameFixture game(playerOwning({{"НачалВоин_2"}, {"НачалВоин_3"}}));
+    testing::waitForCandidates(game);
+    auto& stats = game.controller<ProfilStation>().StatiProgres;
+    const float coinsBefore = stats[4];
+    testing::startOpening(game, 2, 0);
+    waitForPicks(game, 3);
+    burstOpen(game, 4);
+    tapWhenReady(game);
+    expectStage(game, {3, 2}, "first item");
+    tapWhenReady(game);
+    expectStage(game, {2, 1}, "second item");
+    tapWhenReady(game);
+    expectStage(game, {0, 0}, "no reward item for the third stage: the summary");
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/Final").active);
+    EXPECT_TRUE(game.node("Canvas/BoxOpening/Final/Cards/Point2").active);
+    EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/Point3").active);
+    const float gold = game.controller<OpenBox>().Gold;
+    tapWhenReady(game);
+    game.frames(1);
+    EXPECT_EQ(game.controller<OpenBox>().OpBox, 0);
+    EXPECT_EQ(game.store().getFloat("RealMani"), gold);
+    EXPECT_EQ(stats[4], coinsBefore + gold);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2);
+}
+
+// What a player's impatient thumb does to an opening bought in the store.
+void buyInTheStore(GameFixture& game, const std::string& offer) {
+    game.store().setFloat("RealJeton", 1000.0f);
+    game.store().setFloat("RealStarJeton", 10.0f);
+    game.store().setFloat("RealGems", 80.0f);
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+    game.frames(3);
+    game.tap("Canvas/Screens/Магазин/Offers/" + offer + "/Buy");
+}
+
+TEST(OpeningSequence, QuickTapsOnTheTapAreaAndTheSkipButtonReachTheSummary) {
+    // The skip button appears while the power-point panel is still coming in; pressing it then used to cut
+    // the entrance short, so its end never lifted the tap lock.
+    for (const char* offer : {"StoreBox", "StoreBigBox", "StoreMegaBox"}) {
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(std::string(offer) + " seed " + std::to_string(seed));
+            GameFixture game(playerOwning({{"НачалВоин_2"}, {"НачалВоин_3"}}), seed);
+            testing::waitForCandidates(game);
+            buyInTheStore(game, offer);
+            const OpenBox& box = game.controller<OpenBox>();
+            bool summary = false;
+            for (int i = 0; i < 30 && box.OpBox != 0; ++i) {
+                summary = summary || box.Taps == 0;
+                EXPECT_EQ(game.run("try tap Canvas/BoxOpening/But"), "");
+                game.wait(0.5f);
+                EXPECT_EQ(game.run("try tap Canvas/BoxOpening/Lpoint/Skip"), "");
+                game.wait(0.5f);
+            }
+            EXPECT_TRUE(summary);
+            EXPECT_EQ(box.OpBox, 0);
+            const float coins = game.store().getFloat("RealMani");
+            EXPECT_GT(coins, 0.0f);
+            EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[4], coins);
+        }
+    }
+}
+
+TEST(OpeningSequence, ATapThatComesBeforeTheBoxIsShownStillOpensIt) {
+    // The box model starts its idle clip whenever it is shown; a tap delivered before that must not leave
+    // the box waiting for a second opening clip that no tap can start.
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        GameFixture game(playerOwning({{"НачалВоин_2"}}));
+        testing::waitForCandidates(game);
+        testing::startOpening(game, kind, 1);
+        MethodCall tap;
+        tap.method = "OpenBox.BoxerTaps";
+        game.scene().methods().call(tap);
+        const OpenBox& box = game.controller<OpenBox>();
+        const int closed = box.Taps;
+        // Then a tap on every frame, as far as the tap area takes them.
+        for (int i = 0; i < 180 && box.Taps == closed; ++i) {
+            game.run("try press Canvas/BoxOpening/But");
+            game.run("release");
+        }
+        EXPECT_LT(box.Taps, closed) << "the box never burst open";
+        testing::openToTheEnd(game);
+    }
+}
+
 } // namespace
 } // namespace grumb

@@ -1,6 +1,7 @@
 // The new-fighter and star rewards and the summary's card sequence.
 #include "box_fixture.h"
 #include "boxes/box_signals.h"
+#include "boxes/grumb_point_box.h"
 #include "boxes/nev_grumb.h"
 #include "boxes/open_box.h"
 #include "boxes/star_grumb.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace grumb {
 namespace {
@@ -17,26 +19,39 @@ using testing::GameFixture;
 using testing::OwnedFighter;
 using testing::playerOwning;
 
-// Lets the new-fighter panel of a box draw and unlock `draws` fighters of `tier`, one reward after
-// another; after each reward the unlocked fighter is given back, so every draw meets the same
-// collection. Returns how often each number was unlocked.
+// The fighters of a tier the profile owns, by number.
+std::set<int> ownedOf(GameFixture& game, int tier) {
+    std::set<int> owned;
+    for (int n = 1; n <= keys::tierSize(tier); ++n)
+        if (game.store().getInt(keys::fighter(tier, n)->key(keys::FighterKey::Activate)) == 1) owned.insert(n);
+    return owned;
+}
+
+// Takes a fighter out of the profile again, as an edited profile would, and has the collection counted
+// anew so the chances and the power-point candidates follow.
+void giveBack(GameFixture& game, int tier, int number) {
+    game.store().setInt(keys::fighter(tier, number)->key(keys::FighterKey::Activate), 0);
+    game.controller<GrumbPointBox>().rePoint = true;
+}
+
+// Opens `draws` boxes whose reward is a new fighter of `tier`, one after another through the scene; each
+// unlocked fighter is given back, so every draw meets the same collection. Returns how often each number
+// was unlocked.
 std::map<int, int> drawNewFighters(GameFixture& game, int tier, int draws) {
-    OpenBox& box = game.controller<OpenBox>();
-    NevGrumb& reward = game.controller<NevGrumb>();
     std::map<int, int> unlocked;
-    box.OpBox = 1;
-    box.Taps = 2; // the reward item of a box
-    box.TipLutta = static_cast<float>(tier);
+    const std::set<int> before = ownedOf(game, tier);
     for (int d = 0; d < draws; ++d) {
-        game.framesUntil([&] { return reward.Tips != 0.0f; }, "the reward's draw", 200);
-        EXPECT_EQ(reward.Tips, 1.0f) << "draw " << d;
-        const keys::Fighter* fighter = reward.portrait();
-        if (!fighter) break;
-        unlocked[fighter->number] += 1;
-        game.store().setInt(fighter->key(keys::FighterKey::Activate), 0);
-        reward.Tips = 0.0f;
-        reward.IdGrumb = 0;
-        reward.clearPortrait();
+        testing::waitForCandidates(game);
+        testing::startOpening(game, 1, static_cast<float>(tier));
+        testing::openToSummary(game);
+        std::set<int> now = ownedOf(game, tier);
+        for (int n : before) now.erase(n);
+        EXPECT_EQ(now.size(), 1u) << "draw " << d;
+        for (int n : now) {
+            unlocked[n] += 1;
+            giveBack(game, tier, n);
+        }
+        testing::tapWhenReady(game);
     }
     return unlocked;
 }
@@ -66,7 +81,6 @@ TEST(NewFighterReward, UnlocksAMissingFighterOfTheTier) {
 
 TEST(NewFighterReward, EachMissingFighterIsEquallyLikely) {
     GameFixture game(playerOwning({{"ЭпикВоин_1"}, {"ЭпикВоин_2"}, {"ЭпикВоин_5"}}), 7);
-    game.frames(20);
     const std::map<int, int> unlocked = drawNewFighters(game, 4, 800);
     EXPECT_EQ(unlocked.size(), 4u);
     for (int n : {3, 4, 6, 7}) {
@@ -78,10 +92,61 @@ TEST(NewFighterReward, EachMissingFighterIsEquallyLikely) {
 
 TEST(NewFighterReward, BoxesNeverGiveTheSeasonsChromaticFighter) {
     GameFixture game(playerOwning({}), 11);
-    game.frames(20);
     const std::map<int, int> unlocked = drawNewFighters(game, 7, 400);
     EXPECT_EQ(unlocked.count(5), 0u);
     for (int n = 1; n <= 4; ++n) EXPECT_GT(unlocked.count(n) ? unlocked.at(n) : 0, 60) << n;
+}
+
+TEST(NewFighterReward, EachRewardDrawsAfreshAfterARewardOfAnotherTier) {
+    // The first reward's only missing fighter has a number that the second tier either lacks or must never
+    // give from a box; the second reward still unlocks one of its own tier's missing fighters.
+    struct Case {
+        int firstTier, firstMissing, secondTier;
+    };
+    for (const Case c : {Case{5, 5, 7}, Case{4, 7, 2}, Case{6, 5, 7}}) {
+        SCOPED_TRACE(c.firstTier * 10 + c.secondTier);
+        std::vector<OwnedFighter> owned;
+        for (int n = 1; n <= keys::tierSize(c.firstTier); ++n)
+            if (n != c.firstMissing) owned.push_back({keys::fighter(c.firstTier, n)->id});
+        GameFixture game(playerOwning(owned));
+        for (int round = 0; round < 3; ++round) {
+            for (int tier : {c.firstTier, c.secondTier}) {
+                const std::set<int> before = ownedOf(game, tier);
+                testing::waitForCandidates(game);
+                testing::startOpening(game, 1, static_cast<float>(tier));
+                testing::openToSummary(game);
+                std::set<int> now = ownedOf(game, tier);
+                for (int n : before) now.erase(n);
+                ASSERT_EQ(now.size(), 1u) << "tier " << tier << ", round " << round;
+                const int number = *now.begin();
+                EXPECT_FALSE(tier == 7 && number == 5) << "chromatic 5 came from a box";
+                EXPECT_EQ(game.node("Canvas/BoxOpening/Final/Cards/NewGrumb/Icon").image->picture,
+                          keys::fighter(tier, number)->id);
+                giveBack(game, tier, number);
+                testing::tapWhenReady(game);
+                EXPECT_EQ(game.store().getInt("GloobLoocShans"), 0);
+            }
+        }
+    }
+}
+
+TEST(NewFighterReward, ATierWithNobodyMissingGivesNoFighter) {
+    // The kind was rolled while a rare fighter was missing; that fighter is owned by the time the reward
+    // shows: nothing is unlocked, no fighter card is shown, and the opening ends with its coins.
+    GameFixture game(playerOwning({{"РедкийВоин_1"}, {"РедкийВоин_2"}, {"РедкийВоин_3"}}));
+    testing::waitForCandidates(game);
+    testing::startOpening(game, 1, 2);
+    game.frames(2);
+    ASSERT_EQ(game.controller<OpenBox>().TipLutta, 2.0f);
+    game.store().setInt("РедкийВоин_4Activate", 1);
+    testing::openToSummary(game);
+    EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/NewGrumb").active);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 0) << "no unlock sets the luck";
+    const float gold = game.controller<OpenBox>().Gold;
+    testing::tapWhenReady(game);
+    game.frames(1);
+    EXPECT_EQ(game.store().getFloat("RealMani"), gold);
+    EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2);
 }
 
 TEST(NewFighterReward, AChromaticFighterGetsTheChromaticCard) {
@@ -115,6 +180,27 @@ TEST(StarReward, RaisesTheWaitingFighterToLevelTen) {
     EXPECT_EQ(game.store().getFloat("StarRars6"), 0.0f) << "the star reward asks for a recount";
 }
 
+TEST(StarReward, WithNobodyWaitingTheOpeningGrantsNothingAndGoesOn) {
+    // A fighter at level 9 counts for the star chance before its card has marked it as waiting.
+    GameFixture game(playerOwning({{"ЛегенВоин_1", 1000, 0, 9, 0}}));
+    testing::waitForCandidates(game);
+    ASSERT_EQ(game.store().getFloat("StarRars6"), 1.0f);
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        testing::startOpening(game, kind, 8);
+        testing::openToSummary(game);
+        EXPECT_FALSE(game.node("Canvas/BoxOpening/Final/Cards/Star").active);
+        const float gold = game.controller<OpenBox>().Gold;
+        const float coins = game.store().getFloat("RealMani");
+        testing::tapWhenReady(game);
+        game.frames(1);
+        EXPECT_EQ(game.store().getFloat("RealMani"), coins + gold);
+        EXPECT_EQ(game.store().getFloat("ЛегенВоин_1Lvl"), 9.0f);
+        EXPECT_EQ(game.store().getInt("GloobLoocShans"), 2 * kind);
+        testing::waitForCandidates(game);
+    }
+}
+
 TEST(Summary, CardsEnterInTurnCoinsFirstAndTheRewardAfterTheLastPowerPoints) {
     GameFixture game(playerOwning({{"НачалВоин_2"}, {"НачалВоин_3"}, {"НачалВоин_4"}, {"НачалВоин_5"}}));
     testing::waitForCandidates(game);
@@ -123,15 +209,14 @@ TEST(Summary, CardsEnterInTurnCoinsFirstAndTheRewardAfterTheLastPowerPoints) {
     const std::string cards = "Canvas/BoxOpening/Final/Cards/";
     const std::vector<std::string> names = {"Coin", "Point1", "Point2", "Point3", "Point4", "Point5", "NewGrumb"};
     std::vector<std::string> entered;
-    const auto noteEnteredCards = [&] {
+    for (int frame = 0; frame < 600 && entered.size() < names.size(); ++frame) {
         for (const std::string& name : names) {
             const Node& card = game.node(cards + name);
             const bool started = card.animation->playing || card.opacity > 0.0f;
             if (started && std::find(entered.begin(), entered.end(), name) == entered.end()) entered.push_back(name);
         }
         game.frames(1);
-    };
-    game.stepsUntil([&] { return entered.size() >= names.size(); }, noteEnteredCards, "every card to enter");
+    }
     EXPECT_EQ(entered, names);
     EXPECT_FALSE(game.node(cards + "Point6").active);
     EXPECT_FALSE(game.node(cards + "Star").active);

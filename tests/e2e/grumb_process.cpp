@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -58,7 +59,8 @@ bool drain(int fd, std::string& into) {
 
 } // namespace
 
-GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home) {
+GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
+                           const std::vector<std::string>& extraEnvironment) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -71,6 +73,7 @@ GrumbProcess::GrumbProcess(const std::vector<std::string>& args, const std::file
     std::vector<std::string> argvStrings{GRUMB_BINARY};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = isolatedEnvironment(home);
+    envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> argv = pointers(argvStrings);
     std::vector<char*> envp = pointers(envStrings);
     const int spawned = posix_spawn(&pid_, GRUMB_BINARY, &actions, nullptr, argv.data(), envp.data());
@@ -136,8 +139,10 @@ ProcessResult Sandbox::run(const std::vector<std::string>& args) const {
 
 std::vector<std::string> Sandbox::scriptArgs(std::string_view script, const std::vector<std::string>& extra) {
     const std::filesystem::path file = folder_.write("script-" + std::to_string(++scripts_) + ".txt", script);
-    std::vector<std::string> args{"--headless", "--script", file.string(), "--profile",       profile().string(),
-                                  "--seed",     "1",        "--server",    server().baseUrl()};
+    std::vector<std::string> args{"--headless",       "--script", file.string(),     "--profile",
+                                  profile().string(), "--server", server().baseUrl()};
+    // Seed 1 unless the caller names its own.
+    if (std::find(extra.begin(), extra.end(), "--seed") == extra.end()) args.insert(args.end(), {"--seed", "1"});
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }

@@ -32,7 +32,9 @@ struct ProcessResult {
 // sees nothing of the machine it runs on. A process still running when this is dropped is killed.
 class GrumbProcess {
 public:
-    GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home);
+    // `extraEnvironment` ("NAME=value" entries) is added to the isolated environment.
+    GrumbProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
+                 const std::vector<std::string>& extraEnvironment = {});
     ~GrumbProcess();
     GrumbProcess(const GrumbProcess&) = delete;
     GrumbProcess& operator=(const GrumbProcess&) = delete;
@@ -59,7 +61,8 @@ public:
 
     // grumb with exactly these arguments.
     ProcessResult run(const std::vector<std::string>& args) const;
-    // grumb --headless running `script` on this sandbox's profile with seed 1, plus `extra` options.
+    // grumb --headless running `script` on this sandbox's profile with seed 1 (unless `extra` names a
+    // --seed), plus `extra` options.
     ProcessResult runScript(std::string_view script, const std::vector<std::string>& extra = {});
     // The same, started without waiting for its end.
     std::unique_ptr<GrumbProcess> startScript(std::string_view script, const std::vector<std::string>& extra = {});

@@ -37,6 +37,22 @@ TEST(GrumbScript, AFailingLineStopsTheRunWithItsNumberAndReason) {
     }
 }
 
+TEST(GrumbScript, AScriptThatIsNoTextFileIsRefusedWithStatusTwo) {
+    Sandbox sandbox;
+    const std::filesystem::path folder = sandbox.folder() / "scripts";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path binary =
+        sandbox.folder().write("binary.txt", std::string("frames 1\n\0\x01\x02\n", 13));
+    for (const std::filesystem::path& script : {folder, std::filesystem::path("/dev/zero"), binary}) {
+        const ProcessResult run =
+            sandbox.run({"--headless", "--script", script.string(), "--profile", sandbox.profile().string()});
+        EXPECT_EQ(run.exitCode, 2) << script;
+        EXPECT_NE(run.err.find(script == binary ? "script line 2: not text" : "cannot read the script"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 TEST(GrumbScript, TryPassesOverCoveredAndHiddenNodesWithoutTappingThem) {
     Sandbox sandbox;
     writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}});

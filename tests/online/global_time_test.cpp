@@ -75,7 +75,7 @@ TEST(ServerTime, BadRepliesAreFailedRequests) {
         EXPECT_TRUE(game.node("Canvas/ErrorPanel").active) << c.what;
         EXPECT_FALSE(game.node("Canvas/Screens/НачальноеМеню/DailyButton").active) << c.what;
         bool logged = false;
-        for (const std::string& line : game.logLines()) logged = logged || line.rfind("Ошибка", 0) == 0;
+        for (const std::string& line : game.logLines()) logged = logged || line.rfind("Ошибка: ", 0) == 0;
         EXPECT_TRUE(logged) << c.what;
         game.wait(200.0f);
         EXPECT_EQ(game.offline().http.requestCount(kTimePath), 1u) << "the loop ends on a failure: " << c.what;

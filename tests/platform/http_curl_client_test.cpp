@@ -112,10 +112,13 @@ TEST(CurlHttpClient, DeliversBodyAndHeadersOnlyFromPoll) {
     EXPECT_EQ(result->header("X-Absent"), "");
 }
 
-TEST(CurlHttpClient, ErrorStatusesAreNotOkButKeepTheirBody) {
+TEST(CurlHttpClient, EveryStatusButTwoHundredsFailsAndKeepsItsBody) {
     AwkwardServer server;
     CurlHttpClient client;
-    for (const long status : {400L, 404L, 500L, 503L}) {
+    // A 301 without a Location is not followed: its body must not pass for the version or the news.
+    for (const long status : {204L, 299L})
+        EXPECT_TRUE(fetch(client, server.url("/status/" + std::to_string(status))).ok);
+    for (const long status : {301L, 302L, 399L, 400L, 404L, 500L, 503L}) {
         const HttpResponse response = fetch(client, server.url("/status/" + std::to_string(status)));
         EXPECT_FALSE(response.ok);
         EXPECT_EQ(response.status, status);

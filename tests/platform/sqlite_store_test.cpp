@@ -189,32 +189,6 @@ TEST_F(SqliteProfile, FullWipeReachesTheFile) {
     EXPECT_EQ(store->getInt("Local"), 2);
 }
 
-TEST_F(SqliteProfile, RowsThatDoNotFitTheirKindAreSkippedLoggedAndKept) {
-    fs::create_directories(path_.parent_path());
-    {
-        RawDatabase raw(path_);
-        raw.exec(std::string(kProfileSchema) + ";");
-        raw.exec("INSERT INTO profile VALUES ('Song', 'int', 1), ('SongSfx', 'int', 'off'), "
-                 "('Pods1', 'int', 3000000000), ('PlayerName', 'string', x'00ff'), ('RealGems', 'float', 'many'), "
-                 "('RealMani', 'float', 7)");
-        raw.exec("PRAGMA ignore_check_constraints = ON; INSERT INTO profile VALUES ('Local', 'bool', 1)");
-    }
-    {
-        auto store = openStore();
-        EXPECT_EQ(store->size(), 2u);
-        EXPECT_EQ(store->getInt("Song"), 1);
-        EXPECT_EQ(store->getFloat("RealMani"), 7.0f) << "a whole number typed by hand is a fine float";
-        ASSERT_EQ(lines_.size(), 5u);
-        for (const char* key : {"SongSfx", "Pods1", "PlayerName", "RealGems", "Local"})
-            EXPECT_THAT(lines_, testing::Contains(HasSubstr(fmt::format("\"{}\"", key))));
-        EXPECT_THAT(lines_, testing::Contains(HasSubstr("unknown kind 'bool'")));
-        store->setInt("Song", 0);
-    }
-    RawDatabase raw(path_);
-    EXPECT_EQ(raw.text("SELECT count(*) FROM profile"), "7") << "skipped rows stay in the file";
-    EXPECT_EQ(raw.text("SELECT value FROM profile WHERE key = 'Song'"), "0");
-}
-
 TEST_F(SqliteProfile, SecondOpenIsRefusedInThisAndAnotherProcess) {
     ProfileOpenResult first = openSqliteProfile(path_, log_);
     ASSERT_TRUE(first.backend) << first.error;

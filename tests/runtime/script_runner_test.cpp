@@ -1,6 +1,7 @@
 // Script commands against the real scene: which taps are refused and why, what `try` forgives, and
 // the argument errors of the other commands.
 
+#include "runtime/script_runner.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,40 @@ TEST(ScriptRunner, CommandsWithBadArgumentsFailAndSayWhatTheyNeed) {
         {"drag Canvas/Screens/НачальноеМеню/TapArea ten 10", "drag needs PATH DX DY"},
         {"screenshot", "screenshot needs a file name"},
         {"jump 3", "unknown command \"jump\""},
+        {"tap", "tap needs a path"},
+        {"press   ", "press needs a path"},
+        {"\x1b[2Jjump", "unknown command \"\\x1B[2Jjump\""},
     };
     for (const Case& c : cases) {
         const uint64_t before = game.session().frameCount();
         const std::string reason = game.run(c.command);
         EXPECT_TRUE(startsWith(reason, c.reason)) << c.command << ": " << reason;
         EXPECT_EQ(game.session().frameCount(), before) << c.command << ": a refused command steps no frame";
+    }
+}
+
+TEST(ScriptRunner, LinesThatAreTooLongOrNotTextStopTheScriptWithAShortEscapedExcerpt) {
+    GameFixture game(testing::namedPlayer);
+    ScriptRunner runner(game.session(), 60, false, nullptr);
+    const struct {
+        std::string script;
+        int status;
+        std::string error; // the start of the error
+        size_t longestError;
+    } cases[] = {
+        {"frames 1\n" + std::string(10'000'000, 'x'), 1, "script line 2: longer than 4096 bytes: \"xxx", 200},
+        {"frames 1\nframes 1\n" + std::string(5000, '\x1b'), 1, "script line 3: longer than 4096 bytes: \"\\x1B\\x1B",
+         700},
+        {std::string("frames 1\nfr\0mes 1\n", 18), ScriptRunner::kNotAScript, "script line 2: not text", 200},
+        {"frames 1\n\xff\xfe\n", ScriptRunner::kNotAScript, "script line 2: not text", 200},
+        {"frames 1\r\nframes 2\r\n", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream script(c.script);
+        std::string error;
+        EXPECT_EQ(runner.run(script, error), c.status) << c.error;
+        EXPECT_TRUE(startsWith(error, c.error)) << error.substr(0, 200);
+        EXPECT_LE(error.size(), c.longestError) << c.error;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace grumb {
@@ -166,8 +167,8 @@ TEST_F(PublishingServerTest, AnswersMalformedAndOversizedRequestsAndCarriesOn) {
         {"GET /Pondelix/VersionGP.txt HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
         {"GET /Pondelix/VersionGP.txt HTTP/1.1\r\nX-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
-         "HTTP/1.1 400 Bad Request"},
-        {manyHeaders, "HTTP/1.1 200 OK"},
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {manyHeaders, "HTTP/1.1 431 Request Header Fields Too Large"},
         {"GET /%zz%%%2 HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
         {"GET ../../etc/passwd HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
     };
@@ -176,6 +177,71 @@ TEST_F(PublishingServerTest, AnswersMalformedAndOversizedRequestsAndCarriesOn) {
         EXPECT_TRUE(reply.starts_with(c.statusLine)) << c.request.substr(0, 40) << " -> " << reply.substr(0, 40);
     }
     EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
+}
+
+TEST_F(PublishingServerTest, KeepAliveRequestsAreNotHeldBackByDelayedAcknowledgements) {
+    // A reply written in pieces without TCP_NODELAY waits for the client's delayed ACK, about
+    // 40 ms a request; twenty requests on one connection then take the best part of a second.
+    httplib::Client client = start();
+    client.set_keep_alive(true);
+    get(client, "/Pondelix/VersionGP.txt");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) get(client, "/Pondelix/VersionGP.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+}
+
+// Connects to 127.0.0.1:port; -1 when refused.
+int openConnection(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// True when the server closed the connection within `timeoutMs` (what it sent first is dropped).
+bool closedByServer(int fd, int timeoutMs) {
+    char buffer[512];
+    pollfd readable{fd, POLLIN, 0};
+    while (poll(&readable, 1, timeoutMs) > 0) {
+        if (recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+    }
+    return false;
+}
+
+TEST_F(PublishingServerTest, AWholeRequestMustArriveInTimeHoweverItDrips) {
+    options.limits.requestTimeout = 400ms;
+    start();
+    const int fd = openConnection(port);
+    ASSERT_GE(fd, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    send(fd, "GET /Pondelix/VersionGP.txt HTTP/1.1\r\n", 38, MSG_NOSIGNAL);
+    // A header line every 100 ms: each line is quick, the request as a whole is not.
+    bool closed = false;
+    for (int line = 0; line < 20 && !closed; ++line) {
+        send(fd, "X-Drip: 1\r\n", 11, MSG_NOSIGNAL);
+        closed = closedByServer(fd, 100);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1500ms);
+    close(fd);
+}
+
+TEST_F(PublishingServerTest, PastTheConnectionCapTheLongestIdleIsDroppedFirst) {
+    options.limits.maxConnections = 4;
+    httplib::Client client = start();
+    std::vector<int> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(openConnection(port));
+        std::this_thread::sleep_for(20ms); // a clear order of arrival
+    }
+    EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
+    EXPECT_TRUE(closedByServer(idle[0], 1000)) << "the oldest idle connection makes room";
+    EXPECT_FALSE(closedByServer(idle[3], 100)) << "the newest idle connection stays";
+    for (const int fd : idle) close(fd);
 }
 
 TEST_F(PublishingServerTest, StopsCleanlyAndReportsATakenPort) {

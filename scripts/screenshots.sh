@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Writes a screenshot gallery: every screen that exists, in Russian and English, at 720x1280,
+# 750x1334 and 1080x2400, into one folder (default build/gallery) with an index.html that shows the
+# sizes and languages side by side. Usage: scripts/screenshots.sh [FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-build/gallery}")"
+scripts/build.sh dev grumb grumb-server >/dev/null
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+work=$(mktemp -d -t grumb-gallery.XXXXXX)
+log="$work/server.log"
+# A newer published version makes the update notice come up, so that it is in the gallery too.
+build/dev/grumb-server --port 0 >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+url=""
+for _ in $(seq 1 50); do
+    url=$(grep -o 'http://[0-9.]*:[0-9]*' "$log" | head -n 1 || true)
+    [ -n "$url" ] && break
+    sleep 0.1
+done
+[ -n "$url" ] || { echo "screenshots: the publishing server did not start" >&2; cat "$log" >&2; exit 1; }
+
+sizes=(720x1280 750x1334 1080x2400)
+langs=(ru en)
+for lang in "${langs[@]}"; do
+    for size in "${sizes[@]}"; do
+        w=${size%x*}
+        h=${size#*x}
+        sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" tools/gallery/tour.txt >"$work/tour.txt"
+        rm -f "$work"/p.db*
+        if ! build/dev/grumb --headless --script "$work/tour.txt" --profile "$work/p.db" --server "$url" \
+            --lang "$lang" --dev --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
+            echo "screenshots: the tour stopped ($lang $size): $(tail -n 1 "$work/err.txt")" >&2
+        fi
+    done
+done
+
+# One row per screen, one column per language and size.
+{
+    echo '<!doctype html><html><head><meta charset="utf-8"><title>Grumb screens</title><style>'
+    echo 'body{background:#222;color:#ddd;font-family:sans-serif}td{vertical-align:top;padding:4px}'
+    echo 'img{height:480px;display:block}th{font-weight:normal;text-align:left}</style></head><body><table>'
+    printf '<tr><th></th>'
+    for lang in "${langs[@]}"; do for size in "${sizes[@]}"; do printf '<th>%s %s</th>' "$lang" "$size"; done; done
+    echo '</tr>'
+    for screen in $(ls "$out"/*.png 2>/dev/null | xargs -n1 basename | sed -E 's/_(ru|en)_[0-9]+x[0-9]+\.png$//' | sort -u); do
+        printf '<tr><th>%s</th>' "$screen"
+        for lang in "${langs[@]}"; do
+            for size in "${sizes[@]}"; do
+                f="${screen}_${lang}_${size}.png"
+                if [ -f "$out/$f" ]; then printf '<td><a href="%s"><img src="%s"></a></td>' "$f" "$f"; else printf '<td>-</td>'; fi
+            done
+        done
+        echo '</tr>'
+    done
+    echo '</table></body></html>'
+} >"$out/index.html"
+echo "screenshots: $(ls "$out"/*.png | wc -l) pictures, open $out/index.html"

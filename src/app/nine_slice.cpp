@@ -1,0 +1,100 @@
+#include "app/nine_slice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace grumb {
+
+namespace {
+constexpr int kPad = 1;
+
+uint32_t* pixelAt(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + x;
+}
+} // namespace
+
+SDL_Rect slicedPartRect(const SlicedTexture& sliced, int col, int row) {
+    int x = kPad + col * 2 * kPad;
+    for (int i = 0; i < col; ++i) x += sliced.cols[i];
+    int y = kPad + row * 2 * kPad;
+    for (int i = 0; i < row; ++i) y += sliced.rows[i];
+    return {x, y, sliced.cols[col], sliced.rows[row]};
+}
+
+SDL_Surface* padSlicedSurface(SDL_Surface* source, const int cols[3], const int rows[3]) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!src) return nullptr;
+    const int width = cols[0] + cols[1] + cols[2] + 6 * kPad;
+    const int height = rows[0] + rows[1] + rows[2] + 6 * kPad;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) {
+        SDL_FreeSurface(src);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    SlicedTexture layout;
+    std::copy(cols, cols + 3, layout.cols);
+    std::copy(rows, rows + 3, layout.rows);
+    SDL_LockSurface(src);
+    SDL_LockSurface(out);
+    int srcY = 0;
+    for (int row = 0; row < 3; ++row) {
+        int srcX = 0;
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect at = slicedPartRect(layout, col, row);
+            if (at.w > 0 && at.h > 0) {
+                // The part and its padding: each padded pixel takes the nearest pixel of the part.
+                for (int y = -kPad; y < at.h + kPad; ++y) {
+                    const int sy = srcY + std::clamp(y, 0, at.h - 1);
+                    for (int x = -kPad; x < at.w + kPad; ++x) {
+                        const int sx = srcX + std::clamp(x, 0, at.w - 1);
+                        *pixelAt(out, at.x + x, at.y + y) = *pixelAt(src, sx, sy);
+                    }
+                }
+            }
+            srcX += cols[col];
+        }
+        srcY += rows[row];
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(src);
+    SDL_FreeSurface(src);
+    return out;
+}
+
+void nineSliceEdges(float start, float length, int border0, int border1, int edges[4]) {
+    const int first = static_cast<int>(std::lround(start));
+    const int last = std::max(first, static_cast<int>(std::lround(start + length)));
+    const int span = last - first;
+    int b0 = border0;
+    int b1 = border1;
+    if (b0 + b1 > span && b0 + b1 > 0) {
+        b0 = static_cast<int>(std::lround(static_cast<float>(span) * static_cast<float>(border0) /
+                                          static_cast<float>(border0 + border1)));
+        b1 = span - b0;
+    }
+    edges[0] = first;
+    edges[1] = first + b0;
+    edges[2] = last - b1;
+    edges[3] = last;
+}
+
+void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst) {
+    if (!sliced.texture) return;
+    int xs[4];
+    int ys[4];
+    nineSliceEdges(dst.x, dst.w, sliced.cols[0], sliced.cols[2], xs);
+    nineSliceEdges(dst.y, dst.h, sliced.rows[0], sliced.rows[2], ys);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src = slicedPartRect(sliced, col, row);
+            const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            SDL_RenderCopy(renderer, sliced.texture, &src, &d);
+        }
+    }
+}
+
+} // namespace grumb

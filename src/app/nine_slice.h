@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace grumb {
+
+// A nine-slice picture rasterised at one pixel size. The nine parts sit in one texture, each with a
+// pixel of padding around it that repeats its edge, so that a filtered stretch never reads the
+// neighbouring part: that bleed is what draws thin lines along the slices.
+struct SlicedTexture {
+    SDL_Texture* texture = nullptr;
+    int cols[3] = {0, 0, 0}; // part widths in pixels: left border, middle, right border
+    int rows[3] = {0, 0, 0}; // part heights in pixels: top border, middle, bottom border
+};
+
+// Where part (col, row) sits in the padded texture.
+SDL_Rect slicedPartRect(const SlicedTexture& sliced, int col, int row);
+
+// Builds the padded surface of `source` (any format) cut at the given part sizes; null on failure.
+// The sizes must add up to the source's size.
+SDL_Surface* padSlicedSurface(SDL_Surface* source, const int cols[3], const int rows[3]);
+
+// The four pixel edges of a sliced span from `start` over `length` pixels with borders of `border0`
+// and `border1` pixels: the outer edges are rounded to whole pixels and the borders keep their pixel
+// size (shrunk together when the span is shorter than both), so that neighbouring parts neither
+// overlap nor leave a gap.
+void nineSliceEdges(float start, float length, int border0, int border1, int edges[4]);
+
+// Draws the picture over `dst` (pixels) with its borders at their rasterised size.
+void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst);
+
+} // namespace grumb

@@ -1,0 +1,157 @@
+// The real window under a virtual display (Xvfb): the game opens its window with the accelerated
+// renderer (Mesa's software OpenGL there), a script plays taps as mouse events through the window's
+// event queue, and the frame read back from the window matches the headless screenshot of the same
+// frame. Skipped, saying why, only when Xvfb is missing or cannot start.
+
+#include "e2e/grumb_process.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace grumb::e2e {
+namespace {
+
+// Xvfb on a display number it picks itself; stopped when dropped.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1600x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (!started) {
+            pid_ = -1;
+            ::close(fds[0]);
+            return;
+        }
+        // Xvfb writes the display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+struct Difference {
+    double meanChannel = 1e9; // mean absolute difference of a colour channel, 0..255
+    double farShare = 1.0;    // share of pixels with a channel off by more than 48
+};
+
+Difference compare(const std::filesystem::path& a, const std::filesystem::path& b) {
+    Difference d;
+    SDL_Surface* loadedA = IMG_Load(a.string().c_str());
+    SDL_Surface* loadedB = IMG_Load(b.string().c_str());
+    SDL_Surface* sa = loadedA ? SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* sb = loadedB ? SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
+        double sum = 0;
+        long far = 0;
+        for (int y = 0; y < sa->h; ++y) {
+            const auto* ra = static_cast<const Uint8*>(sa->pixels) + y * sa->pitch;
+            const auto* rb = static_cast<const Uint8*>(sb->pixels) + y * sb->pitch;
+            for (int x = 0; x < sa->w; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int diff = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
+                    sum += diff;
+                    worst = std::max(worst, diff);
+                }
+                if (worst > 48) ++far;
+            }
+        }
+        const double pixels = static_cast<double>(sa->w) * sa->h;
+        d.meanChannel = sum / (pixels * 3);
+        d.farShare = static_cast<double>(far) / pixels;
+    }
+    for (SDL_Surface* s : {loadedA, loadedB, sa, sb})
+        if (s) SDL_FreeSurface(s);
+    return d;
+}
+
+TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
+    VirtualDisplay xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs Debian's xvfb): the window is not tested";
+
+    // A new player names themself, taps for tokens and opens the store.
+    const std::string script = "wait 1.5\ntype Grumbo\ntap Canvas/Screens/EditorName/Panel/Confirm\n"
+                               "try tap Canvas/LoadPanel\nwait 1.5\n"
+                               "tap Canvas/Screens/НачальноеМеню/TapArea\ntap Canvas/Screens/НачальноеМеню/TapArea\n"
+                               "tap Canvas/Screens/НачальноеМеню/TapArea\nwait 1\n"
+                               "tap Canvas/Screens/НачальноеМеню/Menu/Store\nwait 1\nscreenshot SHOT\n";
+    Sandbox windowRun;
+    Sandbox headlessRun;
+    auto runOne = [&](Sandbox& sandbox, bool headless, const std::vector<std::string>& env) {
+        std::string text = script;
+        const std::filesystem::path shot = sandbox.folder() / "shot.png";
+        text.replace(text.find("SHOT"), 4, shot.string());
+        const std::filesystem::path file = sandbox.folder().write("script.txt", text);
+        std::vector<std::string> args;
+        if (headless) args.push_back("--headless");
+        for (const std::string& a :
+             {std::string("--script"), file.string(), std::string("--profile"), sandbox.profile().string(),
+              std::string("--seed"), std::string("4"), std::string("--server"), sandbox.server().baseUrl(),
+              std::string("--lang"), std::string("en"), std::string("--width"), std::string("450"),
+              std::string("--height"), std::string("800")})
+            args.push_back(a);
+        ProcessResult result = GrumbProcess(args, sandbox.folder().path(), env).wait(std::chrono::seconds(120));
+        EXPECT_EQ(result.exitCode, 0) << (headless ? "headless: " : "window: ") << result.err;
+        return std::pair{shot, result};
+    };
+    const auto [windowShot, window] = runOne(windowRun, false, {"DISPLAY=" + xvfb.display()});
+    const auto [headlessShot, headless] = runOne(headlessRun, true, {});
+    ASSERT_TRUE(std::filesystem::exists(windowShot)) << window.err;
+    ASSERT_TRUE(std::filesystem::exists(headlessShot)) << headless.err;
+    // The window used a renderer of its own, not the headless software one.
+    EXPECT_NE(window.err.find("window: 450x800 pixels"), std::string::npos) << window.err;
+    EXPECT_EQ(window.err.find("renderer software"), std::string::npos) << window.err;
+
+    // OpenGL and the software renderer filter stretched pictures a little differently (texel centres,
+    // rounding): a few levels on average and thin edges. A wrong frame or a missed tap is far beyond.
+    const Difference d = compare(windowShot, headlessShot);
+    EXPECT_LT(d.meanChannel, 5.0) << "the window's frame differs from the headless one";
+    EXPECT_LT(d.farShare, 0.05) << "the window's frame differs from the headless one";
+}
+
+} // namespace
+} // namespace grumb::e2e
