@@ -216,7 +216,13 @@ TEST(GrumbServerAbuse, FloodsDripsAndCrowdsNeitherExhaustItNorShutOutAGoodClient
         EXPECT_LT(median, 100ms) << attack.name;
         EXPECT_LT(times[times.size() * 9 / 10], 100ms) << attack.name;
     }
-    EXPECT_LT(server.peakResidentKb(), 100 * 1024) << "memory grew under the attacks";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer adds shadow memory and a quarantine of freed blocks (up to 256 MB) to the size.
+    constexpr long kResidentCapKb = 512 * 1024;
+#else
+    constexpr long kResidentCapKb = 100 * 1024;
+#endif
+    EXPECT_LT(server.peakResidentKb(), kResidentCapKb) << "memory grew under the attacks";
 }
 
 } // namespace
