@@ -1,5 +1,6 @@
 #include "app/scene_tools.h"
 
+#include "fighters/roster_tables.h"
 #include "platform/log.h"
 #include "runtime/game_session.h"
 #include "runtime/offline_services.h"
@@ -71,7 +72,9 @@ int validateAssets(const std::filesystem::path& assetsDir, std::ostream& out) {
     GameSession session(offline.services, assetsDir);
     const SceneLoadReport& report = session.load();
     std::vector<std::string> problems = report.errors;
-    for (const std::string& picture : report.pictures) {
+    std::vector<std::string> pictures = report.pictures;
+    for (std::string_view picture : roster::tablePictures()) pictures.emplace_back(picture);
+    for (const std::string& picture : pictures) {
         std::string problem;
         if (!pictureLoads(assetsDir / "pictures", picture, problem)) problems.push_back(problem);
     }

@@ -1,5 +1,6 @@
 #include "boxes/box_info.h"
 
+#include "base/ids.h"
 #include "boxes/shans_vapodaniy.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
@@ -14,118 +15,50 @@ namespace grumb {
 
 namespace {
 
-constexpr int kRussian = 1;
-constexpr int kEnglish = 2;
-constexpr int kBoxInformationScreen = 6;
 constexpr int kCapsuleId = 4;
-constexpr std::string_view kGrey = "<COLOR=#cacfd3>";
-constexpr std::string_view kEnd = "</COLOR>%";
-
-struct Entry {
-    std::string_view label;
-    int spaces;
-};
-
-// Each entry's label with the run of spaces in front of it.
-constexpr std::array<Entry, 7> kBoxRu = {{{"Редкий боец: ", 25},
-                                          {"Сверхредкий боец: ", 34},
-                                          {"Эпический боец: ", 28},
-                                          {"Мифический боец: ", 31},
-                                          {"Легендарный боец: ", 28},
-                                          {"Хроматический боец: ", 24},
-                                          {"Звездная сила: ", 24}}};
-constexpr std::array<Entry, 7> kBoxEn = {{{"Rare grumber: ", 22},
-                                          {"Super rare grumber: ", 32},
-                                          {"Epic grumber: ", 25},
-                                          {"Mythic grumber: ", 32},
-                                          {"Legendary grumber: ", 28},
-                                          {"Chromatic grumber: ", 22},
-                                          {"Star power: ", 22}}};
-constexpr std::array<Entry, 6> kCapsuleRu = {{{"Большой ящик: ", 76},
-                                              {"Мегаящик: ", 68},
-                                              {"Монеты: ", 73},
-                                              {"Кристаллы: ", 74},
-                                              {"Удвоитель жетонов: ", 72},
-                                              {"Очки силы: ", 63}}};
-constexpr std::array<Entry, 6> kCapsuleEn = {{{"Big box: ", 76},
-                                              {"Mega box: ", 72},
-                                              {"Coins: ", 72},
-                                              {"Gem: ", 74},
-                                              {"Token doubler: ", 77},
-                                              {"Power points: ", 66}}};
 constexpr std::array<int, 7> kCapsulePercent = {25, 15, 4, 12, 7, 17, 20};
+constexpr std::array<std::string_view, 4> kDescriptions = {"box_info.description.box", "box_info.description.big_box",
+                                                           "box_info.description.mega_box",
+                                                           "box_info.description.capsule"};
 
-constexpr std::array<std::string_view, 4> kDescriptionRu = {
-    "Это обычный Ящик, который может содержать в себе Монеты, Кристаллы, Очки силы и новых Бойцов. Шансы "
-    "получения наград фиксированы, в то время как шанс получения бойца зависит от значения твоей Удачи.",
-    "Открывание Большого Ящика равно открыванию 3 Ящиков, но очки силы при этом распределяются между меньшим "
-    "количеством бойцов.",
-    "Открывание Мегаящика равно открыванию 10 Ящиков, но очки силы при этом распределяются между меньшим "
-    "количеством бойцов.",
-    "Открывание Капсулы можно получить одно из перечисленных бонусов, в то время получение бонуса зависит от "
-    "значение вашей Удачи:"};
-constexpr std::array<std::string_view, 4> kDescriptionEn = {
-    "This is a standard Box that can contain Coins, Gems, power points, and new Grumbers. The chances of getting "
-    "rewards are fixed, while the chance of getting a new Grumber on the value of your Luck.",
-    "One Big Box gives you rewerds simliar to opening three Grumb Boxes. However, the Power Points are distributed "
-    "among fewer Grumbers.",
-    "One Mega Box gives you rewerds simliar to opening ten Grumb Boxes. However, the Power Points are distributed "
-    "among fewer Grumbers.",
-    "Opening the Capsule can get one of the listed bonuses, while getting the bonus depends on the value of your "
-    "Luck:"};
-
-void appendPercent(std::string& out, float value) {
-    char buffer[32];
+// A percentage with four decimals, in `buffer`.
+std::string_view percentText(char (&buffer)[32], float value) {
     const int n = std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(value));
-    if (n > 0) out.append(buffer, static_cast<size_t>(n));
+    return {buffer, n > 0 ? static_cast<size_t>(n) : 0};
 }
 
-void appendWhole(std::string& out, int value) {
-    char buffer[16];
+std::string_view wholeText(char (&buffer)[32], int value) {
     const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
-    if (n > 0) out.append(buffer, static_cast<size_t>(n));
-}
-
-// "</COLOR>%", the run of spaces, the label and the grey colour, which the next percentage fills.
-void appendEntry(std::string& out, const Entry& entry) {
-    out.append(kEnd);
-    out.append(static_cast<size_t>(entry.spaces), ' ');
-    out.append(entry.label);
-    out.append(kGrey);
+    return {buffer, n > 0 ? static_cast<size_t>(n) : 0};
 }
 
 } // namespace
 
-void appendBoxChances(std::string& out, int language, const DropChances& p) {
-    const auto& entries = language == kRussian ? kBoxRu : kBoxEn;
-    const std::array<float, 7> rest = {p.rare, p.superRare, p.epic, p.mythic, p.legendary, p.chromatic, p.star};
-    out.append(language == kRussian ? "Очки силы и монеты: " : "Power points + Coins: ");
-    out.append(kGrey);
-    appendPercent(out, p.powerPoints);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        appendEntry(out, entries[i]);
-        appendPercent(out, rest[i]);
-    }
-    out.append(kEnd);
+void appendBoxChances(std::string& out, const TextTable& texts, TextId list, int language, const DropChances& p) {
+    char b[8][32];
+    texts.format(out, list, language,
+                 {percentText(b[0], p.powerPoints), percentText(b[1], p.rare), percentText(b[2], p.superRare),
+                  percentText(b[3], p.epic), percentText(b[4], p.mythic), percentText(b[5], p.legendary),
+                  percentText(b[6], p.chromatic), percentText(b[7], p.star)});
 }
 
-void appendCapsuleChances(std::string& out, int language) {
-    const auto& entries = language == kRussian ? kCapsuleRu : kCapsuleEn;
-    out.append(language == kRussian ? "Ящик: " : "Box: ");
-    out.append(kGrey);
-    appendWhole(out, kCapsulePercent[0]);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        appendEntry(out, entries[i]);
-        appendWhole(out, kCapsulePercent[i + 1]);
-    }
-    out.append(kEnd);
+void appendCapsuleChances(std::string& out, const TextTable& texts, TextId list, int language) {
+    char b[7][32];
+    texts.format(out, list, language,
+                 {wholeText(b[0], kCapsulePercent[0]), wholeText(b[1], kCapsulePercent[1]),
+                  wholeText(b[2], kCapsulePercent[2]), wholeText(b[3], kCapsulePercent[3]),
+                  wholeText(b[4], kCapsulePercent[4]), wholeText(b[5], kCapsulePercent[5]),
+                  wholeText(b[6], kCapsulePercent[6])});
 }
 
 localBoxInfor::localBoxInfor(ControllerContext& context)
     : Inform1(&context.text("Inform1")), Inform2(&context.text("Inform2")), Rrandom(&context.text("Rrandom")),
       chanceList_(&context.node("Rrandom")), boxPicture_(&context.image("BoxPicture")),
       boxPictures_(context.stringList("BoxPictures")), tabMarks_(context.nodeList("TabMarks")),
-      chanceWidths_(context.numberList("ChanceWidths")) {
+      chanceWidths_(context.numberList("ChanceWidths")), texts_(context.texts()),
+      title_(context.textId("box_info.title")), boxChances_(context.textId("box_info.chances.box")),
+      capsuleChances_(context.textId("box_info.chances.capsule")) {
+    for (size_t i = 0; i < kDescriptions.size(); ++i) descriptions_[i] = context.textId(kDescriptions[i]);
     if (boxPictures_.size() != 4) context.error("value BoxPictures: needs the pictures of the four boxes");
     if (tabMarks_.size() != 4) context.error("field TabMarks: needs the marks of the four box tabs");
     if (chanceWidths_.size() != 2) context.error("value ChanceWidths: needs the list's width in Russian and English");
@@ -150,17 +83,22 @@ void localBoxInfor::update(float) {
             boxPicture_->picture = boxPictures_[slot];
         for (size_t i = 0; i < tabMarks_.size(); ++i) tabMarks_[i]->setActive(i == slot);
     }
-    if (language != kRussian && language != kEnglish) return;
+    if (!isKnownLanguage(language)) return;
     if (chanceWidths_.size() == 2) chanceList_->rect.size.x = chanceWidths_[static_cast<size_t>(language - 1)];
-    if (Navig->NavigationInt == kBoxInformationScreen)
-        Inform2->set(language == kRussian ? "СВЕДЕНИЯ О ЯЩИКЕ" : "BOX INFO");
+    if (Navig->NavigationInt == kScreenBoxInfo) Inform2->set(texts_.get(title_, language));
     if (box < 1 || box > 4) return;
-    Inform1->set((language == kRussian ? kDescriptionRu : kDescriptionEn)[static_cast<size_t>(box - 1)]);
+    Inform1->set(texts_.get(descriptions_[static_cast<size_t>(box - 1)], language));
+    // The list is composed again only when the box, the language or the chances change.
+    const DropChances& chances = Proz->chances();
+    if (box == shownBox_ && language == shownLanguage_ && (box == kCapsuleId || chances == shownChances_)) return;
+    shownBox_ = box;
+    shownLanguage_ = language;
+    shownChances_ = chances;
     chances_.clear();
     if (box == kCapsuleId)
-        appendCapsuleChances(chances_, language);
+        appendCapsuleChances(chances_, texts_, capsuleChances_, language);
     else
-        appendBoxChances(chances_, language, Proz->chances());
+        appendBoxChances(chances_, texts_, boxChances_, language, chances);
     Rrandom->set(chances_);
 }
 

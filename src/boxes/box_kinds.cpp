@@ -1,26 +1,22 @@
 #include "boxes/box_kinds.h"
 
+#include <array>
+
 namespace grumb::boxes {
 
 namespace {
 
+constexpr std::array<IntRange, 2> kBoxPoints = {{{3, 15}, {3, 15}}};
+constexpr std::array<IntRange, 3> kBigBoxPoints = {{{5, 20}, {5, 20}, {5, 45}}};
+constexpr std::array<IntRange, 5> kMegaBoxPoints = {{{10, 29}, {10, 29}, {10, 44}, {10, 44}, {10, 78}}};
+
 constexpr std::array<BoxKind, 3> kKinds = {{
-    {4, 3, {10, 35}, 1.0f, 2},
-    {5, 4, {35, 130}, 3.0f, 3},
-    {8, 7, {86, 325}, 10.0f, 5},
+    {4, 3, {10, 35}, 1.0f, kBoxPoints},
+    {5, 4, {35, 130}, 3.0f, kBigBoxPoints},
+    {8, 7, {86, 325}, 10.0f, kMegaBoxPoints},
 }};
 
-// The level-1 rates a box grants with a new fighter. Kept here until the roster tables own them.
-constexpr std::array<UnlockRates, 7> kUnlock = {{
-    {0.1f, 0.0f},
-    {0.2f, 0.0f},
-    {0.4f, 0.1f},
-    {0.6f, 0.2f},
-    {1.0f, 0.5f},
-    {1.3f, 1.0f},
-    {1.3f, 0.5f},
-}};
-
+// Not the roster's level-10 income: the star reward writes its own rates.
 constexpr std::array<StarRates, 7> kStar = {{
     {1.5f, 0.7f, 0.0f},
     {1.8f, 0.9f, 0.0f},
@@ -31,36 +27,14 @@ constexpr std::array<StarRates, 7> kStar = {{
     {3.5f, 3.6f, 1.6f},
 }};
 
-constexpr std::array<std::string_view, 7> kCards = {"НачаГрумбер", "РедкГрумбер", "СверГрумбер", "ЭпикГрумбер",
-                                                    "МифиГрумбер", "ЛегеГрумбер", "ХромГрумбер"};
-constexpr std::array<std::string_view, 7> kPanels = {"НачаГрумберПолное", "РедкГрумберПолное", "СверГрумберПолное",
-                                                     "ЭпикГрумберПолное", "МифиГрумберПолное", "ЛегеГрумберПолное",
-                                                     "ХромГрумберПолное"};
-
-bool validTier(int tier) {
-    return tier >= 1 && tier <= 7;
-}
-
 } // namespace
 
 const BoxKind* boxKind(int kind) {
     return kind >= kBox && kind <= kMegaBox ? &kKinds[static_cast<size_t>(kind - 1)] : nullptr;
 }
 
-UnlockRates unlockRates(int tier) {
-    return validTier(tier) ? kUnlock[static_cast<size_t>(tier - 1)] : UnlockRates{};
-}
-
 StarRates starRates(int tier) {
-    return validTier(tier) ? kStar[static_cast<size_t>(tier - 1)] : StarRates{};
-}
-
-std::string_view cardBackground(int tier) {
-    return validTier(tier) ? kCards[static_cast<size_t>(tier - 1)] : std::string_view();
-}
-
-std::string_view panelBackground(int tier) {
-    return validTier(tier) ? kPanels[static_cast<size_t>(tier - 1)] : std::string_view();
+    return tier >= 1 && tier <= 7 ? kStar[static_cast<size_t>(tier - 1)] : StarRates{};
 }
 
 } // namespace grumb::boxes

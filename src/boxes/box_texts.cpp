@@ -1,5 +1,6 @@
 #include "boxes/box_texts.h"
 
+#include "base/ids.h"
 #include "boxes/open_box.h"
 #include "core/keys.h"
 #include "fighters/fighter_names.h"
@@ -16,38 +17,13 @@ namespace grumb {
 
 namespace {
 
-constexpr int kRussian = 1;
-constexpr int kEnglish = 2;
-
-struct Bilingual {
-    std::string_view ru;
-    std::string_view en;
-    std::string_view in(int language) const { return language == kRussian ? ru : en; }
-};
-
-constexpr std::array<Bilingual, 5> kCaptions = {{
-    {"МОНЕТЫ", "COINS"},
-    {"ОЧКИ СИЛЫ", "POWER POINTS"},
-    {"НОВЫЙ БОЕЦ", "NEW GRUMBERS"},
-    {"МАКСИМАЛЬНЫЙ УРОВЕНЬ", "MAX LEVEL"},
-    {"ТЫ ПОЛУЧИЛ:", "YOU GOT:"},
-}};
-constexpr Bilingual kUnlocked{"РАЗБЛОКИРОВАНА", "UNLOCKED"};
-constexpr Bilingual kDoubler{"УДВОИТЕЛЬ ЖЕТОНОВ", "TOKEN DOUBLER"};
-constexpr Bilingual kGems{"КРИСТАЛЛЫ", "GEM"};
-constexpr Bilingual kRewardTitle{"ОЧКИ СИЛЫ В НАГРАДУ", "POWER POINTS REWARD"};
-constexpr Bilingual kRewardPrompt{"ВЫБЕРИ БОЙЦА КОТОРЫЙ ПОЛУЧИТ ОЧКИ СИЛЫ",
-                                  "CHOOSE A GRUMBER TO RECEIVE THE POWER POINTS"};
-constexpr Bilingual kItemsLeft{"Осталось предметов:", "Items remaining:"};
-constexpr std::array<Bilingual, 7> kCapsuleRewards = {{
-    {"Ящик", "Box"},
-    {"Большой ящик", "Big box"},
-    {"Мегаящик", "Mega box"},
-    {"Монеты", "Coins"},
-    {"Кристаллы", "Gem"},
-    {"Удвоитель жетонов", "Token doubler"},
-    {"Очки силы", "Power points"},
-}};
+constexpr std::array<std::string_view, 5> kCaptions = {"box_opening.caption.coins", "box_opening.caption.power_points",
+                                                       "box_opening.caption.new_fighter",
+                                                       "box_opening.caption.max_level", "box_opening.caption.you_got"};
+constexpr std::array<std::string_view, 7> kCapsuleRewards = {
+    "box_opening.capsule.box",         "box_opening.capsule.big_box", "box_opening.capsule.mega_box",
+    "box_opening.capsule.coins",       "box_opening.capsule.gems",    "box_opening.capsule.doubler",
+    "box_opening.capsule.power_points"};
 constexpr std::string_view kDoublerPicture = "all_38";
 constexpr std::string_view kGemsPicture = "Товар_9";
 constexpr int kCaptionByPicture = 6;
@@ -62,10 +38,12 @@ bool flag(const ControllerContext& context, std::string_view name) {
 OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
     : NameActiv(flag(context, "NameActiv")), IdRars(context.integer("IdRars", 0)),
       RewardPointActiv(flag(context, "RewardPointActiv")), PokRewer(flag(context, "PokRewer")),
-      CapBool(flag(context, "CapBool")) {
+      CapBool(flag(context, "CapBool")), texts_(context.texts()) {
     if (NameActiv) {
         GrumbIcon = &context.image("GrumbIcon");
         NameGrumb = &context.text("NameGrumb");
+        fighterTexts_ = std::make_unique<FighterTexts>(context.texts());
+        for (const std::string& id : fighterTexts_->missing()) context.error("unknown text id \"" + id + "\"");
     }
     if (IdRars != 0) NameRars = &context.text("NameRars");
     if (IdRars == 3) UNLOC = &context.text("UNLOC");
@@ -76,7 +54,17 @@ OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
     }
     if (PokRewer) PokazRewars = &context.text("PokazRewars");
     if (CapBool) CapText = &context.text("CapText");
+    for (size_t i = 0; i < kCaptions.size(); ++i) captions_[i] = context.textId(kCaptions[i]);
+    for (size_t i = 0; i < kCapsuleRewards.size(); ++i) capsuleRewards_[i] = context.textId(kCapsuleRewards[i]);
+    unlocked_ = context.textId("box_opening.unlocked");
+    doubler_ = context.textId("box_opening.doubler");
+    gems_ = context.textId("box_opening.gems");
+    rewardTitle_ = context.textId("box_opening.reward.title");
+    rewardPrompt_ = context.textId("box_opening.reward.prompt");
+    itemsLeft_ = context.textId("box_opening.items_left");
 }
+
+OpenBoxerLocal::~OpenBoxerLocal() = default;
 
 void OpenBoxerLocal::link(Scene& scene, std::vector<std::string>& errors) {
     opBox = scene.controller<OpenBox>();
@@ -86,26 +74,27 @@ void OpenBoxerLocal::link(Scene& scene, std::vector<std::string>& errors) {
 
 void OpenBoxerLocal::update(float) {
     const int language = Global->GlobLoc;
-    if (language != kRussian && language != kEnglish) return;
+    if (!isKnownLanguage(language)) return;
+    const auto text = [&](TextId id) -> const std::string& { return texts_.get(id, language); };
     if (NameActiv)
         if (const keys::Fighter* f = keys::fighterById(GrumbIcon->picture))
-            NameGrumb->set(fighterDisplayName(f->tier, f->number, language));
+            NameGrumb->set(fighterTexts_->name(f->tier, f->number, language));
     if (IdRars >= 1 && IdRars <= static_cast<int>(kCaptions.size()))
-        NameRars->set(kCaptions[static_cast<size_t>(IdRars - 1)].in(language));
-    if (IdRars == 3) UNLOC->set(kUnlocked.in(language));
+        NameRars->set(text(captions_[static_cast<size_t>(IdRars - 1)]));
+    if (IdRars == 3) UNLOC->set(text(unlocked_));
     if (IdRars == kCaptionByPicture) {
-        if (RewardIcon->picture == kDoublerPicture) NameRars->set(kDoubler.in(language));
-        if (RewardIcon->picture == kGemsPicture) NameRars->set(kGems.in(language));
+        if (RewardIcon->picture == kDoublerPicture) NameRars->set(text(doubler_));
+        if (RewardIcon->picture == kGemsPicture) NameRars->set(text(gems_));
     }
     if (RewardPointActiv) {
-        Rewards->set(kRewardTitle.in(language));
-        RewardsTOY->set(kRewardPrompt.in(language));
+        Rewards->set(text(rewardTitle_));
+        RewardsTOY->set(text(rewardPrompt_));
     }
-    if (PokRewer) PokazRewars->set(kItemsLeft.in(language));
+    if (PokRewer) PokazRewars->set(text(itemsLeft_));
     if (CapBool) {
         const int shot = static_cast<int>(opBox->Shot);
         if (shot >= 1 && shot <= static_cast<int>(kCapsuleRewards.size()))
-            CapText->set(kCapsuleRewards[static_cast<size_t>(shot - 1)].in(language));
+            CapText->set(text(capsuleRewards_[static_cast<size_t>(shot - 1)]));
     }
 }
 

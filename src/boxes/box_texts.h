@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
+
+#include <array>
+#include <memory>
 
 #include <string>
 
@@ -8,6 +12,7 @@ namespace grumb {
 
 class ControllerContext;
 class GlobalLocal;
+class FighterTexts;
 class OpenBox;
 struct ImageComponent;
 struct TextComponent;
@@ -18,6 +23,7 @@ struct TextComponent;
 class OpenBoxerLocal : public Controller {
 public:
     explicit OpenBoxerLocal(ControllerContext& context);
+    ~OpenBoxerLocal() override;
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
@@ -38,6 +44,13 @@ public:
     TextComponent* PokazRewars = nullptr;
     bool CapBool = false;
     TextComponent* CapText = nullptr;
+
+private:
+    const TextTable& texts_;
+    std::unique_ptr<FighterTexts> fighterTexts_; // only with NameActiv
+    std::array<TextId, 5> captions_{};
+    std::array<TextId, 7> capsuleRewards_{};
+    TextId unlocked_, doubler_, gems_, rewardTitle_, rewardPrompt_, itemsLeft_;
 };
 
 } // namespace grumb

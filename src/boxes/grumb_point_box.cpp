@@ -3,6 +3,7 @@
 #include "boxes/box_kinds.h"
 #include "boxes/point_grumb.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "ui/controller_context.h"
@@ -54,7 +55,7 @@ void GrumbPointBox::examineOwnership() {
         const keys::Fighter& f = *keys::fighter(tier, IdGrumber[i] + 1);
         const int owned = store_.getInt(f.key(keys::FighterKey::Activate));
         if (owned == 1) {
-            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= boxes::kFullyLevelled) Rares_Minus[i] += 1;
+            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= roster::kFullyLevelledPoints) Rares_Minus[i] += 1;
             if (tier == kChromatic && seasonIndex > IdGrumber[i]) ChromRares += 1;
             Rares[i] += 1;
             IdGrumber[i] += 1;

@@ -12,6 +12,7 @@ struct DropChances {
     float legendary = 0.0f;
     float chromatic = 0.0f;
     float star = 0.0f;
+    bool operator==(const DropChances&) const = default;
 };
 
 // The chances stacked on a scale of one million, star first and power points last, so that one roll

@@ -4,6 +4,7 @@
 #include "boxes/grumb_point_box.h"
 #include "boxes/open_box.h"
 #include "core/sound.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -17,7 +18,6 @@ namespace grumb {
 namespace {
 constexpr int kStartingTier = 1;
 constexpr int kChromaticTier = 7;
-constexpr float kFirstLevelNeed = 20.0f;
 constexpr int kLuckAfterReward = -2;
 
 int tierOf(float rande) {
@@ -27,7 +27,10 @@ int tierOf(float rande) {
 
 NevGrumb::NevGrumb(ControllerContext& context)
     : Icon(&context.image("Icon")), Bg(&context.image("Bg")), services_(context.services),
-      store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")) {
+      store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")),
+      backgrounds_(context.stringList("Backgrounds")) {
+    if (backgrounds_.size() != 7) context.error("pictures Backgrounds: needs one panel background per tier (seven)");
+    backgrounds_.resize(7);
     if (context.optionalNode("Activ")) Activ = &context.button("Activ");
     if (Clips.size() != 5) context.error("value Clips: needs five sounds (scroll and four rarity stingers)");
     Clips.resize(5);
@@ -43,6 +46,10 @@ void NevGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     Grumb = scene.controller<GrumbPointBox>();
     if (!open || !ReawardTrof || !Grumb)
         errors.push_back("controller NevGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
+}
+
+const std::string& NevGrumb::panelBackground(int tier) const {
+    return backgrounds_[static_cast<size_t>(tier - 1)];
 }
 
 void NevGrumb::setPortrait(const keys::Fighter* fighter) {
@@ -80,11 +87,13 @@ void NevGrumb::endReward() {
 }
 
 void NevGrumb::unlock(const keys::Fighter& fighter) {
-    const boxes::UnlockRates rates = boxes::unlockRates(tierOf(Rande));
+    // A new fighter starts at level 1 with that level's income; it gets no coin key without coin income.
+    const roster::IncomeRates rates =
+        roster::income(tierOf(Rande), roster::kFirstLevel).value_or(roster::IncomeRates{});
     store_.setInt(fighter.key(keys::FighterKey::Activate), 1);
     store_.setFloat(fighter.key(keys::FighterKey::Jet), rates.tokens);
     if (rates.coins > 0.0f) store_.setFloat(fighter.key(keys::FighterKey::Man), rates.coins);
-    store_.setFloat(fighter.key(keys::FighterKey::MaxOpet), kFirstLevelNeed);
+    store_.setFloat(fighter.key(keys::FighterKey::MaxOpet), *roster::levelNeed(roster::kFirstLevel));
     store_.setInt(keys::Luck, kLuckAfterReward);
     Tips = 1.0f;
 }
@@ -93,7 +102,7 @@ void NevGrumb::update(float) {
     const int tier = tierOf(Rande);
     const bool opening = open->OpBox > 0;
     if (tier == kStartingTier) {
-        const std::string_view bg = boxes::panelBackground(kStartingTier);
+        const std::string& bg = panelBackground(kStartingTier);
         if (Bg->picture != bg) Bg->picture.assign(bg);
         if (IdGrumb >= 1) setPortrait(keys::fighter(kStartingTier, IdGrumb));
     }
@@ -112,7 +121,7 @@ void NevGrumb::update(float) {
     if (portrait_ && !owned(portrait_)) unlock(*portrait_);
     const int shownTier = tierOf(Rande);
     if (shownTier >= 2 && shownTier <= 7) {
-        const std::string_view bg = boxes::panelBackground(shownTier);
+        const std::string& bg = panelBackground(shownTier);
         if (Bg->picture != bg) Bg->picture.assign(bg);
         if (IdGrumb != 0) setPortrait(keys::fighter(shownTier, IdGrumb));
     }

@@ -52,6 +52,7 @@ public:
     float Tips = 0.0f; // 1 once this reward's fighter has been unlocked
 
 private:
+    const std::string& panelBackground(int tier) const;
     void setPortrait(const keys::Fighter* fighter);
     bool owned(const keys::Fighter* fighter) const;
     // A uniformly drawn number of a fighter of `tier` the player does not own (for chromatic, below the
@@ -64,6 +65,8 @@ private:
     Random& random_;
     // Sounds: 0 scroll, 1..4 the rarity stingers.
     std::vector<std::string> Clips;
+    // The big panel's background of each tier 1..7.
+    std::vector<std::string> backgrounds_;
     const keys::Fighter* portrait_ = nullptr;
     bool drawnForBox_ = false; // `IdGrumb` was drawn for the running opening's reward
 };

@@ -14,6 +14,7 @@
 #include "core/number_text.h"
 #include "core/sound.h"
 #include "fighters/profil_station.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -116,7 +117,10 @@ OpenBox::OpenBox(ControllerContext& context)
     flashClip_ = context.string("FlashClip", "FlashBurst");
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
-    coinPictures_ = {"Монеты1", "Монеты2", "Монеты3"};
+    const std::vector<std::string> heaps = context.stringList("CoinHeaps");
+    if (heaps.size() != coinPictures_.size())
+        context.error("pictures CoinHeaps: needs three coin heaps (below 50, below 100, more)");
+    for (size_t i = 0; i < heaps.size() && i < coinPictures_.size(); ++i) coinPictures_[i] = heaps[i];
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
 }
@@ -208,11 +212,12 @@ void OpenBox::coinStage() {
     if (OpBox == boxes::kBox && TipLutta > 1.0f) SkokGrumbVpal = 1;
 }
 
-void OpenBox::powerPointItem(size_t slot, int lo, int hi) {
+void OpenBox::powerPointItem(size_t slot) {
     LResurces->setActive(false);
     Lpoint->setActive(true);
     if (ScocPoint == 0.0f) {
-        ScocPoint = static_cast<float>(random_.range(lo, hi));
+        const boxes::IntRange points = boxes::boxKind(OpBox)->pointItems[slot];
+        ScocPoint = static_cast<float>(random_.range(points.lo, points.hi));
         Poitos->RespecPoint = ScocPoint;
     }
     if (Ani == 0.0f) {
@@ -260,9 +265,9 @@ void OpenBox::runBox() {
         else if (TipLutta == boxes::kRewardStar)
             starItem(false);
         else if (TipLutta == boxes::kRewardPowerPoints)
-            powerPointItem(0, 3, 15);
+            powerPointItem(0);
     }
-    if (Taps == 1 && TipLutta == boxes::kRewardPowerPoints) powerPointItem(1, 3, 15);
+    if (Taps == 1 && TipLutta == boxes::kRewardPowerPoints) powerPointItem(1);
 }
 
 void OpenBox::runBigBox() {
@@ -271,13 +276,13 @@ void OpenBox::runBigBox() {
     BoxPodaroc->setActive(SkokGrumbVpal >= 0 && Taps <= 4);
     if (Taps == 5) closedStage();
     if (Taps == 4) coinStage();
-    if (Taps == 3) powerPointItem(0, 5, 20);
-    if (Taps == 2) powerPointItem(1, 5, 20);
+    if (Taps == 3) powerPointItem(0);
+    if (Taps == 2) powerPointItem(1);
     if (Taps == 1) {
         if (TipLutta == boxes::kRewardPowerPoints) {
             Lstar->setActive(false);
             LnewGrumb->setActive(false);
-            powerPointItem(2, 5, 45);
+            powerPointItem(2);
         } else if (boxes::isNewFighterReward(TipLutta)) {
             newFighterItem(true);
         } else if (TipLutta == boxes::kRewardStar) {
@@ -313,11 +318,11 @@ void OpenBox::runMegaBox() {
     }
     if (Taps == 8) closedStage();
     if (Taps == 7) coinStage();
-    if (Taps == 6) powerPointItem(0, 10, 29);
-    if (Taps == 5) powerPointItem(1, 10, 29);
-    if (Taps == 4) powerPointItem(2, 10, 44);
-    if (Taps == 3) powerPointItem(3, 10, 44);
-    if (Taps == 2) powerPointItem(4, 10, 78);
+    if (Taps == 6) powerPointItem(0);
+    if (Taps == 5) powerPointItem(1);
+    if (Taps == 4) powerPointItem(2);
+    if (Taps == 3) powerPointItem(3);
+    if (Taps == 2) powerPointItem(4);
     if (Taps == 1) {
         if (boxes::isNewFighterReward(TipLutta))
             newFighterItem(true);
@@ -400,7 +405,7 @@ void OpenBox::update(float) {
         activGrumb = 0.0f;
     But->setActive(OpBox >= 1 && Poitos->RespecPoint <= 0.0f);
     // A fighter that becomes fully levelled forfeits the rest of its item.
-    if (Poitos->MAXopet == boxes::kFullyLevelled) Poitos->RespecPoint = 0.0f;
+    if (Poitos->MAXopet == roster::kFullyLevelledPoints) Poitos->RespecPoint = 0.0f;
     // Waiting boxes start once the candidate list is complete and the last opening's coins are credited.
     if (!Poitos->load && Gold <= 0.0f) startWaitingBox();
     switch (OpBox) {

@@ -95,7 +95,8 @@ private:
     void runMegaBox();
     void closedStage();
     void coinStage();
-    void powerPointItem(size_t slot, int lo, int hi);
+    // Shows the power-point item of `slot`, its points drawn from the kind's table.
+    void powerPointItem(size_t slot);
     void newFighterItem(bool hidePowerPoints);
     void starItem(bool hidePowerPoints);
     void showSummary();

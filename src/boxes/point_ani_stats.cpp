@@ -3,6 +3,7 @@
 #include "boxes/box_kinds.h"
 #include "boxes/point_grumb.h"
 #include "core/sound.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "ui/controller_context.h"
@@ -50,7 +51,7 @@ void PointAniStats::PoinsStarts() {
 void PointAniStats::countOne() {
     PointGrumb& p = *points_;
     routine_ = 0;
-    if (!(p.RespecPoint > 0.0f && p.MAXopet < boxes::kFullyLevelled)) return;
+    if (!(p.RespecPoint > 0.0f && p.MAXopet < roster::kFullyLevelledPoints)) return;
     p.RespecPoint -= 1.0f;
     p.SkocPoin += 1.0f;
     p.MAXopet += 1.0f;

@@ -5,6 +5,7 @@
 #include "boxes/open_box.h"
 #include "boxes/point_rewrd_float.h"
 #include "core/number_text.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -34,8 +35,9 @@ PointGrumb::PointGrumb(ControllerContext& context)
       ObPointTxt(&context.text("ObPointTxt")), Icon(&context.image("Icon")), Slaiders(&context.image("Slaiders")),
       Anime(&context.node("Anime")), Slider(&context.slider("Slider")), store_(context.services.store),
       random_(context.services.random), panelClip_(context.string("PanelClip", "PowerPainStart")),
-      fullBar_(context.string("FullBar", "Очки полного меню шкалаV2")),
-      fillingBar_(context.string("FillingBar", "Очки полного меню шкала ОчкиСилыV2")) {
+      bars_(context.stringList("Bars")) {
+    if (bars_.size() != 2) context.error("pictures Bars: needs the full bar and the filling bar");
+    bars_.resize(2);
     const std::vector<Node*> watched = context.nodeList("RewordGrumb");
     if (watched.size() == RewordGrumb.size())
         std::copy(watched.begin(), watched.end(), RewordGrumb.begin());
@@ -100,9 +102,9 @@ void PointGrumb::showFighter() {
     progress_.append("/");
     progress_.append(NumberText(need).view());
     ObPointTxt->set(progress_);
-    const std::string& bar = SkocPoin >= need ? fullBar_ : fillingBar_;
+    const std::string& bar = SkocPoin >= need ? bars_[0] : bars_[1];
     if (Slaiders->picture != bar) Slaiders->picture = bar;
-    if (MAXopet >= boxes::kFullyLevelled && openingRunning()) GpPoint->rePoint = true;
+    if (MAXopet >= roster::kFullyLevelledPoints && openingRunning()) GpPoint->rePoint = true;
 }
 
 void PointGrumb::pickForOpening() {
@@ -130,7 +132,7 @@ void PointGrumb::pickForOpening() {
 
 void PointGrumb::searchCandidates() {
     if (Poisk == 0 && IconSprit && store_.getInt(IconSprit->key(keys::FighterKey::Activate)) == 1 &&
-        store_.getFloat(IconSprit->key(keys::FighterKey::MAXopet)) < boxes::kFullyLevelled && !inList(IconSprit))
+        store_.getFloat(IconSprit->key(keys::FighterKey::MAXopet)) < roster::kFullyLevelledPoints && !inList(IconSprit))
         Poisk = 1;
     if (GrumbId == 0) GrumbVips.fill(nullptr);
     if (!(raresv[7] > static_cast<float>(GrumbId) && loor)) return;
@@ -184,13 +186,13 @@ void PointGrumb::Skiip() {
         Poinf->setActive(false);
         SkipBotton->setActive(false);
     }
-    if (RespecPoint > 0.0f && MAXopet < boxes::kFullyLevelled) {
+    if (RespecPoint > 0.0f && MAXopet < roster::kFullyLevelledPoints) {
         playClip(*Anime, "PowerPainFinal");
         MAXopet += RespecPoint;
         SkocPoin += RespecPoint;
         RespecPoint = 0.0f;
-        if (MAXopet > boxes::kFullyLevelled) {
-            const float excess = MAXopet - boxes::kFullyLevelled;
+        if (MAXopet > roster::kFullyLevelledPoints) {
+            const float excess = MAXopet - roster::kFullyLevelledPoints;
             MAXopet -= excess;
             SkocPoin -= excess;
         }

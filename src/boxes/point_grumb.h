@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace grumb {
 
@@ -88,8 +89,8 @@ private:
     Random& random_;
     std::string panelClip_;
     std::string progress_;
-    std::string fullBar_;
-    std::string fillingBar_;
+    // The bar's picture once the points reach the next level's need, and while they fill it.
+    std::vector<std::string> bars_;
 };
 
 } // namespace grumb

@@ -3,6 +3,7 @@
 #include "boxes/box_kinds.h"
 #include "boxes/grumb_point_box.h"
 #include "core/keys.h"
+#include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "ui/controller_context.h"
@@ -49,7 +50,7 @@ DropChances ShansVapodaniy::chances() const {
 void ShansVapodaniy::update(float) {
     int rosterSize = 0;
     for (int tier = 1; tier <= keys::kTierCount; ++tier) rosterSize += keys::tierSize(tier);
-    point = static_cast<float>(rosterSize * static_cast<int>(boxes::kFullyLevelled));
+    point = static_cast<float>(rosterSize * static_cast<int>(roster::kFullyLevelledPoints));
 
     if (PowerPoints >= 0.0f) {
         float received = 0.0f;

@@ -6,6 +6,7 @@
 #include "boxes/open_box.h"
 #include "core/number_text.h"
 #include "core/sound.h"
+#include "fighters/roster_tables.h"
 #include "platform/services.h"
 #include "ui/animation.h"
 #include "ui/controller_context.h"
@@ -17,7 +18,7 @@ namespace grumb {
 namespace {
 
 void showTierBackground(ImageComponent& image, float tier) {
-    const std::string_view picture = boxes::cardBackground(static_cast<int>(tier));
+    const std::string_view picture = roster::tierCardBackground(static_cast<int>(tier));
     if (!picture.empty() && image.picture != picture) image.picture.assign(picture);
 }
 

@@ -1,5 +1,6 @@
 #include "core/game.h"
 
+#include "base/ids.h"
 #include "platform/saturating.h"
 
 #include "boxes/open_box.h"
@@ -23,13 +24,6 @@
 #include "ui/scene.h"
 
 namespace grumb {
-
-namespace {
-constexpr int kScreenMain = 0;
-constexpr int kScreenNameEntry = 5;
-constexpr int kScreenUpdateNotice = 10;
-
-} // namespace
 
 Game::Game(ControllerContext& context)
     : services_(context.services), scene_(context.scene), JetonTxt(&context.text("JetonTxt")),
@@ -105,8 +99,7 @@ void Game::checkVersion() {
 }
 
 void Game::showLeague() {
-    const bool inLeague = RealTrofei >= 500.0f;
-    LigaObj->setActive(inLeague);
+    LigaObj->setActive(inLeague(RealTrofei));
     const LeaguePlace place = leagueFor(RealTrofei);
     if (place.picture > 0 && static_cast<size_t>(place.picture) <= LigaSprit.size()) {
         const std::string& picture = LigaSprit[static_cast<size_t>(place.picture - 1)];

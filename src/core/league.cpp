@@ -31,8 +31,12 @@ constexpr std::array<std::string_view, 5> kNumerals = {"I", "II", "III", "IV", "
 
 } // namespace
 
+bool inLeague(float trophies) {
+    return trophies >= kBands.front().from;
+}
+
 LeaguePlace leagueFor(float trophies) {
-    if (!(trophies >= kBands.front().from)) return {};
+    if (!inLeague(trophies)) return {};
     for (int b = static_cast<int>(kBands.size()) - 1; b >= 0; --b) {
         const Band& band = kBands[static_cast<size_t>(b)];
         if (trophies < band.from) continue;

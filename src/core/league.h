@@ -12,5 +12,7 @@ struct LeaguePlace {
 };
 
 LeaguePlace leagueFor(float trophies);
+// Whether a trophy total has reached the first league (the league plate is shown from there on).
+bool inLeague(float trophies);
 
 } // namespace grumb

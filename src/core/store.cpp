@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include "base/ids.h"
+#include "boxes/box_kinds.h"
 #include "boxes/open_box.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -27,12 +29,12 @@ constexpr int kStarTokensStat = 7;
 } // namespace
 
 Store::Store(ControllerContext& context)
-    : Tips(context.number("Tips", 0.0f)), price(context.number("price", 0.0f)), All(context.number("All", 0.0f)),
-      Kupon(context.number("Kupon", 0.0f)), ActovPrice(context.integer("ActovPrice", 1) != 0),
+    : Tips(context.requiredNumber("Tips")), price(context.requiredNumber("price")), All(context.requiredNumber("All")),
+      Kupon(context.requiredNumber("Kupon")), ActovPrice(context.integer("ActovPrice", 1) != 0),
       ActovAll(context.integer("ActovAll", 0) != 0), AdBool(context.integer("AdBool", 0) != 0),
       priceText(&context.text("priceText")), AllText(&context.text("AllText")), KuponText(&context.text("KuponText")),
       NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), services_(context.services) {
-    if (Tips < 1.0f || Tips > 7.0f) context.error("value Tips: an offer kind is 1..7");
+    if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
     context.methodCall("RefordActiv", [this](const MethodCall& call) { RefordActiv(call); });
 }
 
@@ -48,9 +50,9 @@ bool Store::oneFinger() const {
     return services_.input.touchCount() == 1 || services_.system.developmentBuild;
 }
 
-void Store::startOpening(int kind, int taps) {
+void Store::startOpening(int kind) {
     OpBox->OpBox = kind;
-    OpBox->Taps = taps;
+    OpBox->Taps = boxes::boxKind(kind)->firstStage;
 }
 
 void Store::RefordActiv(const MethodCall& call) {
@@ -64,14 +66,14 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kBoxStat] += 1.0f;
         Games->RealJeton -= price;
         store.setFloat(keys::RealJeton, Games->RealJeton);
-        startOpening(1, 4);
+        startOpening(boxes::kBox);
         break;
     case BigBoxOffer:
         if (price > Games->RealStarJeton) return;
         stats[kBigBoxStat] += 1.0f;
         Games->RealStarJeton -= price;
         store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
-        startOpening(2, 5);
+        startOpening(boxes::kBigBox);
         break;
     case StarTokenOffer:
         if (price > Games->RealJeton) return;
@@ -86,7 +88,7 @@ void Store::RefordActiv(const MethodCall& call) {
         stats[kMegaBoxStat] += 1.0f;
         Games->RealGems -= price;
         store.setFloat(keys::RealGems, Games->RealGems);
-        startOpening(3, 8);
+        startOpening(boxes::kMegaBox);
         break;
     case GemPack:
         if (price > Games->RealMani) return;
@@ -115,7 +117,14 @@ void Store::update(float) {
     if (ActovAll) AllText->set(NumberText(All).view());
 }
 
-LocalSTORE::LocalSTORE(ControllerContext&) {
+LocalSTORE::LocalSTORE(ControllerContext& context)
+    : texts_(context.texts()), t_{context.textId("store.group.boxes"),    context.textId("store.box"),
+                                  context.textId("store.big_box"),        context.textId("store.group.star_token"),
+                                  context.textId("store.group.mega_box"), context.textId("store.group.gems"),
+                                  context.textId("store.group.coins"),    context.textId("store.group.ad_rewards"),
+                                  context.textId("store.ad.capsule"),     context.textId("store.ad.coins"),
+                                  context.textId("store.ad.gems"),        context.textId("store.bonus.gems"),
+                                  context.textId("store.bonus.coins")} {
     bonus_.reserve(64);
 }
 
@@ -128,38 +137,38 @@ void LocalSTORE::link(Scene& scene, std::vector<std::string>& errors) {
 void LocalSTORE::update(float) {
     const int language = Loc->GlobLoc;
     // The offers' texts depend on the language alone: write them when it changes.
-    if ((language != 1 && language != 2) || language == shownLanguage_) return;
+    if (!isKnownLanguage(language) || language == shownLanguage_) return;
     shownLanguage_ = language;
-    const bool ru = language == 1;
+    const auto text = [&](TextId id) -> const std::string& { return texts_.get(id, language); };
     for (Store* offer : offers_) {
         const int kind = static_cast<int>(offer->Tips);
         switch (kind) {
         case Store::BoxOffer:
-            offer->NameGroop->set(ru ? "ЯЩИКИ" : "BOXES");
-            offer->Name->set(ru ? "ЯЩИК" : "BOX");
+            offer->NameGroop->set(text(t_.boxes));
+            offer->Name->set(text(t_.box));
             break;
         case Store::BigBoxOffer:
-            offer->NameGroop->set(ru ? "ЯЩИКИ" : "BOXES");
-            offer->Name->set(ru ? "БОЛЬШОЙ ЯЩИК" : "BIG BOX");
+            offer->NameGroop->set(text(t_.boxes));
+            offer->Name->set(text(t_.bigBox));
             break;
         case Store::StarTokenOffer:
-            offer->NameGroop->set(ru ? "ЗВЕЗДНЫЙ ЖЕТОН" : "STAR TOKEN");
+            offer->NameGroop->set(text(t_.starToken));
             break;
         case Store::MegaBoxOffer:
-            offer->NameGroop->set(ru ? "МЕГАЯЩИК" : "MEGA BOX");
+            offer->NameGroop->set(text(t_.megaBox));
             break;
         case Store::GemPack:
-            offer->NameGroop->set(ru ? "КРИСТАЛЛЫ" : "GEM PACKS");
+            offer->NameGroop->set(text(t_.gems));
             break;
         case Store::CoinPack:
-            offer->NameGroop->set(ru ? "МОНЕТЫ" : "COIN PACKS");
+            offer->NameGroop->set(text(t_.coins));
             break;
         case Store::AdReward: {
-            offer->NameGroop->set(ru ? "НАГРАДЫ ЗА РЕКЛАМУ" : "AD REWARDS");
+            offer->NameGroop->set(text(t_.adRewards));
             const int slot = static_cast<int>(offer->All);
-            if (slot == 1) offer->Name->set(ru ? "КАПСУЛА" : "CAPSULE");
-            if (slot == 2) offer->Name->set(ru ? "250 МОНЕТ" : "250 COIN");
-            if (slot == 3) offer->Name->set(ru ? "10 КРИСТАЛОВ" : "10 GEM");
+            if (slot == 1) offer->Name->set(text(t_.adCapsule));
+            if (slot == 2) offer->Name->set(text(t_.adCoins));
+            if (slot == 3) offer->Name->set(text(t_.adGems));
             break;
         }
         default:
@@ -167,14 +176,8 @@ void LocalSTORE::update(float) {
         }
         if ((kind == Store::GemPack || kind == Store::CoinPack) && offer->Kupon > 0.0f) {
             const NumberText percent(offer->Kupon);
-            const char* colour = kind == Store::GemPack ? "<COLOR=#c4f424>" : "<COLOR=#FFE058>";
             bonus_.clear();
-            if (ru) bonus_.append("НА ");
-            bonus_.append(percent.view())
-                .append("% ")
-                .append(colour)
-                .append(ru ? "БОЛЬШЕ" : "EXTRA")
-                .append("</COLOR>");
+            texts_.format(bonus_, kind == Store::GemPack ? t_.gemBonus : t_.coinBonus, language, {percent.view()});
             offer->KuponText->set(bonus_);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ public:
 
 private:
     bool oneFinger() const;
-    void startOpening(int kind, int taps);
+    void startOpening(int kind);
 
     Services& services_;
 };
@@ -64,6 +65,11 @@ public:
 private:
     std::vector<Store*> offers_;
     std::string bonus_;
+    const TextTable& texts_;
+    struct Texts {
+        TextId boxes, box, bigBox, starToken, megaBox, gems, coins, adRewards, adCapsule, adCoins, adGems, gemBonus,
+            coinBonus;
+    } t_;
     int shownLanguage_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "fighters/editor_name.h"
 
+#include "base/ids.h"
 #include "core/keys.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
@@ -12,9 +13,6 @@
 namespace grumb {
 
 namespace {
-constexpr int kMainScreen = 0;
-constexpr int kProfileScreen = 2;
-
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -25,7 +23,8 @@ std::string_view trimmed(std::string_view s) {
 EditorName::EditorName(ControllerContext& context)
     : store_(context.services.store), scene_(context.scene), inputNode_(&context.node("InFid")), InFid(nullptr),
       RoomText(&context.text("RoomText")), Podt(&context.text("Podt")), But(&context.node("But")),
-      panel_(&context.node("Panel")) {
+      panel_(&context.node("Panel")), texts_(context.texts()), title_(context.textId("name_entry.title")),
+      confirm_(context.textId("name_entry.confirm")), placeholder_(context.textId("name_entry.placeholder")) {
     if (!inputNode_->textInput) {
         context.error("field InFid: node \"" + inputNode_->path() + "\" is not a text input");
         inputNode_->textInput = std::make_unique<TextInputComponent>();
@@ -48,14 +47,11 @@ void EditorName::update(float) {
         scene_.focus(inputNode_);
     }
     wasShown_ = shown;
-    if (Loc->GlobLoc == 1) {
-        RoomText->set("ИЗМЕНЕНИЕ ИМЕНИ");
-        Podt->set("ПОДТВЕРДИТЬ");
-        InFid->placeholder = "Введите новое имя";
-    } else if (Loc->GlobLoc == 2) {
-        RoomText->set("CHANGE NAME");
-        Podt->set("CONFIRM");
-        InFid->placeholder = "Enter new name";
+    if (const int language = Loc->GlobLoc; isKnownLanguage(language)) {
+        RoomText->set(texts_.get(title_, language));
+        Podt->set(texts_.get(confirm_, language));
+        const std::string& placeholder = texts_.get(placeholder_, language);
+        if (InFid->placeholder != placeholder) InFid->placeholder = placeholder;
     }
     But->setActive(!trimmed(InFid->value).empty());
 }
@@ -65,9 +61,9 @@ void EditorName::saveName() {
     if (name.empty() || !panel_->activeInHierarchy()) return;
     store_.setString(keys::PlayerName, name);
     if (store_.getFloat(keys::StartGame) == 1.0f) {
-        Nav->NavigationInt = kProfileScreen;
+        Nav->NavigationInt = kScreenProfile;
     } else if (store_.getFloat(keys::StartGame) == 0.0f) {
-        Nav->NavigationInt = kMainScreen;
+        Nav->NavigationInt = kScreenMain;
         store_.setFloat(keys::StartGame, 1.0f);
     }
     scene_.focus(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 namespace grumb {
 
@@ -35,6 +36,8 @@ private:
     TextComponent* Podt;
     Node* But;
     Node* panel_; // the name entry screen
+    const TextTable& texts_;
+    TextId title_, confirm_, placeholder_;
     bool wasShown_ = false;
 };
 

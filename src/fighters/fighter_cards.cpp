@@ -32,7 +32,9 @@ std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
 
 } // namespace
 
-FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.optionalNode("GrumbsInf")) {
+FighterCards::FighterCards(ControllerContext& context)
+    : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())) {
+    for (const std::string& id : cardTexts_->missing) context.error("unknown text id \"" + id + "\"");
     Node& cardTemplate = context.node("Template");
     Node& list = context.node("List");
     cardTemplate.setActive(false);
@@ -60,7 +62,7 @@ FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.opti
             GrumbersID& added = static_cast<GrumbersID&>(scene.addController(std::move(controller)));
             cards_.push_back(&added);
 
-            auto texts = std::make_unique<localGrumb>(context.services.store, added);
+            auto texts = std::make_unique<localGrumb>(context.services.store, added, *cardTexts_);
             texts->host = &card;
             texts->typeName = "localGrumb";
             texts_.push_back(&static_cast<localGrumb&>(scene.addController(std::move(texts))));
@@ -72,6 +74,8 @@ FighterCards::FighterCards(ControllerContext& context) : grumbsInf_(context.opti
         }
     }
 }
+
+FighterCards::~FighterCards() = default;
 
 void FighterCards::link(Scene& scene, std::vector<std::string>& errors) {
     auto* nav = scene.controller<Navigation>();

@@ -3,6 +3,7 @@
 #include "fighters/fighter_handover.h"
 #include "ui/controller.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace grumb {
 class ControllerContext;
 class GrumbersID;
 class localGrumb;
+struct CardTexts;
 class Node;
 
 // Builds the fighter list's cards from one template card of the scene when the scene loads: first a
@@ -21,6 +23,7 @@ class Node;
 class FighterCards : public Controller {
 public:
     explicit FighterCards(ControllerContext& context);
+    ~FighterCards() override;
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float) override {}
 
@@ -40,6 +43,7 @@ private:
     std::vector<GrumbersID*> cards_;
     std::vector<localGrumb*> texts_;
     Node* grumbsInf_ = nullptr;
+    std::unique_ptr<CardTexts> cardTexts_; // shared by every card's texts
 };
 
 } // namespace grumb

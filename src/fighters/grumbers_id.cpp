@@ -1,5 +1,6 @@
 #include "fighters/grumbers_id.h"
 
+#include "base/ids.h"
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "fighters/card_parts.h"
@@ -17,8 +18,6 @@ namespace {
 
 using keys::FighterKey;
 
-constexpr int kFighterList = 1;
-constexpr int kFighterDetails = 4;
 // A rate group is shown from this rate on.
 constexpr float kSmallestShownRate = 0.1f;
 // Trophies up to this fill the trophy bar by the rank step; above it the bar is full.
@@ -157,7 +156,7 @@ void GrumbersID::keepStarFlag() {
 }
 
 void GrumbersID::applyListRule() {
-    if (Nav->NavigationInt != kFighterList) return;
+    if (Nav->NavigationInt != kScreenFighterList) return;
     if (Block == 0)
         Grumbs->setActive(ActivGrumb > 0);
     else if (ActivGrumb > 0)
@@ -188,7 +187,7 @@ void GrumbersID::StatsGrumbs() {
         GrumbsInf->rect.rotation = 0.0f;
         GrumbsInf->rect.turn = 0.0f;
     }
-    Nav->NavigationInt = kFighterDetails;
+    Nav->NavigationInt = kScreenFighterDetails;
 }
 
 } // namespace grumb

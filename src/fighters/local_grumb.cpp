@@ -1,5 +1,6 @@
 #include "fighters/local_grumb.h"
 
+#include "base/ids.h"
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "fighters/fighter_names.h"
@@ -15,29 +16,42 @@ namespace grumb {
 
 namespace {
 
-constexpr int kRussian = 1;
-constexpr int kEnglish = 2;
 constexpr int kChromaticTier = 7;
 
 // Total trophies that unlock the starting fighters 2..12 on the trophy road.
 constexpr std::array<int, 11> kRoadTrophies = {10, 60, 250, 500, 1000, 2000, 3000, 4000, 6000, 8000, 10000};
 
-void appendInt(std::string& out, int value) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<size_t>(end - digits));
+// The digits of a whole number, in `buffer`.
+std::string_view intText(char (&buffer)[16], int value) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, static_cast<size_t>(end - buffer)};
+}
+
+TextId resolve(const TextTable& table, std::string_view id, std::vector<std::string>& missing) {
+    TextId found;
+    if (!table.find(id, found)) missing.emplace_back(id);
+    return found;
 }
 
 } // namespace
 
-localGrumb::localGrumb(ProfileStore& store, GrumbersID& card) : Grumb(&card), store_(store) {
+CardTexts::CardTexts(const TextTable& t)
+    : table(t), fighters(t), rank(resolve(t, "fighter_card.rank", missing)),
+      maxLevel(resolve(t, "fighter_card.max_level", missing)), upgrade(resolve(t, "fighter_card.upgrade", missing)),
+      roadHint(resolve(t, "fighter_card.hint.road", missing)), passHint(resolve(t, "fighter_card.hint.pass", missing)),
+      boxHint(resolve(t, "fighter_card.hint.boxes", missing)) {
+    missing.insert(missing.end(), fighters.missing().begin(), fighters.missing().end());
+}
+
+localGrumb::localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts)
+    : Grumb(&card), store_(store), texts_(texts) {
     caption_.reserve(32);
     hint_.reserve(96);
 }
 
 void localGrumb::showPowerCaption() {
     if (Grumb->RealOpet >= Grumb->MaxOpet) {
-        Grumb->OpetTxt->set(Layen == kRussian ? "УЛУЧШИТЬ" : "UPGRADE");
+        Grumb->OpetTxt->set(texts_.table.get(texts_.upgrade, Layen));
         return;
     }
     caption_.assign(NumberText(Grumb->RealOpet).view());
@@ -56,17 +70,14 @@ void localGrumb::showHint() {
         hintLanguage_ = Layen;
         hintSeason_ = season;
         hint_.clear();
-        const bool russian = Layen == kRussian;
+        char digits[16];
         if (tier == 1 && number >= 2 && number <= static_cast<int>(kRoadTrophies.size()) + 1) {
-            hint_.append(russian ? "Чтобы разблокировать, собери " : "Reach ");
-            appendInt(hint_, kRoadTrophies[static_cast<size_t>(number - 2)]);
-            hint_.append(russian ? " трофеев" : " total trophies to unlock");
+            texts_.table.format(hint_, texts_.roadHint, Layen,
+                                {intText(digits, kRoadTrophies[static_cast<size_t>(number - 2)])});
         } else if (tier == kChromaticTier && number > season) {
-            hint_.append(russian ? "Разблокировать можно в GRUMB PASS " : "Unlock in GRUMB PASS SEASON ");
-            appendInt(hint_, season + 1);
-            if (russian) hint_.append("-Й СЕЗОН");
+            texts_.table.format(hint_, texts_.passHint, Layen, {intText(digits, season + 1)});
         } else if (tier >= 2 && tier <= kChromaticTier) {
-            hint_.append(russian ? "Чтобы разблокировать, открывай ящики!" : "Open Grumb Boxes to unlock");
+            hint_.append(texts_.table.get(texts_.boxHint, Layen));
         }
     }
     TextComponent& text = *Grumb->Lactivtext;
@@ -81,13 +92,12 @@ void localGrumb::showHint() {
 
 void localGrumb::update(float) {
     Layen = Loc->GlobLoc;
-    if (Layen != kRussian && Layen != kEnglish) return;
-    const bool russian = Layen == kRussian;
-    Grumb->Lrang->set(russian ? "РАНГ" : "RANK");
-    Grumb->MaxLvlTxt->set(russian ? "МАКС. УРОВЕНЬ" : "MAX LEVEL");
+    if (!isKnownLanguage(Layen)) return;
+    Grumb->Lrang->set(texts_.table.get(texts_.rank, Layen));
+    Grumb->MaxLvlTxt->set(texts_.table.get(texts_.maxLevel, Layen));
     showPowerCaption();
     showHint();
-    Grumb->NaimGrumblers->set(fighterDisplayName(Grumb->Rage, Grumb->GrumbID, Layen));
+    Grumb->NaimGrumblers->set(texts_.fighters.name(Grumb->Rage, Grumb->GrumbID, Layen));
 }
 
 } // namespace grumb

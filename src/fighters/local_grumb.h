@@ -1,6 +1,8 @@
 #pragma once
 
+#include "fighters/fighter_names.h"
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 
@@ -10,12 +12,22 @@ class GrumbersID;
 class GlobalLocal;
 class ProfileStore;
 
+// The texts every fighter card shows, resolved once by the card list and shared by its cards.
+struct CardTexts {
+    explicit CardTexts(const TextTable& table);
+    const TextTable& table;
+    FighterTexts fighters;
+    TextId rank, maxLevel, upgrade, roadHint, passHint, boxHint;
+    // The ids the tables lack, for the card list to report.
+    std::vector<std::string> missing;
+};
+
 // The texts of one fighter card in the language of `GlobLoc`: the rank and max-level captions, the
 // power-point caption (upgrade, or held / need), the unlock hint with its largest fitting size, and
 // the fighter's display name.
 class localGrumb : public Controller {
 public:
-    localGrumb(ProfileStore& store, GrumbersID& card);
+    localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts);
     void update(float dt) override;
 
     GrumbersID* Grumb;
@@ -31,6 +43,7 @@ private:
     void showHint();
 
     ProfileStore& store_;
+    const CardTexts& texts_;
     std::string caption_;
     std::string hint_;
     int hintLanguage_ = 0;

@@ -160,6 +160,12 @@ std::optional<IncomeRates> income(int tier, int level) {
     return kIncome[static_cast<size_t>(level - 1)][static_cast<size_t>(tier - 1)];
 }
 
+std::vector<std::string_view> tablePictures() {
+    std::vector<std::string_view> out(kEmblems.begin(), kEmblems.end());
+    out.insert(out.end(), kTierBackgrounds.begin(), kTierBackgrounds.end());
+    return out;
+}
+
 std::string_view tierCardBackground(int tier) {
     return tier >= 1 && tier <= 7 ? kTierBackgrounds[static_cast<size_t>(tier - 1)] : std::string_view();
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace grumb::roster {
 
@@ -41,5 +42,8 @@ std::optional<IncomeRates> income(int tier, int level);
 
 // Card background picture of a tier (1..7), e.g. "НачаГрумбер"; empty for other tiers.
 std::string_view tierCardBackground(int tier);
+
+// Every picture these tables name, for the asset check.
+std::vector<std::string_view> tablePictures();
 
 } // namespace grumb::roster

@@ -1,16 +1,12 @@
 #include "fighters/true_grumbs.h"
 
+#include "base/ids.h"
 #include "fighters/fighter_cards.h"
 #include "shell/navigation.h"
 #include "ui/node.h"
 #include "ui/scene.h"
 
 namespace grumb {
-
-namespace {
-constexpr int kFighterList = 1;
-constexpr int kFighterDetails = 4;
-} // namespace
 
 TrueGrumbs::TrueGrumbs(ControllerContext&) {}
 
@@ -26,7 +22,7 @@ void TrueGrumbs::link(Scene& scene, std::vector<std::string>& errors) {
 
 void TrueGrumbs::update(float) {
     const int screen = Nav->NavigationInt;
-    const bool onList = screen == kFighterList || screen == kFighterDetails;
+    const bool onList = screen == kScreenFighterList || screen == kScreenFighterDetails;
     if (!onList && cloop == 0) {
         for (Node* card : Grumb) card->setActive(true);
         cloop = 1;

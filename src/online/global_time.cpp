@@ -1,5 +1,6 @@
 #include "online/global_time.h"
 
+#include "base/ids.h"
 #include "core/game.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
@@ -89,7 +90,7 @@ void GlobalTime::startVersionRequest() {
 }
 
 void GlobalTime::startNewsRequest() {
-    const int language = Loc->GlobLoc == 1 ? 1 : 2;
+    const int language = Loc->GlobLoc == kRussian ? kRussian : kEnglish;
     const std::string path = "/Pondelix/NewUpdate(" + std::to_string(language) + ").txt";
     if (newsRequest_) services_.http.cancel(newsRequest_);
     newsRequest_ = services_.http.get(url(path), [this](const HttpResponse& r) {

@@ -276,6 +276,8 @@ bool HttpFrontEnd::advance(Connection& connection) {
                 const HttpHeadReader::Status status = connection.reader.scan(connection.in);
                 if (status == HttpHeadReader::Status::Complete) {
                     if (answered == kRequestsPerTurn) {
+                        // The reader has consumed this head: read it again on the connection's next turn.
+                        connection.reader.reset();
                         connection.moreToDo = true;
                         return true;
                     }

@@ -1,5 +1,6 @@
 #include "shell/global_local.h"
 
+#include "base/ids.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/number_text.h"
@@ -14,12 +15,6 @@
 
 namespace grumb {
 
-namespace {
-constexpr int kRussian = 1;
-constexpr int kEnglish = 2;
-constexpr int kFighterList = 1;
-} // namespace
-
 int GlobalLocal::languageFor(const std::string& systemLanguage) {
     const std::string code = systemLanguage.substr(0, 2);
     return code == "ru" || code == "uk" || code == "be" ? kRussian : kEnglish;
@@ -27,7 +22,8 @@ int GlobalLocal::languageFor(const std::string& systemLanguage) {
 
 GlobalLocal::GlobalLocal(ControllerContext& context)
     : store_(context.services.store), system_(context.services.system),
-      NaimenNavigator(&context.text("NaimenNavigator")) {
+      NaimenNavigator(&context.text("NaimenNavigator")), texts_(context.texts()),
+      listTitle_(context.textId("fighter_list.title")) {
     GlobLoc = store_.getInt(keys::Local);
     title_.reserve(96);
 }
@@ -43,42 +39,33 @@ void GlobalLocal::update(float) {
         GlobLoc = languageFor(system_.language);
         store_.setInt(keys::Local, GlobLoc);
     }
-    if (Navi->NavigationInt != kFighterList) return;
+    if (Navi->NavigationInt != kScreenFighterList) return;
     const NumberText owned(allGrumb->AllGrumb);
     char roster[8];
     const auto [end, ec] = std::to_chars(roster, roster + sizeof roster, keys::kFighterCount);
     const std::string_view rosterText(roster, static_cast<size_t>(end - roster));
     title_.clear();
-    if (GlobLoc == kRussian) {
-        title_.append("<COLOR=#42cfff>").append(owned.view()).append(" из ").append(rosterText);
-        title_.append("</COLOR> БОЙЦОВ");
-    } else {
-        title_.append("GRUMBERS <COLOR=#42cfff>").append(owned.view()).append("/").append(rosterText);
-        title_.append("</COLOR>");
-    }
+    texts_.format(title_, listTitle_, GlobLoc, {owned.view(), rosterText});
     NaimenNavigator->set(title_);
 }
 
 LocalGames::LocalGames(ControllerContext& context)
     : Rewerds(&context.text("Rewerds")), Stor(&context.text("Stor")), Grumb(&context.text("Grumb")),
-      Dayl(&context.text("Dayl")) {}
+      Dayl(&context.text("Dayl")), texts_(context.texts()), get_(context.textId("main_menu.get")),
+      store_(context.textId("main_menu.store")), fighters_(context.textId("main_menu.fighters")),
+      daily_(context.textId("main_menu.daily_rewards")) {}
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
     Loc = scene.require<GlobalLocal>(errors, "LocalGames", "GlobalLocal");
 }
 
 void LocalGames::update(float) {
-    if (Loc->GlobLoc == kRussian) {
-        Rewerds->set("ЗАБРАТЬ");
-        Stor->set("Магазин");
-        Grumb->set("Бойцы");
-        Dayl->set("ЕЖЕДНЕВНЫЕ НАГРАДЫ");
-    } else if (Loc->GlobLoc == kEnglish) {
-        Rewerds->set("GET");
-        Stor->set("Store");
-        Grumb->set("Grumbers");
-        Dayl->set("DAILY REWARD");
-    }
+    const int language = Loc->GlobLoc;
+    if (!isKnownLanguage(language)) return;
+    Rewerds->set(texts_.get(get_, language));
+    Stor->set(texts_.get(store_, language));
+    Grumb->set(texts_.get(fighters_, language));
+    Dayl->set(texts_.get(daily_, language));
 }
 
 } // namespace grumb

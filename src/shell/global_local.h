@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 
@@ -32,6 +33,8 @@ private:
     ProfileStore& store_;
     SystemInfo& system_;
     TextComponent* NaimenNavigator;
+    const TextTable& texts_;
+    TextId listTitle_;
     std::string title_;
 };
 
@@ -49,6 +52,8 @@ private:
     TextComponent* Stor;
     TextComponent* Grumb;
     TextComponent* Dayl;
+    const TextTable& texts_;
+    TextId get_, store_, fighters_, daily_;
 };
 
 } // namespace grumb

@@ -1,5 +1,6 @@
 #include "shell/navigation.h"
 
+#include "base/ids.h"
 #include "boxes/open_box.h"
 #include "boxes/point_grumb.h"
 #include "core/game.h"
@@ -17,12 +18,6 @@
 namespace grumb {
 
 namespace {
-
-constexpr int kMainScreen = 0;
-constexpr int kFighterDetails = 4;
-constexpr int kNameEntry = 5;
-constexpr int kBoxInformation = 6;
-constexpr int kPassScreen = 9;
 
 // What each group does on each screen: '1' shown, '0' hidden, ' ' left as it is, 't' the token
 // counter (hidden only while no tap token flies), 'S' shown once a name exists, 'M' shown unless the
@@ -165,12 +160,12 @@ void Navigation::showLoadPanelDuringPicking() {
 }
 
 void Navigation::showModels() {
-    if (NavigationInt == kFighterDetails) {
+    if (NavigationInt == kScreenFighterDetails) {
         GPPass->setActive(false);
         return;
     }
     for (Node* model : models_) model->setActive(false);
-    if (NavigationInt == kPassScreen) {
+    if (NavigationInt == kScreenPass) {
         if (!LoadPanel->active) GPPass->setActive(true);
         if (boxOpen() || Trof->Activ > 0 || LoadPanel->active) GPPass->setActive(false);
     } else {
@@ -180,7 +175,7 @@ void Navigation::showModels() {
 
 void Navigation::chooseBackground() {
     size_t entry = 2;
-    if (NavigationInt == kMainScreen && !boxOpen()) entry = 0;
+    if (NavigationInt == kScreenMain && !boxOpen()) entry = 0;
     if (entry >= Sprit.size()) return;
     for (ImageComponent* bg : Bg)
         if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];
@@ -188,7 +183,7 @@ void Navigation::chooseBackground() {
 
 void Navigation::applyScreenTable() {
     const int screen = NavigationInt;
-    if (screen < 0 || screen >= Navigation::kScreenCount) return;
+    if (screen < 0 || screen >= kScreenCount) return;
     const bool named = store_.getFloat(keys::StartGame) == 1.0f;
     const bool unnamed = store_.getFloat(keys::StartGame) == 0.0f;
     for (int e = 0; e < ElementCount; ++e) {
@@ -229,7 +224,7 @@ void Navigation::applyScreenTable() {
             apply(elements_[static_cast<size_t>(e)]);
         }
     }
-    if (screen == kPassScreen && time->ERROR == 1) NavigationInt = kMainScreen;
+    if (screen == kScreenPass && time->ERROR == 1) NavigationInt = kScreenMain;
 }
 
 void Navigation::hideForBusy() {
@@ -259,7 +254,7 @@ void Navigation::update(float) {
     chooseBackground();
 
     if (!busy() && Loading == 1) {
-        const bool barHidden = PassCoin == 0 && NavigationInt != kMainScreen;
+        const bool barHidden = PassCoin == 0 && NavigationInt != kScreenMain;
         GrumbPassMini->rect.position = {0.0f, barHidden ? kMiniBarHidden : kMiniBarShown};
         applyScreenTable();
     }

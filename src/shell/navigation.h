@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ids.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -35,7 +36,7 @@ public:
     void GrumbPassStad();
 
     // Screens 0..kScreenCount-1 exist.
-    static constexpr int kScreenCount = 12;
+    static constexpr int kScreenCount = ::grumb::kScreenCount;
 
     int NavigationInt = 0;
     int BoxId = 1;

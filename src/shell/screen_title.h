@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/text_table.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ class GlobalLocal;
 struct TextComponent;
 
 // Writes a screen's title into the shared title bar, in the player's language, while the screen (its
-// host) is shown. The texts are scene content.
+// host) is shown. The scene names the title's text id under "title".
 class ScreenTitle : public Controller {
 public:
     explicit ScreenTitle(ControllerContext& context);
@@ -22,8 +23,8 @@ public:
 
 private:
     TextComponent* title_;
-    std::string russian_;
-    std::string english_;
+    const TextTable& texts_;
+    TextId text_;
 };
 
 } // namespace grumb

@@ -8,13 +8,35 @@
 namespace grumb {
 
 ControllerContext::ControllerContext(Scene& s, Services& svc, Node& h, std::string type, const nlohmann::json& entry,
-                                     std::vector<std::string>& errors)
-    : scene(s), services(svc), host(h), type_(std::move(type)), entry_(entry), errors_(errors) {}
+                                     std::vector<std::string>& errors, std::string file)
+    : scene(s), services(svc), host(h), type_(std::move(type)), entry_(entry), errors_(errors), file_(std::move(file)) {
+}
 
 ControllerContext::~ControllerContext() = default;
 
 void ControllerContext::error(std::string_view message) {
-    errors_.push_back("controller " + type_ + ": " + std::string(message));
+    std::string who = "controller " + type_;
+    const auto instance = entry_.find("instance");
+    if (instance != entry_.end() && instance->is_string()) who += " \"" + instance->get<std::string>() + "\"";
+    errors_.push_back(file_ + ": " + host.path() + ": " + who + ": " + std::string(message));
+}
+
+void ControllerContext::markRead(std::string_view section, std::string_view key) const {
+    read_.insert(std::string(section) + "/" + std::string(key));
+}
+
+void ControllerContext::reportUnreadKeys() {
+    for (const char* section : {"fields", "values", "pictures"}) {
+        const auto it = entry_.find(section);
+        if (it == entry_.end()) continue;
+        if (!it->is_object()) {
+            error(std::string("\"") + section + "\" must be an object");
+            continue;
+        }
+        for (const auto& [key, value] : it->items())
+            if (key != "comment" && !read_.count(std::string(section) + "/" + key))
+                error(std::string(section) + ": unknown key \"" + key + "\"");
+    }
 }
 
 Node& ControllerContext::standIn() {
@@ -29,6 +51,7 @@ Node& ControllerContext::standIn() {
 Node* ControllerContext::resolve(std::string_view field, bool required) {
     const auto fields = entry_.find("fields");
     const std::string key(field);
+    markRead("fields", key);
     if (fields == entry_.end() || !fields->contains(key) || !(*fields)[key].is_string()) {
         if (required) error("field " + key + ": no path given in the scene");
         return nullptr;
@@ -98,6 +121,7 @@ std::vector<Node*> ControllerContext::nodeList(std::string_view field) {
     std::vector<Node*> out;
     const auto fields = entry_.find("fields");
     const std::string key(field);
+    markRead("fields", key);
     if (fields == entry_.end() || !fields->contains(key) || !(*fields)[key].is_array()) {
         error("field " + key + ": no list of paths given in the scene");
         return out;
@@ -115,6 +139,7 @@ std::vector<Node*> ControllerContext::nodeList(std::string_view field) {
 }
 
 const nlohmann::json* ControllerContext::value(std::string_view name) const {
+    markRead("values", name);
     const auto values = entry_.find("values");
     if (values == entry_.end()) return nullptr;
     const auto it = values->find(std::string(name));
@@ -136,12 +161,20 @@ std::string ControllerContext::string(std::string_view name, std::string_view fa
     return v && v->is_string() ? v->get<std::string>() : std::string(fallback);
 }
 
+float ControllerContext::requiredNumber(std::string_view name) {
+    const auto* v = value(name);
+    if (v && v->is_number()) return v->get<float>();
+    error("values: \"" + std::string(name) + "\" is required (a number)");
+    return 0.0f;
+}
+
 std::vector<std::string> ControllerContext::stringList(std::string_view name) const {
     std::vector<std::string> out;
     const nlohmann::json* v = value(name);
     if (!v) {
         // Picture lists live under "pictures" so that the validator can check them.
         const auto pictures = entry_.find("pictures");
+        markRead("pictures", name);
         if (pictures != entry_.end() && pictures->contains(std::string(name))) v = &(*pictures)[std::string(name)];
     }
     if (v && v->is_array())

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ class Controller;
 // naming the controller, the field and the path; a stand-in node keeps the constructor going.
 class ControllerContext {
 public:
+    // `file` is the scene file that holds the entry; errors name it, the host node and the controller.
     ControllerContext(Scene& scene, Services& services, Node& host, std::string type, const nlohmann::json& entry,
-                      std::vector<std::string>& errors);
+                      std::vector<std::string>& errors, std::string file = "scene.json");
     ~ControllerContext();
 
     Scene& scene;
@@ -45,13 +47,20 @@ public:
     TextId textId(std::string_view id);
     const TextTable& texts() const;
 
-    // Tuning values from the entry's "values".
+    // Tuning values from the entry's "values". The fallback serves looks and feel only (sizes, clip
+    // names); the economy (prices, amounts, ranges, chances) uses requiredNumber.
     float number(std::string_view name, float fallback) const;
     int integer(std::string_view name, int fallback) const;
     std::string string(std::string_view name, std::string_view fallback) const;
     std::vector<std::string> stringList(std::string_view name) const;
     std::vector<float> numberList(std::string_view name) const;
     const nlohmann::json* value(std::string_view name) const;
+    // A value the scene must give: a missing value or one of another kind is a start-up error.
+    float requiredNumber(std::string_view name);
+
+    // Records an error for every key of "fields", "values" and "pictures" the controller never read:
+    // a misspelt key would otherwise pass and leave its value at the default.
+    void reportUnreadKeys();
 
     // Registers a method that buttons and events call as "<Type>.<name>", or "<instance>.<name>" when
     // the scene names the entry with "instance" (several controllers of one type, each with its buttons).
@@ -66,9 +75,14 @@ private:
     std::string methodPrefix() const;
     Node& standIn();
 
+    void markRead(std::string_view section, std::string_view key) const;
+
     std::string type_;
     const nlohmann::json& entry_;
     std::vector<std::string>& errors_;
+    std::string file_;
+    // "section/key" for every key the controller asked for.
+    mutable std::set<std::string, std::less<>> read_;
 };
 
 // Creates a controller of one type from its context.

@@ -14,6 +14,18 @@ namespace {
 
 using nlohmann::json;
 
+// One error for every key of `j` outside `known` ("comment" aside), with the prefix naming its place.
+void reportUnknownKeys(const json& j, std::initializer_list<std::string_view> known, const std::string& where,
+                       std::vector<std::string>& errors) {
+    if (!j.is_object()) return;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "comment") continue;
+        bool found = false;
+        for (std::string_view k : known) found = found || k == key;
+        if (!found) errors.push_back(where + ": unknown key \"" + key + "\"");
+    }
+}
+
 // Reads one scene file and reports problems with the file and node they concern.
 class Reader {
 public:
@@ -39,7 +51,33 @@ public:
         report_.errors.push_back(file + ": " + where + ": " + reason);
     }
 
+    // One error for every key of a component object that the loader does not read.
+    void checkKeys(const json& j, std::initializer_list<std::string_view> known, const char* what,
+                   const std::string& file, const std::string& path) {
+        reportUnknownKeys(j, known, file + ": " + path + ": " + what, report_.errors);
+    }
+
+    // A text from a fixed set of names; anything else is an error and leaves `fallback`.
+    template <typename E>
+    E readEnum(const json& j, const char* key, std::initializer_list<std::pair<std::string_view, E>> names, E fallback,
+               const std::string& file, const std::string& path) {
+        if (!j.contains(key)) return fallback;
+        const std::string name = j[key].get<std::string>();
+        for (const auto& [n, value] : names)
+            if (n == name) return value;
+        fail(file, path, std::string("unknown ") + key + " \"" + name + "\"");
+        return fallback;
+    }
+
+    // A node and its subtree; nullptr (and counted in `lostNodes_`) when the node cannot be built.
     std::unique_ptr<Node> readNode(const json& j, const std::string& file, const std::string& parentPath, int depth) {
+        auto node = readNodeOrNull(j, file, parentPath, depth);
+        if (!node) ++lostNodes_;
+        return node;
+    }
+
+    std::unique_ptr<Node> readNodeOrNull(const json& j, const std::string& file, const std::string& parentPath,
+                                         int depth) {
         if (depth > 64) {
             fail(file, parentPath, "nodes nested too deeply");
             return nullptr;
@@ -109,12 +147,14 @@ public:
         if (j.contains("slider")) readSlider(j["slider"], *node, file, path);
         if (j.contains("animation")) readAnimation(j["animation"], *node, file, path);
         if (j.contains("layout")) {
+            checkKeys(j["layout"], {"spacing", "paddingTop", "fit"}, "layout", file, path);
             node->verticalLayout = std::make_unique<VerticalLayoutComponent>();
             node->verticalLayout->spacing = j["layout"].value("spacing", 0.0f);
             node->verticalLayout->paddingTop = j["layout"].value("paddingTop", 0.0f);
             node->verticalLayout->fitContentHeight = j["layout"].value("fit", true);
         }
         if (j.contains("input")) {
+            checkKeys(j["input"], {"maxLength", "placeholder", "submit"}, "input", file, path);
             node->textInput = std::make_unique<TextInputComponent>();
             node->textInput->maxLength = j["input"].value("maxLength", 16u);
             node->textInput->placeholder = j["input"].value("placeholder", std::string());
@@ -123,6 +163,7 @@ public:
                 bindings_.push_back({path, node->textInput->submitMethod, file});
         }
         if (j.contains("scroll")) {
+            checkKeys(j["scroll"], {"horizontal", "vertical", "deceleration", "elasticity"}, "scroll", file, path);
             node->scrollArea = std::make_unique<ScrollAreaComponent>();
             node->scrollArea->horizontal = j["scroll"].value("horizontal", false);
             node->scrollArea->vertical = j["scroll"].value("vertical", true);
@@ -153,6 +194,8 @@ public:
     std::set<std::string> pictures_;
     // Clip names used by nodes, checked against the library once it is loaded.
     std::vector<Binding> clipUses_;
+    // Nodes the tree lacks because of an error; the controllers are only built over a whole tree.
+    int lostNodes_ = 0;
 
 private:
     bool readVec2(const json& j, const char* key, Vec2& out, const std::string& file, const std::string& path) {
@@ -229,19 +272,18 @@ private:
             fail(file, path, "\"image\" must be an object");
             return;
         }
+        checkKeys(j, {"picture", "color", "fill", "fillAmount", "fillFromEnd", "aspect", "raycast", "slice"}, "image",
+                  file, path);
         auto image = std::make_unique<ImageComponent>();
         image->picture = j.value("picture", std::string());
         if (!image->picture.empty()) pictures_.insert(image->picture);
         readColor(j, "color", image->color, file, path);
-        const std::string fill = j.value("fill", std::string("none"));
-        if (fill == "horizontal")
-            image->fill = FillMethod::Horizontal;
-        else if (fill == "vertical")
-            image->fill = FillMethod::Vertical;
-        else if (fill == "radial")
-            image->fill = FillMethod::Radial;
-        else if (fill != "none")
-            fail(file, path, "unknown fill \"" + fill + "\"");
+        image->fill = readEnum<FillMethod>(j, "fill",
+                                           {{"none", FillMethod::None},
+                                            {"horizontal", FillMethod::Horizontal},
+                                            {"vertical", FillMethod::Vertical},
+                                            {"radial", FillMethod::Radial}},
+                                           FillMethod::None, file, path);
         image->fillAmount = j.value("fillAmount", 1.0f);
         image->fillFromEnd = j.value("fillFromEnd", false);
         image->preserveAspect = j.value("aspect", false);
@@ -264,14 +306,18 @@ private:
             fail(file, path, "\"text\" must be an object");
             return;
         }
+        checkKeys(j, {"text", "size", "color", "align", "valign", "bold", "wrap", "outline", "autoFit"}, "text", file,
+                  path);
         auto text = std::make_unique<TextComponent>();
         text->markup = j.value("text", std::string());
         text->fontSize = j.value("size", 32.0f);
         readColor(j, "color", text->color, file, path);
-        const std::string align = j.value("align", std::string("center"));
-        text->align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
-        const std::string valign = j.value("valign", std::string("middle"));
-        text->valign = valign == "top" ? TextVAlign::Top : valign == "bottom" ? TextVAlign::Bottom : TextVAlign::Middle;
+        text->align = readEnum<TextAlign>(
+            j, "align", {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
+            TextAlign::Center, file, path);
+        text->valign = readEnum<TextVAlign>(
+            j, "valign", {{"top", TextVAlign::Top}, {"middle", TextVAlign::Middle}, {"bottom", TextVAlign::Bottom}},
+            TextVAlign::Middle, file, path);
         text->bold = j.value("bold", true);
         text->wrap = j.value("wrap", true);
         text->outline = j.value("outline", false);
@@ -293,6 +339,7 @@ private:
         if (j.is_string()) {
             call.method = j.get<std::string>();
         } else if (j.is_object() && j.contains("call") && j["call"].is_string()) {
+            checkKeys(j, {"call", "arg"}, "call", file, path);
             call.method = j["call"].get<std::string>();
             if (j.contains("arg")) {
                 if (j["arg"].is_number_integer()) {
@@ -315,6 +362,7 @@ private:
     void readButton(const json& j, Node& node, const std::string& file, const std::string& path) {
         auto button = std::make_unique<ButtonComponent>();
         if (j.is_object()) {
+            checkKeys(j, {"interactable", "pressScale", "onClick"}, "button", file, path);
             button->interactable = j.value("interactable", true);
             button->pressScale = j.value("pressScale", 1.0f);
             if (j.contains("onClick")) {
@@ -332,7 +380,8 @@ private:
         node.button = std::move(button);
     }
 
-    void readSlider(const json& j, Node& node, const std::string&, const std::string&) {
+    void readSlider(const json& j, Node& node, const std::string& file, const std::string& path) {
+        checkKeys(j, {"value", "min", "max", "fill"}, "slider", file, path);
         auto slider = std::make_unique<SliderComponent>();
         slider->value = j.value("value", 0.0f);
         slider->minValue = j.value("min", 0.0f);
@@ -342,6 +391,7 @@ private:
     }
 
     void readAnimation(const json& j, Node& node, const std::string& file, const std::string& path) {
+        checkKeys(j, {"default", "playOnEnable", "clips"}, "animation", file, path);
         auto player = std::make_unique<AnimationPlayerComponent>();
         player->defaultClip = j.value("default", std::string());
         player->playOnEnable = j.value("playOnEnable", false);
@@ -374,6 +424,7 @@ void readClips(const json& doc, const std::string& file, Scene& scene, Reader& r
         report.errors.push_back(file + ": needs a \"clips\" list");
         return;
     }
+    reportUnknownKeys(doc, {"clips"}, file, report.errors);
     for (const auto& c : doc["clips"]) {
         const std::string clipName = c.is_object() && c.contains("name") && c["name"].is_string()
                                          ? c["name"].get<std::string>()
@@ -394,15 +445,19 @@ void readClip(const json& c, const std::string& file, Scene& scene, Reader& read
             report.errors.push_back(file + ": a clip without a name");
             return;
         }
+        const std::string where = file + ": clip " + clip.name;
+        reportUnknownKeys(c, {"name", "length", "loop", "tracks", "events"}, where, report.errors);
         clip.length = c.value("length", 0.0f);
         clip.loop = c.value("loop", false);
         if (c.contains("tracks") && c["tracks"].is_array()) {
             for (const auto& t : c["tracks"]) {
                 AnimationTrack track;
+                reportUnknownKeys(t, {"target", "property", "keys"}, where + ": track", report.errors);
                 track.target = t.value("target", std::string());
                 bool ok = false;
-                track.property = parseProperty(t.value("property", std::string()), ok);
-                if (!ok) report.errors.push_back(file + ": clip " + clip.name + ": unknown property");
+                const std::string property = t.value("property", std::string());
+                track.property = parseProperty(property, ok);
+                if (!ok) report.errors.push_back(where + ": unknown property \"" + property + "\"");
                 if (t.contains("keys") && t["keys"].is_array())
                     for (const auto& k : t["keys"])
                         if (k.is_array() && k.size() == 2) track.keys.push_back({k[0].get<float>(), k[1].get<float>()});
@@ -414,6 +469,7 @@ void readClip(const json& c, const std::string& file, Scene& scene, Reader& read
         if (c.contains("events") && c["events"].is_array()) {
             for (const auto& e : c["events"]) {
                 AnimationEvent event;
+                reportUnknownKeys(e, {"time", "call", "arg"}, where + ": event", report.errors);
                 event.time = e.value("time", 0.0f);
                 json callJson = e;
                 if (auto call = [&]() -> std::optional<MethodCall> {
@@ -457,6 +513,57 @@ void attachClips(Scene& scene, Reader& reader, SceneLoadReport& report) {
 } // namespace
 
 namespace {
+
+struct ControllerEntry {
+    json entry;
+    std::string file;
+};
+
+// "Type" or "Type \"instance\"" for messages.
+std::string describe(const json& entry) {
+    std::string label = entry.value("type", std::string("?"));
+    if (entry.contains("instance") && entry["instance"].is_string())
+        label += " \"" + entry["instance"].get<std::string>() + "\"";
+    return label;
+}
+
+bool answersTo(const json& entry, const std::string& name) {
+    return (entry.contains("type") && entry["type"] == name) ||
+           (entry.contains("instance") && entry["instance"] == name);
+}
+
+// Controllers step in list order. An entry's "after" names the types or instances that must step
+// before it in every frame (it reads what they write in that frame); a list that breaks one of these
+// is an error naming both, not a wrong reward at run time.
+void checkOrder(const std::vector<ControllerEntry>& entries, std::vector<std::string>& errors) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [entry, file] = entries[i];
+        if (!entry.is_object() || !entry.contains("after")) continue;
+        const json& after = entry["after"];
+        if (!after.is_array()) {
+            errors.push_back(file + ": controller " + describe(entry) + ": \"after\" must be a list of controllers");
+            continue;
+        }
+        for (const json& item : after) {
+            const std::string name = item.is_string() ? item.get<std::string>() : item.dump();
+            bool found = false;
+            for (size_t j = 0; j < entries.size(); ++j) {
+                if (j == i || !entries[j].entry.is_object() || !answersTo(entries[j].entry, name)) continue;
+                found = true;
+                if (j > i) {
+                    errors.push_back(file + ": controller " + describe(entry) + " must step after " +
+                                     describe(entries[j].entry) + " (" + entries[j].file +
+                                     "), but the list puts it before");
+                    break;
+                }
+            }
+            if (!found)
+                errors.push_back(file + ": controller " + describe(entry) + ": \"after\" names no controller \"" +
+                                 name + "\"");
+        }
+    }
+}
+
 SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sceneDir,
                                    const ControllerRegistry& registry, Services& services) {
     SceneLoadReport report;
@@ -464,6 +571,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
 
     json doc;
     if (!reader.parseFile("scene.json", doc)) return report;
+    reportUnknownKeys(doc, {"sounds", "animations", "backButton", "nodes", "controllers"}, "scene.json", report.errors);
     scene.texts().load(sceneDir.parent_path() / "text", report.errors);
     // Animation clips: the files scene.json lists under "animations" (default: animations.json).
     std::vector<std::string> clipFiles{"animations.json"};
@@ -498,11 +606,13 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
             report.errors.push_back("scene.json: backButton \"" + doc["backButton"].get<std::string>() +
                                     "\" is not a button of the scene");
     }
-    // Controllers are only built over a tree that loaded cleanly, so one mistake gives one error.
-    if (!report.ok()) return report;
+    // Controllers are only built over a tree that has every node, so that one mistake gives one error;
+    // mistakes that leave the node in place (an unknown key, a bad value) do not stop them.
+    if (reader.lostNodes_ > 0) return report;
+    const size_t errorsBeforeControllers = report.errors.size();
 
     // Controller entries in scene order; {"include": "file.json"} stands for the list in that file.
-    std::vector<json> entries;
+    std::vector<ControllerEntry> entries;
     if (doc.contains("controllers") && doc["controllers"].is_array()) {
         for (const auto& entry : doc["controllers"]) {
             if (entry.is_object() && entry.contains("include") && entry["include"].is_string()) {
@@ -515,42 +625,44 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
                     if (!list.is_array())
                         report.errors.push_back(included + ": must be a list of controllers");
                     else
-                        for (const auto& e : list) entries.push_back(e);
+                        for (const auto& e : list) entries.push_back({e, included});
                 }
             } else {
-                entries.push_back(entry);
+                entries.push_back({entry, "scene.json"});
             }
         }
     }
-    if (!report.ok()) return report;
-    {
-        for (const auto& entry : entries) {
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-                report.errors.push_back("scene.json: controller entry needs \"type\" as a text");
-                continue;
-            }
-            const std::string type = entry.value("type", std::string());
-            const std::string hostPath = entry.value("node", std::string());
-            const ControllerFactory* factory = registry.find(type);
-            if (!factory) {
-                report.errors.push_back("scene.json: unknown controller type \"" + type + "\"");
-                continue;
-            }
-            Node* host = scene.find(hostPath);
-            if (!host) {
-                report.errors.push_back("scene.json: controller " + type + ": no host node \"" + hostPath + "\"");
-                continue;
-            }
-            if (entry.contains("pictures") && entry["pictures"].is_object())
-                for (const auto& [key, list] : entry["pictures"].items())
-                    for (const auto& item : list)
-                        if (item.is_string()) reader.pictures_.insert(item.get<std::string>());
-            ControllerContext context(scene, services, *host, type, entry, report.errors);
-            auto controller = (*factory)(context);
-            controller->host = host;
-            controller->typeName = type;
-            scene.addController(std::move(controller));
+    if (report.errors.size() > errorsBeforeControllers) return report;
+    checkOrder(entries, report.errors);
+    for (const auto& [entry, file] : entries) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            report.errors.push_back(file + ": controller entry needs \"type\" as a text");
+            continue;
         }
+        const std::string type = entry.value("type", std::string());
+        const std::string hostPath = entry.value("node", std::string());
+        reportUnknownKeys(entry, {"type", "instance", "node", "fields", "values", "pictures", "after"},
+                          file + ": " + hostPath + ": controller " + type, report.errors);
+        const ControllerFactory* factory = registry.find(type);
+        if (!factory) {
+            report.errors.push_back(file + ": unknown controller type \"" + type + "\"");
+            continue;
+        }
+        Node* host = scene.find(hostPath);
+        if (!host) {
+            report.errors.push_back(file + ": controller " + type + ": no host node \"" + hostPath + "\"");
+            continue;
+        }
+        if (entry.contains("pictures") && entry["pictures"].is_object())
+            for (const auto& [key, list] : entry["pictures"].items())
+                for (const auto& item : list)
+                    if (item.is_string()) reader.pictures_.insert(item.get<std::string>());
+        ControllerContext context(scene, services, *host, type, entry, report.errors, file);
+        auto controller = (*factory)(context);
+        context.reportUnreadKeys();
+        controller->host = host;
+        controller->typeName = type;
+        scene.addController(std::move(controller));
     }
     for (const auto& c : scene.controllers()) c->link(scene, report.errors);
 

@@ -36,13 +36,13 @@ float middleOf(const KindRanges& r, float kind) {
     }
 }
 
+} // namespace
+
 bool readyForTap(GameFixture& game) {
     const OpenBox& box = game.controller<OpenBox>();
     return game.node(kTapArea).activeInHierarchy() && !game.node("Canvas/LoadPanel").active && box.Scip == 0.0f &&
            game.controller<PointGrumb>().RespecPoint <= 0.0f;
 }
-
-} // namespace
 
 GameFixture::Prepare playerOwning(std::vector<OwnedFighter> fighters, int luck) {
     return [fighters = std::move(fighters), luck](OfflineServices& s) {

@@ -31,6 +31,9 @@ void waitForCandidates(GameFixture& game);
 // `rewardKind` (1 power points, 2..7 a new fighter of that tier, 8 a star reward) on the current chances.
 void startOpening(GameFixture& game, int kind, float rewardKind);
 
+// Whether the tap area takes a tap now (shown, not covered, no count-up or reveal running).
+bool readyForTap(GameFixture& game);
+
 // Taps the tap area as soon as it takes a tap (the count-up and the reveal have finished).
 void tapWhenReady(GameFixture& game);
 

@@ -64,7 +64,7 @@ TEST(BoxTexts, TheRevealedFighterIsNamed) {
         distributor.IdGrumb = 3;
         game.frames(1);
         ASSERT_EQ(game.node(kOverlay + "Lpoint/Card/Icon").image->picture, "РедкийВоин_3");
-        const std::string_view name = fighterDisplayName(2, 3, language);
+        const std::string_view name = FighterTexts(game.scene().texts()).name(2, 3, language);
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(textAt(game, kOverlay + "Lpoint/Name"), name);
         distributor.Rande = 0;
@@ -136,8 +136,14 @@ TEST(BoxInfo, TabsChooseTheBoxDescribed) {
 }
 
 TEST(BoxInfo, CapsuleChancesAreFixed) {
+    std::vector<std::string> errors;
+    TextTable texts;
+    texts.load(std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "text", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    TextId list;
+    ASSERT_TRUE(texts.find("box_info.chances.capsule", list));
     std::string ru;
-    appendCapsuleChances(ru, 1);
+    appendCapsuleChances(ru, texts, list, 1);
     EXPECT_EQ(ru,
               "Ящик: <COLOR=#cacfd3>25</COLOR>%" + std::string(76, ' ') + "Большой ящик: <COLOR=#cacfd3>15</COLOR>%" +
                   std::string(68, ' ') + "Мегаящик: <COLOR=#cacfd3>4</COLOR>%" + std::string(73, ' ') +
@@ -145,7 +151,7 @@ TEST(BoxInfo, CapsuleChancesAreFixed) {
                   std::string(72, ' ') + "Удвоитель жетонов: <COLOR=#cacfd3>17</COLOR>%" + std::string(63, ' ') +
                   "Очки силы: <COLOR=#cacfd3>20</COLOR>%");
     std::string en;
-    appendCapsuleChances(en, 2);
+    appendCapsuleChances(en, texts, list, 2);
     EXPECT_EQ(en, "Box: <COLOR=#cacfd3>25</COLOR>%" + std::string(76, ' ') + "Big box: <COLOR=#cacfd3>15</COLOR>%" +
                       std::string(72, ' ') + "Mega box: <COLOR=#cacfd3>4</COLOR>%" + std::string(72, ' ') +
                       "Coins: <COLOR=#cacfd3>12</COLOR>%" + std::string(74, ' ') + "Gem: <COLOR=#cacfd3>7</COLOR>%" +

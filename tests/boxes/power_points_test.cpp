@@ -1,12 +1,15 @@
 // The power-point distributor: its candidate list, the picks of an opening, the count-up and the skip.
 #include "box_fixture.h"
+#include "boxes/box_kinds.h"
 #include "boxes/open_box.h"
 #include "boxes/point_grumb.h"
 #include "boxes/point_rewrd_float.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace grumb {
 namespace {
@@ -48,6 +51,53 @@ void openToFirstItem(GameFixture& game, int kind) {
     waitForStage(game, kFirstItem[kind] + 1);
     tapWhenReady(game);
     ASSERT_EQ(game.controller<OpenBox>().Taps, kFirstItem[kind]);
+}
+
+// The points of each power-point item of each box kind, in the order the taps reveal them.
+struct KindPoints {
+    int kind;
+    std::vector<boxes::IntRange> items;
+};
+const KindPoints kPointTable[] = {
+    {boxes::kBox, {{3, 15}, {3, 15}}},
+    {boxes::kBigBox, {{5, 20}, {5, 20}, {5, 45}}},
+    {boxes::kMegaBox, {{10, 29}, {10, 29}, {10, 44}, {10, 44}, {10, 78}}},
+};
+
+TEST(PowerPoints, EveryItemOfEveryBoxKindDrawsFromItsOwnRange) {
+    for (const KindPoints& expected : kPointTable) {
+        SCOPED_TRACE(expected.kind);
+        const boxes::BoxKind& kind = *boxes::boxKind(expected.kind);
+        ASSERT_EQ(kind.pointItems.size(), expected.items.size());
+        for (size_t slot = 0; slot < expected.items.size(); ++slot) {
+            EXPECT_EQ(kind.pointItems[slot].lo, expected.items[slot].lo) << "item " << slot;
+            EXPECT_EQ(kind.pointItems[slot].hi, expected.items[slot].hi) << "item " << slot;
+        }
+        // An opening with power points reveals the items at their stages, each drawn from its range.
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            GameFixture game(
+                playerOwning({{"НачалВоин_2"}, {"НачалВоин_3"}, {"РедкийВоин_1"}, {"РедкийВоин_2"}, {"СверхВоин_1"}}),
+                seed);
+            testing::waitForCandidates(game);
+            testing::startOpening(game, expected.kind, 1);
+            const OpenBox& box = game.controller<OpenBox>();
+            std::map<int, float> drawn; // stage → points
+            for (int i = 0; i < 6000 && !(box.OpBox != 0 && box.Taps == 0); ++i) {
+                if (box.ScocPoint > 0.0f) drawn.emplace(box.Taps, box.ScocPoint);
+                if (testing::readyForTap(game))
+                    game.tap(testing::kTapArea);
+                else
+                    game.frames(1);
+            }
+            ASSERT_EQ(drawn.size(), expected.items.size()) << "seed " << seed;
+            for (size_t slot = 0; slot < expected.items.size(); ++slot) {
+                const auto it = drawn.find(boxes::pointItemStage(kind, slot));
+                ASSERT_NE(it, drawn.end()) << "item " << slot << " seed " << seed;
+                EXPECT_GE(it->second, static_cast<float>(expected.items[slot].lo)) << "item " << slot;
+                EXPECT_LE(it->second, static_cast<float>(expected.items[slot].hi)) << "item " << slot;
+            }
+        }
+    }
 }
 
 TEST(PowerPoints, AnItemStopsAtTheFullyLevelledTotal) {

@@ -4,7 +4,11 @@
 #include "e2e/scene_paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace grumb::e2e {
@@ -14,6 +18,87 @@ TEST(GrumbCommandLine, ValidateFindsEverySceneFilePictureFontAndSoundFine) {
     Sandbox sandbox;
     const ProcessResult run = sandbox.run({"--validate"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+// A copy of the game's assets whose scene and text files a test may change; the pictures, fonts and
+// sounds are linked, not copied.
+class AssetCopy {
+public:
+    explicit AssetCopy(const std::filesystem::path& into) : dir_(into / "assets") {
+        namespace fs = std::filesystem;
+        const fs::path source = GRUMB_TEST_ASSETS_DIR;
+        fs::create_directories(dir_);
+        for (const auto& item : fs::directory_iterator(source)) {
+            const std::string name = item.path().filename().string();
+            if (name == "scene" || name == "text")
+                fs::copy(item.path(), dir_ / name, fs::copy_options::recursive);
+            else
+                fs::create_directory_symlink(item.path(), dir_ / name);
+        }
+    }
+    std::string env() const { return "GRUMB_ASSETS=" + dir_.string(); }
+
+    // Replaces the first `from` in one file of the copy; fails the test when it is not there.
+    void replace(const std::string& file, const std::string& from, const std::string& to) const {
+        const std::filesystem::path path = dir_ / file;
+        std::string text = readWholeFile(path);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+        text.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Reverses the top-level controller list of scene.json.
+    void reverseControllers() const {
+        const std::filesystem::path path = dir_ / "scene" / "scene.json";
+        nlohmann::ordered_json scene = nlohmann::ordered_json::parse(readWholeFile(path));
+        auto& list = scene["controllers"];
+        std::reverse(list.begin(), list.end());
+        std::ofstream(path, std::ios::binary) << scene.dump(2);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST(GrumbCommandLine, ValidateOnBrokenAssetsExitsWithOneAndNamesTheProblem) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"price misspelt in one offer",
+         "scene/store_controllers.json",
+         "\"price\": 10,",
+         "\"prise\": 10,",
+         {"store_controllers.json", "Canvas/Screens/Магазин", "StoreBigBox", "unknown key \"prise\"",
+          "\"price\" is required"}},
+        {"the top-level controllers reversed",
+         "",
+         "",
+         "",
+         {"controller Game must step after OpenBox", "controller OpenBox must step after Navigation"}},
+        {"an English text removed",
+         "text/en/online.json",
+         "\"error_panel.retry\": \"RETRY\"",
+         "\"error_panel.retried\": \"RETRY\"",
+         {"error_panel.retry"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const AssetCopy assets(sandbox.folder().path());
+        if (*c.file)
+            assets.replace(c.file, c.from, c.to);
+        else
+            assets.reverseControllers();
+        const ProcessResult run = sandbox.run({"--validate"}, {assets.env()});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        for (const std::string& words : c.mentions) EXPECT_NE(run.out.find(words), std::string::npos) << run.out;
+    }
 }
 
 TEST(GrumbCommandLine, VersionPrintsTheVersionTextOfThisBuild) {

@@ -133,8 +133,8 @@ ProcessResult GrumbProcess::wait(std::chrono::seconds limit) {
     return result;
 }
 
-ProcessResult Sandbox::run(const std::vector<std::string>& args) const {
-    return GrumbProcess(args, folder_.path()).wait();
+ProcessResult Sandbox::run(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
+    return GrumbProcess(args, folder_.path(), env).wait();
 }
 
 std::vector<std::string> Sandbox::scriptArgs(std::string_view script, const std::vector<std::string>& extra) {

@@ -59,8 +59,8 @@ public:
     const TempFolder& folder() const { return folder_; }
     std::filesystem::path profile() const { return folder_ / "profile.db"; }
 
-    // grumb with exactly these arguments.
-    ProcessResult run(const std::vector<std::string>& args) const;
+    // grumb with exactly these arguments (and these extra environment variables).
+    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const;
     // grumb --headless running `script` on this sandbox's profile with seed 1 (unless `extra` names a
     // --seed), plus `extra` options.
     ProcessResult runScript(std::string_view script, const std::vector<std::string>& extra = {});

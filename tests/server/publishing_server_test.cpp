@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -185,9 +186,15 @@ TEST_F(PublishingServerTest, KeepAliveRequestsAreNotHeldBackByDelayedAcknowledge
     httplib::Client client = start();
     client.set_keep_alive(true);
     get(client, "/Pondelix/VersionGP.txt");
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) get(client, "/Pondelix/VersionGP.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+    // The median request, so that a busy machine's stray slow request cannot decide the outcome.
+    std::vector<std::chrono::steady_clock::duration> took;
+    for (int i = 0; i < 21; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        get(client, "/Pondelix/VersionGP.txt");
+        took.push_back(std::chrono::steady_clock::now() - start);
+    }
+    std::nth_element(took.begin(), took.begin() + 10, took.end());
+    EXPECT_LT(took[10], 25ms);
 }
 
 // Connects to 127.0.0.1:port; -1 when refused.
@@ -210,6 +217,34 @@ bool closedByServer(int fd, int timeoutMs) {
         if (recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
     }
     return false;
+}
+
+TEST_F(PublishingServerTest, EveryPipelinedRequestIsAnsweredPastOneConnectionsTurn) {
+    // A connection gets a turn of a few requests before the others; the request that ends a turn must
+    // still be answered on the next one, not left until it times out.
+    start();
+    const int fd = openConnection(port);
+    ASSERT_GE(fd, 0);
+    std::string requests;
+    for (int i = 0; i < 20; ++i) requests += "GET /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(send(fd, requests.data(), requests.size(), MSG_NOSIGNAL), static_cast<ssize_t>(requests.size()));
+    std::string replies;
+    char buffer[4096];
+    pollfd readable{fd, POLLIN, 0};
+    const auto countOk = [&] {
+        size_t count = 0;
+        for (size_t at = replies.find("HTTP/1.1 200"); at != std::string::npos;
+             at = replies.find("HTTP/1.1 200", at + 1))
+            ++count;
+        return count;
+    };
+    while (countOk() < 20 && replies.find("HTTP/1.1 408") == std::string::npos && poll(&readable, 1, 10000) > 0) {
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        replies.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    EXPECT_EQ(countOk(), 20u) << replies.substr(0, 300);
 }
 
 TEST_F(PublishingServerTest, AWholeRequestMustArriveInTimeHoweverItDrips) {

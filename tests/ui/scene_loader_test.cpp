@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -18,17 +19,20 @@ namespace {
 
 using nlohmann::json;
 
-// A controller of the tests' own: one display element, one tuning value and one method.
+// A controller of the tests' own: one display element, a tuning value with a default, a required
+// (economy) value and one method.
 class Lamp : public Controller {
 public:
     explicit Lamp(ControllerContext& context)
-        : bulb(context.image("Bulb")), brightness(context.number("brightness", 1.0f)) {
+        : bulb(context.image("Bulb")), brightness(context.number("brightness", 1.0f)),
+          price(context.requiredNumber("price")) {
         context.method("Toggle", [this] { ++toggles; });
     }
     void update(float) override {}
 
     ImageComponent& bulb;
     float brightness;
+    float price;
     int toggles = 0;
 };
 
@@ -46,7 +50,7 @@ json lampScene() {
         ]}
       ],
       "controllers": [
-        {"type": "Lamp", "node": "Canvas/Lamp", "fields": {"Bulb": "Canvas/Lamp/Bulb"}, "values": {"brightness": 0.5}}
+        {"type": "Lamp", "node": "Canvas/Lamp", "fields": {"Bulb": "Canvas/Lamp/Bulb"}, "values": {"brightness": 0.5, "price": 40}}
       ]
     })");
 }
@@ -122,6 +126,7 @@ TEST(SceneLoader, ASmallValidSceneLoadsWithItsNodesBindingsClipsAndController) {
     EXPECT_EQ(controller->host, lamp);
     EXPECT_EQ(&controller->bulb, bulb->image.get());
     EXPECT_FLOAT_EQ(controller->brightness, 0.5f);
+    EXPECT_FLOAT_EQ(controller->price, 40.0f);
     EXPECT_TRUE(scene.methods().has("Lamp.Toggle"));
 
     EXPECT_EQ(report.pictures, (std::vector<std::string>{"bulb", "shade"}));
@@ -235,6 +240,64 @@ TEST(SceneLoader, EachMistakeGivesOneErrorNamingTheFileAndTheNode) {
              f.write("bulb.json", bulb);
          },
          {"bulb.json", "Canvas/Lamp/Bulb", "\"color\""}},
+        {"misspelt key in a controller's values",
+         [](json& s, json&, SceneFolder&) {
+             s["controllers"][0]["values"].erase("brightness");
+             s["controllers"][0]["values"]["brightnes"] = 0.5;
+         },
+         {"scene.json", "Canvas/Lamp", "Lamp", "unknown key \"brightnes\""}},
+        {"missing price",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["values"].erase("price"); },
+         {"scene.json", "Canvas/Lamp", "Lamp", "\"price\" is required"}},
+        {"unknown alignment",
+         [](json& s, json&, SceneFolder&) {
+             lampNode(s)["text"] = json{{"text", "On"}, {"align", "lfet"}};
+         },
+         {"scene.json", "Canvas/Lamp", "unknown align \"lfet\""}},
+        {"unknown vertical alignment",
+         [](json& s, json&, SceneFolder&) {
+             lampNode(s)["text"] = json{{"text", "On"}, {"valign", "centre"}};
+         },
+         {"scene.json", "Canvas/Lamp", "unknown valign \"centre\""}},
+        {"misspelt key in an image of an included file",
+         [](json&, json&, SceneFolder& f) {
+             json bulb = bulbFile();
+             bulb["image"]["picure"] = "bulb";
+             f.write("bulb.json", bulb);
+         },
+         {"bulb.json", "Canvas/Lamp/Bulb", "image", "unknown key \"picure\""}},
+        {"misspelt key in a button",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["button"]["interactible"] = false; },
+         {"scene.json", "Canvas/Lamp", "button", "unknown key \"interactible\""}},
+        {"misspelt key in a call",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["button"]["onClick"][1]["args"] = 3; },
+         {"scene.json", "Canvas/Lamp", "call", "unknown key \"args\""}},
+        {"misspelt key in an animation player",
+         [](json& s, json&, SceneFolder&) { lampNode(s)["animation"]["defualt"] = "Blink"; },
+         {"scene.json", "Canvas/Lamp", "animation", "unknown key \"defualt\""}},
+        {"a field the controller does not have",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["fields"]["Shade"] = "Canvas/Shade"; },
+         {"scene.json", "Canvas/Lamp", "Lamp", "fields: unknown key \"Shade\""}},
+        {"misspelt key in a controller entry",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["instnace"] = "Lamp2"; },
+         {"scene.json", "Canvas/Lamp", "Lamp", "unknown key \"instnace\""}},
+        {"misspelt key in a clip's track",
+         [](json&, json& c, SceneFolder&) { c["clips"][0]["tracks"][0]["kyes"] = json::array(); },
+         {"animations.json", "Blink", "unknown key \"kyes\""}},
+        {"unknown property in a clip's track",
+         [](json&, json& c, SceneFolder&) { c["clips"][0]["tracks"][0]["property"] = "alhpa"; },
+         {"animations.json", "Blink", "unknown property \"alhpa\""}},
+        {"two controllers out of order",
+         [](json& s, json&, SceneFolder&) {
+             json night = s["controllers"][0];
+             night["instance"] = "Nightlight";
+             night["after"] = json::array({"Lamp"});
+             s["controllers"].insert(s["controllers"].begin(), night);
+         },
+         {"scene.json", "controller Lamp \"Nightlight\" must step after Lamp"}},
+        {"an order naming no controller",
+         [](json& s, json&, SceneFolder&) { s["controllers"][0]["after"] = json::array({"Fridge"}); },
+         {"scene.json", "Lamp", "\"after\" names no controller \"Fridge\""}},
     };
     for (const Mistake& mistake : mistakes) {
         SCOPED_TRACE(mistake.name);
@@ -242,6 +305,27 @@ TEST(SceneLoader, EachMistakeGivesOneErrorNamingTheFileAndTheNode) {
         EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
         expectFirstErrorMentions(errors, mistake);
     }
+}
+
+TEST(SceneLoader, AMisspeltKeyAMissingPriceAndAnUnknownAlignmentGiveOneErrorEach) {
+    const Mistake all{"three mistakes at once",
+                      [](json& s, json&, SceneFolder& f) {
+                          json bulb = bulbFile();
+                          bulb["image"]["picure"] = "bulb";
+                          f.write("bulb.json", bulb);
+                          s["controllers"][0]["values"].erase("price");
+                          lampNode(s)["text"] = json{{"text", "On"}, {"align", "lfet"}};
+                      },
+                      {}};
+    const std::vector<std::string> errors = loadWithMistake(all);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    const auto mentioned = [&](const std::string& words) {
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& e) { return e.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(mentioned("unknown key \"picure\""), 1);
+    EXPECT_EQ(mentioned("\"price\" is required"), 1);
+    EXPECT_EQ(mentioned("unknown align \"lfet\""), 1);
 }
 
 TEST(SceneLoader, AValueOfTheWrongTypeIsAnErrorNamingItsFileAndNodeNotACrash) {
