@@ -79,7 +79,7 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
     host->audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>();
     host->http_ = std::make_unique<CurlHttpClient>();
     host->services_.reset(new Services{*host->store_, host->random_, host->input_, host->system_, log, host->timers_,
-                                       *host->audio_, *host->http_, host->settings_});
+                                       *host->audio_, *host->http_, host->ads_, host->settings_});
     host->session_ = std::make_unique<GameSession>(*host->services_, assetsDir);
     host->session_->setScreenSize(options.width, options.height);
     return host;

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/simulated_ad_service.h"
 #include "platform/system_info.h"
 #include "platform/timers.h"
 #include "runtime/game_session.h"
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<HttpClient> http_;
+    SimulatedAdService ads_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<GameSession> session_;
 };

@@ -10,6 +10,7 @@ inline constexpr int kNoBox = 0;
 inline constexpr int kBox = 1;
 inline constexpr int kBigBox = 2;
 inline constexpr int kMegaBox = 3;
+inline constexpr int kCapsule = 4;
 
 // Reward kind codes of an opening (`TipLutta`).
 inline constexpr float kRewardNone = 0.0f;

@@ -2,7 +2,6 @@
 
 #include "boxes/box_kinds.h"
 #include "boxes/point_grumb.h"
-#include "fighters/fighter_cards.h"
 #include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
@@ -25,7 +24,6 @@ GrumbPointBox::GrumbPointBox(ControllerContext& context) : store_(context.servic
 void GrumbPointBox::link(Scene& scene, std::vector<std::string>& errors) {
     Point = scene.controller<PointGrumb>();
     if (!Point) errors.push_back("controller GrumbPointBox: the scene has no PointGrumb controller");
-    if (auto* cards = scene.controller<FighterCards>()) cardsHandover_ = &cards->handover;
 }
 
 void GrumbPointBox::restartOwnershipCount() {
@@ -87,10 +85,6 @@ void GrumbPointBox::countLevelNine() {
 }
 
 void GrumbPointBox::update(float) {
-    if (cardsHandover_ && cardsHandover_->reStar) {
-        reStar = true;
-        cardsHandover_->reStar = false;
-    }
     if (rePoint) restartOwnershipCount();
     publishOwnership();
     examineOwnership();

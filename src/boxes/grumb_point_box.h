@@ -10,7 +10,6 @@ namespace grumb {
 class ControllerContext;
 class PointGrumb;
 class ProfileStore;
-struct FighterHandover;
 
 // The collection counter. It walks the roster one fighter per tier per frame and counts, per tier,
 // the owned fighters, the fully levelled ones and those at level 9; it publishes the tiers' fighters
@@ -23,7 +22,8 @@ public:
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
-    // Requests from other controllers: count the owned fighters again / the fighters at level 9 again.
+    // Requests from other controllers: count the owned fighters again / the fighters at level 9 again (the
+    // fighter cards ask for the latter whenever they change a fighter's "Star" key).
     bool rePoint = false;
     bool reStar = false;
 
@@ -45,8 +45,6 @@ private:
     void countLevelNine();
 
     ProfileStore& store_;
-    // The fighter cards raise their star flag here when they change a fighter's "Star" key.
-    FighterHandover* cardsHandover_ = nullptr;
 };
 
 } // namespace grumb

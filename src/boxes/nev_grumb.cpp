@@ -32,6 +32,8 @@ NevGrumb::NevGrumb(ControllerContext& context)
     if (backgrounds_.size() != 7) context.error("pictures Backgrounds: needs one panel background per tier (seven)");
     backgrounds_.resize(7);
     if (context.optionalNode("Activ")) Activ = &context.button("Activ");
+    closeGroup_ = context.optionalNode("Activ");
+    shade_ = context.optionalNode("Shade");
     if (Clips.size() != 5) context.error("value Clips: needs five sounds (scroll and four rarity stingers)");
     Clips.resize(5);
     context.method("Activs", [this] { Activs(); });
@@ -125,12 +127,18 @@ void NevGrumb::update(float) {
         if (Bg->picture != bg) Bg->picture.assign(bg);
         if (IdGrumb != 0) setPortrait(keys::fighter(shownTier, IdGrumb));
     }
+    if (Activ) Activ->interactable = ReawardTrof->Sobytie >= 1.0f;
+    if (closeGroup_) closeGroup_->setActive(ReawardTrof->Sobytie >= 1.0f);
+    if (shade_) shade_->setActive(ReawardTrof->Sobytie >= 1.0f);
 }
 
 void NevGrumb::Activs() {
     if (open->Scip != 0.0f) return;
+    if (ReawardTrof->Sobytie == 1.0f) ReawardTrof->LvlReawerd += 1.0f;
+    ReawardTrof->Slids = false;
     Grumb->rePoint = true;
-    ReawardTrof->Activ = 0;
+    ReawardTrof->Sobytie = 0.0f;
+    ReawardTrof->Activ = 0.0f;
 }
 
 void NevGrumb::Scip() {

@@ -10,6 +10,7 @@ namespace grumb {
 
 class ControllerContext;
 class GrumbPointBox;
+class Node;
 class OpenBox;
 class ProfileStore;
 class Random;
@@ -69,6 +70,10 @@ private:
     std::vector<std::string> backgrounds_;
     const keys::Fighter* portrait_ = nullptr;
     bool drawnForBox_ = false; // `IdGrumb` was drawn for the running opening's reward
+    // The claim button is shown only while the hub presents a fighter; inside a box opening the tap
+    // area moves the opening on instead.
+    Node* closeGroup_ = nullptr;
+    Node* shade_ = nullptr;
 };
 
 } // namespace grumb

@@ -1,7 +1,6 @@
 #include "boxes/open_box.h"
 
-#include "platform/saturating.h"
-
+#include "boxes/ad_reward.h"
 #include "boxes/box_kinds.h"
 #include "boxes/box_signals.h"
 #include "boxes/nev_grumb.h"
@@ -17,6 +16,7 @@
 #include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
 #include "platform/random.h"
+#include "platform/saturating.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
@@ -117,6 +117,14 @@ OpenBox::OpenBox(ControllerContext& context)
     flashClip_ = context.string("FlashClip", "FlashBurst");
     cardClip_ = context.string("CardClip", "SummaryCardIn");
     openSound_ = context.string("OpenSound", "box_open");
+    capsuleSound_ = context.string("CapsuleSound", "capsule_pop");
+    CapsulaObj = &parts.node("CapsulaObj", "Capsule");
+    TextAllObj = &parts.node("TextAllObj", "ShotReward/Amount");
+    ShotReward = &parts.node("ShotReward", "ShotReward");
+    TextAll = &parts.text("TextAll", "ShotReward/Amount");
+    ImCaps = &parts.image("ImCaps", "ShotReward/Picture");
+    AniCapsula = BoxAnimator(*CapsulaObj, "CapsuleOpen", "CapsuleIdle");
+    linkCapsule(context);
     const std::vector<std::string> heaps = context.stringList("CoinHeaps");
     if (heaps.size() != coinPictures_.size())
         context.error("pictures CoinHeaps: needs three coin heaps (below 50, below 100, more)");
@@ -136,6 +144,7 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.require<Game>(errors, "OpenBox", "Game");
     Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
     Pointes = scene.controller<PointRewrdFloat>();
+    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;
@@ -360,7 +369,8 @@ void OpenBox::endOpening() {
     Poitos->GrumbSpaesh.fill(nullptr);
     SkokGrumbVpal = 0;
     Shans = 0.0f;
-    store_.setInt(keys::AdFullImageBox, addSaturating(store_.getInt(keys::AdFullImageBox), 1));
+    Ad->AdFullImageBox = addSaturating(Ad->AdFullImageBox, 1);
+    store_.setInt(keys::AdFullImageBox, Ad->AdFullImageBox);
     Start->Start = 0.0f;
     Scip = 0.0f;
     everGrumb->endReward();
@@ -373,11 +383,21 @@ void OpenBox::endOpening() {
     for (FinalPoint* card : Fin1) rewindTo(*card->Ani, cardClip_);
     But->setActive(false);
     Final->setActive(false);
+    // A box the trophy road gave advances the road once its opening is over.
+    if (Rewarde->SobytieCase == 1.0f) {
+        Rewarde->Activ = 0.0f;
+        Rewarde->SobytieCase = 0.0f;
+        Rewarde->LvlReawerd += 1.0f;
+    }
     OpBox = boxes::kNoBox;
     Taps = 0;
 }
 
 void OpenBox::BoxerTaps() {
+    if (OpBox == boxes::kCapsule) {
+        capsuleTap();
+        return;
+    }
     const boxes::BoxKind* kind = boxes::boxKind(OpBox);
     if (!kind) return;
     BoxAnimator& animator = AniBox[kindIndex()];
@@ -394,7 +414,7 @@ void OpenBox::BoxerTaps() {
 
 void OpenBox::update(float) {
     if (Spas1->Audios == 1.0f) {
-        playEffect(services_, openSound_);
+        playEffect(services_, OpBox == boxes::kCapsule ? capsuleSound_ : openSound_);
         Spas1->Audios = 0.0f;
     }
     Ranges = stackRanges(Prochent->chances());
@@ -418,6 +438,9 @@ void OpenBox::update(float) {
     case boxes::kMegaBox:
         runMegaBox();
         break;
+    case boxes::kCapsule:
+        runCapsule();
+        break;
     default:
         break;
     }
@@ -428,7 +451,8 @@ void OpenBox::update(float) {
         if (ManiSpriter->picture != coins) ManiSpriter->picture = coins;
     }
     if (Taps == 0 && OpBox >= boxes::kBox && OpBox <= boxes::kMegaBox) showSummary();
-    Backdrop->setActive(OpBox >= boxes::kBox);
+    // The backdrop also dims the screen behind a power-point grant from the picker.
+    Backdrop->setActive(OpBox >= boxes::kBox || Lpoint->active);
 }
 
 } // namespace grumb

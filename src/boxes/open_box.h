@@ -10,6 +10,7 @@
 
 namespace grumb {
 
+class ADReward;
 class ControllerContext;
 class FinOpetS;
 class FinalPoint;
@@ -34,7 +35,8 @@ struct TextComponent;
 // the summary. `OpBox` above 0 means an opening is running; `Taps` is its stage, counting down. Others
 // start an opening by writing the pair (1, 4), (2, 5) or (3, 8), or add to the waiting counters.
 // The reward kind is rolled once per opening on the current chances. `Gold` holds the opening's coins,
-// which the main controller credits once no box is open. Kind 4, the capsule, is left to its own part.
+// which the main controller credits once no box is open. Kind 4, the capsule, has a single reveal of
+// one of seven rewards (capsule_opening.cpp).
 //
 // Its display elements live in the overlay "Canvas/BoxOpening"; the scene entry may name others in
 // "fields" under the same names.
@@ -70,8 +72,14 @@ public:
     float activGrumb = 0.0f; // the distributor's pick state
     float Scip = 0.0f;       // tap lock: 1 after an accepted tap until a reveal has finished
     float FinalPost = 0.0f;  // summary position of the new-fighter or star card
-    float Shot = 0.0f;       // the capsule's reward code
-    bool sovl = false;       // the mega box has made room for its reward item
+    float Shot = 0.0f;       // the capsule's reward code 1..7; 0 = none
+    float WatShot = 0.0f;    // the capsule's reward roll, 0..100
+    float CapGold = 0.0f;    // amounts of the capsule's coin, gem, token-doubler and power-point rewards
+    float CapGem = 0.0f;
+    float CapJet = 0.0f;
+    float CapOps = 0.0f;
+    BoxAnimator AniCapsula; // parameter "OpenCapsula"
+    bool sovl = false;      // the mega box has made room for its reward item
     std::array<BoxAnimator, 3> AniBox;
 
     ShansVapodaniy* Prochent = nullptr;
@@ -85,8 +93,16 @@ public:
     Game* Games = nullptr;
     PointRewrdFloat* Pointes = nullptr;
     ProfilStation* Statis = nullptr;
+    ADReward* Ad = nullptr;
+
+    // The capsule's reward code for a roll: the last of the seven ranges that holds it.
+    static int capsuleReward(float roll);
 
 private:
+    void linkCapsule(ControllerContext& context);
+    void runCapsule();
+    void capsuleTap();
+    void applyCapsuleReward();
     void deriveKind();
     void deriveKindBeforeTheReward();
     void startWaitingBox();
@@ -121,9 +137,16 @@ private:
     std::array<Node*, 9> OpFinal{};
     std::array<Node*, 3> Box{};
     Node* Sps;
+    Node* CapsulaObj;
+    Node* TextAllObj;
+    Node* ShotReward;
+    TextComponent* TextAll;
+    ImageComponent* ImCaps;
+    std::array<std::string, 7> capsulePictures_;
     std::string flashClip_;
     std::string cardClip_;
     std::string openSound_;
+    std::string capsuleSound_;
     std::array<std::string, 3> coinPictures_;
     float forcedRoll_ = 0.0f; // 0 = draw the next roll
 };

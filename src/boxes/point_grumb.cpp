@@ -175,6 +175,9 @@ void PointGrumb::update(float) {
     if (PointReward == 1.0f && PointRewerd) {
         if (PoitRewardes) PoitRewardes->setActive(false);
         Point = RespecPoint = PointRewerd->Point;
+        // Points from the trophy road advance the road once they have a recipient.
+        if (Rewerd->Capsul == 0.0f) Rewerd->LvlReawerd += 1.0f;
+        Rewerd->SobytiePoit = 0.0f;
         PointReward = 2.0f;
     }
 }

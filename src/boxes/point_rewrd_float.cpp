@@ -44,9 +44,11 @@ void PointRewrdFloat::update(float) {
     for (int tier = 1; tier <= keys::kTierCount; ++tier) ScocGrumb += store_.getFloat(keys::rareKey(tier));
     if (ScocGrumb <= 0.0f) {
         // No fighter can take the points: the hub pays them out as coins instead.
+        RewerdTrof->SobytiePoit = 0.0f;
+        RewerdTrof->Capsul = 0.0f;
         RewerdTrof->Mani = Point * 2.0f;
-        RewerdTrof->SobytieMani = 2;
-        RewerdTrof->Activ = 2;
+        RewerdTrof->SobytieMani = 2.0f;
+        RewerdTrof->Activ = 2.0f;
         return;
     }
     ContectGrumb->rect.size = {kListWidth, listHeight(ScocGrumb)};

@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include "base/ids.h"
+#include "boxes/ad_reward.h"
 #include "boxes/box_kinds.h"
 #include "boxes/open_box.h"
 #include "core/game.h"
@@ -22,6 +23,8 @@ namespace grumb {
 namespace {
 constexpr int kBoxStat = 0;
 constexpr int kBigBoxStat = 1;
+constexpr int kCapsuleStat = 3;
+constexpr int kCapsuleFirstStage = 2;
 constexpr int kMegaBoxStat = 2;
 constexpr int kCoinsStat = 4;
 constexpr int kGemsStat = 5;
@@ -33,7 +36,8 @@ Store::Store(ControllerContext& context)
       Kupon(context.requiredNumber("Kupon")), ActovPrice(context.integer("ActovPrice", 1) != 0),
       ActovAll(context.integer("ActovAll", 0) != 0), AdBool(context.integer("AdBool", 0) != 0),
       priceText(&context.text("priceText")), AllText(&context.text("AllText")), KuponText(&context.text("KuponText")),
-      NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), services_(context.services) {
+      NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), Clicps(context.string("Clicps", "reward")),
+      services_(context.services) {
     if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
     context.methodCall("RefordActiv", [this](const MethodCall& call) { RefordActiv(call); });
 }
@@ -42,8 +46,9 @@ void Store::link(Scene& scene, std::vector<std::string>& errors) {
     Games = scene.controller<Game>();
     OpBox = scene.controller<OpenBox>();
     Statis = scene.controller<ProfilStation>();
-    if (!Games || !OpBox || !Statis)
-        errors.push_back("controller Store: the scene needs Game, OpenBox and ProfilStation");
+    ScriptsAd = scene.controller<ADReward>();
+    if (!Games || !OpBox || !Statis || !ScriptsAd)
+        errors.push_back("controller Store: the scene needs Game, OpenBox, ProfilStation and ADReward");
 }
 
 bool Store::oneFinger() const {
@@ -57,7 +62,11 @@ void Store::startOpening(int kind) {
 
 void Store::RefordActiv(const MethodCall& call) {
     const int kind = static_cast<int>(Tips);
-    if (kind == AdReward || !oneFinger()) return;
+    if (kind == AdReward) {
+        requestAd();
+        return;
+    }
+    if (!oneFinger()) return;
     ProfileStore& store = services_.store;
     auto& stats = Statis->StatiProgres;
     switch (kind) {
@@ -112,9 +121,54 @@ void Store::RefordActiv(const MethodCall& call) {
     if (!call.textArg.empty()) playEffect(services_, call.textArg);
 }
 
+void Store::requestAd() {
+    // `All` names the advertisement: 1 capsule (slot 0), 2 coins (slot 1), 3 gems (slot 2). A slot that
+    // is cooling down takes no request; the gem advertisement asks for no single touch.
+    const int slot = static_cast<int>(All) - 1;
+    if (slot < 0 || slot >= ADReward::kCoolingSlots) return;
+    if (ScriptsAd->AdZabloc[static_cast<size_t>(slot)] != 0.0f) return;
+    if (slot != 2 && !oneFinger()) return;
+    ScriptsAd->request(slot);
+}
+
+void Store::deliverAds() {
+    ADReward& ads = *ScriptsAd;
+    ProfileStore& store = services_.store;
+    auto& stats = Statis->StatiProgres;
+    if (ads.idAds[0] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kCapsuleStat] += 1.0f;
+        ads.AdZabloc[0] = 1.0f;
+        // The capsule starts at its closed stage at once, whatever waits in the box queue.
+        OpBox->OpBox = boxes::kCapsule;
+        OpBox->Taps = kCapsuleFirstStage;
+        ads.idAds[0] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+    if (ads.idAds[1] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kCoinsStat] += kAdCoins;
+        ads.AdZabloc[1] = 1.0f;
+        Games->RealMani += kAdCoins;
+        store.setFloat(keys::RealMani, Games->RealMani);
+        ads.idAds[1] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+    if (ads.idAds[2] == ADReward::Finished) {
+        playEffect(services_, Clicps);
+        stats[kGemsStat] += kAdGems;
+        ads.AdZabloc[2] = 1.0f;
+        Games->RealGems += kAdGems;
+        store.setFloat(keys::RealGems, Games->RealGems);
+        ads.idAds[2] = ADReward::Idle;
+        ads.adCompleted = false;
+    }
+}
+
 void Store::update(float) {
     if (ActovPrice) priceText->set(NumberText(price).view());
     if (ActovAll) AllText->set(NumberText(All).view());
+    if (AdBool) deliverAds();
 }
 
 LocalSTORE::LocalSTORE(ControllerContext& context)

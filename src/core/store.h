@@ -9,6 +9,7 @@
 namespace grumb {
 
 class ControllerContext;
+class ADReward;
 class Game;
 class OpenBox;
 class ProfilStation;
@@ -45,10 +46,19 @@ public:
     Game* Games = nullptr;
     OpenBox* OpBox = nullptr;
     ProfilStation* Statis = nullptr;
+    ADReward* ScriptsAd = nullptr;
+    // The sound played when an advertisement's reward is delivered.
+    std::string Clicps;
+
+    // The coins and gems the coin and gem advertisements give.
+    static constexpr float kAdCoins = 250.0f;
+    static constexpr float kAdGems = 10.0f;
 
 private:
     bool oneFinger() const;
     void startOpening(int kind);
+    void requestAd();
+    void deliverAds();
 
     Services& services_;
 };

@@ -1,8 +1,10 @@
 #include "fighters/fighter_cards.h"
 
+#include "boxes/grumb_point_box.h"
 #include "core/keys.h"
 #include "fighters/card_parts.h"
 #include "fighters/grumbers_id.h"
+#include "fighters/infor_grumbers.h"
 #include "fighters/local_grumb.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "online/global_time.h"
@@ -82,14 +84,18 @@ void FighterCards::link(Scene& scene, std::vector<std::string>& errors) {
     auto* time = scene.controller<GlobalTime>();
     auto* language = scene.controller<GlobalLocal>();
     auto* dragArea = scene.controller<OblastScrollGrumb>();
-    if (!nav || !time || !language) {
-        errors.push_back("controller FighterCards: the scene needs Navigation, GlobalTime and GlobalLocal");
+    auto* details = scene.controller<InforGrumbers>();
+    auto* counter = scene.controller<GrumbPointBox>();
+    if (!nav || !time || !language || !details || !counter) {
+        errors.push_back("controller FighterCards: the scene needs Navigation, GlobalTime, GlobalLocal, InforGrumbers "
+                         "and GrumbPointBox");
         return;
     }
     for (GrumbersID* card : cards_) {
         card->Nav = nav;
         card->GlobTime = time;
-        card->Stats = &handover;
+        card->Stats = details;
+        card->Grumb = counter;
         card->GrumbsInf = grumbsInf_;
         card->dragArea = dragArea;
     }

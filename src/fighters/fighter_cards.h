@@ -1,6 +1,5 @@
 #pragma once
 
-#include "fighters/fighter_handover.h"
 #include "ui/controller.h"
 
 #include <memory>
@@ -35,9 +34,6 @@ public:
     // The owned-section cards of every fighter but the first: the cards that the list re-shows after
     // each visit, so that a fighter unlocked meanwhile shows in the owned section.
     std::vector<Node*> reshownCards() const;
-
-    // Shared with the details screen and the collection counter.
-    FighterHandover handover;
 
 private:
     std::vector<GrumbersID*> cards_;

@@ -1,10 +1,11 @@
 #include "fighters/grumbers_id.h"
 
 #include "base/ids.h"
+#include "boxes/grumb_point_box.h"
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "fighters/card_parts.h"
-#include "fighters/fighter_handover.h"
+#include "fighters/infor_grumbers.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/roster_tables.h"
 #include "online/global_time.h"
@@ -147,11 +148,11 @@ void GrumbersID::keepStarFlag() {
     if (Lvl == static_cast<float>(roster::kTopUpgradeLevel)) {
         if (star == 0.0f) {
             store_.setFloat(starKey, 1.0f);
-            Stats->reStar = true;
+            Grumb->reStar = true;
         }
     } else if (star == 1.0f) {
         store_.setFloat(starKey, 0.0f);
-        Stats->reStar = true;
+        Grumb->reStar = true;
     }
 }
 

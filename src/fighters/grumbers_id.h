@@ -15,7 +15,8 @@ class ProfileStore;
 class Navigation;
 class GlobalTime;
 class OblastScrollGrumb;
-struct FighterHandover;
+class GrumbPointBox;
+class InforGrumbers;
 struct TextComponent;
 struct ImageComponent;
 struct SliderComponent;
@@ -84,8 +85,9 @@ public:
     float RealOpet = 0.0f;
     float MaxOpet = 0.0f;
     int Block = 0;
-    FighterHandover* Stats = nullptr;
+    InforGrumbers* Stats = nullptr;
     Navigation* Nav = nullptr;
+    GrumbPointBox* Grumb = nullptr;
     GlobalTime* GlobTime = nullptr;
     // The list's drag area: a press that ends a drag is no press on a card.
     OblastScrollGrumb* dragArea = nullptr;

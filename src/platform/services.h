@@ -10,6 +10,7 @@ class Log;
 class Timers;
 class Audio;
 class HttpClient;
+class AdService;
 struct Settings;
 
 // The services a controller may use, handed to it when the scene is built.
@@ -22,6 +23,7 @@ struct Services {
     Timers& timers;
     Audio& audio;
     HttpClient& http;
+    AdService& ads;
     const Settings& settings;
 };
 

@@ -1,17 +1,207 @@
 #include "progression/reward_trofei.h"
 
+#include "boxes/box_kinds.h"
+#include "boxes/nev_grumb.h"
+#include "boxes/open_box.h"
+#include "boxes/point_grumb.h"
+#include "boxes/point_rewrd_float.h"
+#include "core/game.h"
 #include "core/keys.h"
+#include "core/number_text.h"
+#include "fighters/profil_station.h"
+#include "platform/log.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
+#include "progression/bonus_reward.h"
 #include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+#include <cmath>
 
 namespace grumb {
 
+namespace {
+
+constexpr float kFromTheRoad = 1.0f;
+constexpr float kClaimAsked = 1.0f;
+constexpr float kPresenting = 2.0f;
+constexpr float kStartingTier = 1.0f;
+constexpr float kTokenDoublers = 1.0f;
+
+int boxOf(RoadReward reward) {
+    switch (reward) {
+    case RoadReward::Box:
+        return boxes::kBox;
+    case RoadReward::BigBox:
+        return boxes::kBigBox;
+    case RoadReward::MegaBox:
+        return boxes::kMegaBox;
+    default:
+        return boxes::kNoBox;
+    }
+}
+
+} // namespace
+
 RewardTrofei::RewardTrofei(ControllerContext& context)
-    : LvlReawerd(context.services.store.getFloat(keys::LvlReawerd, 1.0f)), store_(context.services.store) {}
+    : Icon(&context.image("Icon")), ObjectGrumbNew(&context.node("ObjectGrumbNew")),
+      ObjectMani(&context.node("ObjectMani")), RewerdGo(&context.node("RewerdGo")),
+      RewerdBonus(&context.node("RewerdBonus")), RewerdPoint(&context.node("RewerdPoint")),
+      Recrut(&context.node("Recrut")), Slid(&context.slider("Slid")), store_(context.services.store),
+      log_(context.services.log) {
+    if (context.optionalNode("SlidTxt")) SlidTxt = &context.text("SlidTxt");
+    std::vector<std::string> problems;
+    milestones_ = readRoadMilestones(context.value("Milestones"), context.stringList("MilestonePictures"), problems);
+    if (milestones_.size() != static_cast<size_t>(kMilestoneCount))
+        problems.push_back("value Milestones: needs " + std::to_string(kMilestoneCount) + " milestones");
+    for (const std::string& p : problems) context.error(p);
+    progress_.reserve(32);
+    context.method("ActivReward", [this] { ActivReward(); });
+}
+
+void RewardTrofei::link(Scene& scene, std::vector<std::string>& errors) {
+    TrofeiReturn = scene.controller<Game>();
+    NewGrumb = scene.controller<NevGrumb>();
+    OpBox = scene.controller<OpenBox>();
+    Bonus = scene.controller<BonusReward>();
+    PoitReward = scene.controller<PointRewrdFloat>();
+    Poinf = scene.controller<PointGrumb>();
+    Stas = scene.controller<ProfilStation>();
+    if (!TrofeiReturn || !NewGrumb || !OpBox || !Bonus || !PoitReward || !Poinf || !Stas)
+        errors.push_back("controller RewardTrofei: the scene needs Game, NevGrumb, OpenBox, BonusReward, "
+                         "PointRewrdFloat, PointGrumb and ProfilStation");
+}
+
+const RoadMilestone* RewardTrofei::current() const {
+    if (LvlReawerd < 1.0f || LvlReawerd > static_cast<float>(kMilestoneCount)) return nullptr;
+    const size_t at = static_cast<size_t>(LvlReawerd) - 1;
+    return at < milestones_.size() ? &milestones_[at] : nullptr;
+}
+
+void RewardTrofei::ActivReward() {
+    if (TrofeiReturn->RealTrofei >= MaxTrofeiReaward && Activ == 0.0f) Activ = kClaimAsked;
+}
+
+void RewardTrofei::showPanels() {
+    if (OpBox->OpBox != boxes::kNoBox) return;
+    if (Sobytie >= 1.0f && !Slids) {
+        ObjectGrumbNew->setActive(true);
+        // The panel cannot be closed before its reveal has finished.
+        OpBox->Scip = 1.0f;
+        Slids = true;
+    }
+    if (Sobytie == 0.0f) ObjectGrumbNew->setActive(false);
+    if (SobytieMani > 0.0f) ObjectMani->setActive(true);
+    if (SobytieMani == 0.0f) ObjectMani->setActive(false);
+    if (SobytieBonus > 0.0f) RewerdBonus->setActive(true);
+    if (SobytieBonus == 0.0f) RewerdBonus->setActive(false);
+    if (SobytiePoit == 1.0f && Poinf->PointReward == 0.0f) {
+        RewerdPoint->setActive(true);
+        // From here the picker, not the lock, holds the reward.
+        Activ = 0.0f;
+    }
+    if (SobytiePoit == 0.0f) {
+        RewerdPoint->setActive(false);
+        Capsul = 0.0f;
+    }
+}
+
+void RewardTrofei::readStoredMilestone() {
+    if (LvlReawerd != 0.0f) return;
+    const float stored = store_.getFloat(keys::LvlReawerd);
+    // A damaged value would stop the road for good: below the first milestone it starts over at 1,
+    // beyond the end it counts as all claimed; a fraction keeps its milestone.
+    if (!std::isfinite(stored) || stored < 1.0f) {
+        log_.warning("trophy road: stored milestone is not a milestone; the road starts at milestone 1");
+        LvlReawerd = 1.0f;
+    } else if (stored > static_cast<float>(kMilestoneCount + 1)) {
+        log_.warning("trophy road: stored milestone is beyond the last; every milestone counts as claimed");
+        LvlReawerd = static_cast<float>(kMilestoneCount + 1);
+    } else {
+        LvlReawerd = std::floor(stored);
+    }
+}
+
+void RewardTrofei::lookUpMilestone() {
+    const RoadMilestone* m = current();
+    if (!m) return;
+    if (Icon->picture != m->picture) Icon->picture = m->picture;
+    MaxTrofeiReaward = m->trophies;
+    if (LvlReawerd >= 2.0f) GrozTrofeiReaward = milestones_[static_cast<size_t>(LvlReawerd) - 2].trophies;
+}
+
+void RewardTrofei::setUpClaim() {
+    if (TrofeiReturn->RealTrofei < MaxTrofeiReaward || Activ != kClaimAsked) return;
+    const RoadMilestone* m = current();
+    if (!m) return;
+    switch (m->reward) {
+    case RoadReward::Box:
+    case RoadReward::BigBox:
+    case RoadReward::MegaBox:
+        // One claim starts one opening.
+        if (SobytieCase == 0.0f) {
+            OpBox->OpBox = boxOf(m->reward);
+            OpBox->Taps = boxes::boxKind(OpBox->OpBox)->firstStage;
+            SobytieCase = 1.0f;
+        }
+        break;
+    case RoadReward::PowerPoints:
+        PoitReward->Point = m->amount;
+        SobytiePoit = 1.0f;
+        break;
+    case RoadReward::Coins:
+        Mani = m->amount;
+        SobytieMani = kFromTheRoad;
+        break;
+    case RoadReward::TokenDoublers:
+        Bonus->Tips = kTokenDoublers;
+        Bonus->RewarFloaty = m->amount;
+        SobytieBonus = kFromTheRoad;
+        break;
+    case RoadReward::Fighter:
+        NewGrumb->Rande = kStartingTier;
+        NewGrumb->IdGrumb = m->fighter;
+        Sobytie = kFromTheRoad;
+        break;
+    }
+}
+
+void RewardTrofei::claimBookkeeping() {
+    if (Activ != kClaimAsked) return;
+    if (SobytieMani == 1.0f) Activ = kPresenting;
+    if (SobytieCase == 1.0f) {
+        const int box = OpBox->OpBox;
+        if (box >= boxes::kBox && box <= boxes::kMegaBox) Stas->StatiProgres[static_cast<size_t>(box - 1)] += 1.0f;
+        Activ = kPresenting;
+    }
+}
+
+void RewardTrofei::showProgress() {
+    const float trophies = TrofeiReturn->RealTrofei;
+    Slid->maxValue = MaxTrofeiReaward - GrozTrofeiReaward;
+    Slid->value = trophies - GrozTrofeiReaward;
+    if (!SlidTxt || (trophies == shownTrophies_ && MaxTrofeiReaward == shownThreshold_)) return;
+    shownTrophies_ = trophies;
+    shownThreshold_ = MaxTrofeiReaward;
+    progress_.assign(NumberText(trophies).view());
+    progress_.push_back('/');
+    progress_.append(NumberText(MaxTrofeiReaward).view());
+    SlidTxt->set(progress_);
+}
 
 void RewardTrofei::update(float) {
+    if (!store_.has(keys::LvlReawerd)) LvlReawerd = 1.0f;
+    showPanels();
+    readStoredMilestone();
     store_.setFloat(keys::LvlReawerd, LvlReawerd);
+    RewerdGo->setActive(TrofeiReturn->RealTrofei >= MaxTrofeiReaward &&
+                        LvlReawerd <= static_cast<float>(kMilestoneCount));
+    lookUpMilestone();
+    setUpClaim();
+    if (LvlReawerd > static_cast<float>(kMilestoneCount)) Recrut->setActive(false);
+    claimBookkeeping();
+    showProgress();
 }
 
 } // namespace grumb

@@ -1,5 +1,7 @@
 #include "runtime/controller_types.h"
 
+#include "boxes/ad_reward.h"
+#include "boxes/advert_panel.h"
 #include "boxes/box_info.h"
 #include "boxes/box_signals.h"
 #include "boxes/box_texts.h"
@@ -13,10 +15,16 @@
 #include "boxes/star_grumb.h"
 #include "boxes/summary_cards.h"
 #include "boxes/summary_grid.h"
+#include "core/daily_badge.h"
 #include "core/game.h"
+#include "core/get_reword.h"
 #include "core/store.h"
+#include "core/time_resurces_grumb.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
+#include "fighters/fighter_names.h"
+#include "fighters/infor_grumbers.h"
+#include "fighters/local_inf_grumber.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
@@ -25,7 +33,11 @@
 #include "online/global_time.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
+#include "progression/mani_panel.h"
+#include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
+#include "progression/road_texts.h"
+#include "shell/fixed_texts.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
 #include "shell/screen_title.h"
@@ -64,6 +76,9 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<Mani>(registry, "Mani");
+    add<PowerPoinList>(registry, "PowerPoinList");
+    add<RoadTexts>(registry, "RoadTexts");
     add<ProfilStation>(registry, "ProfilStation");
     add<Navigation>(registry, "Navigation");
     add<GlobalTime>(registry, "GlobalTime");
@@ -76,8 +91,16 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<EditorName>(registry, "EditorName");
     add<OblastScrollGrumb>(registry, "OblastScrollGrumb");
     add<FighterCards>(registry, "FighterCards");
+    add<InforGrumbers>(registry, "InforGrumbers");
+    add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
+    add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
+    add<ADReward>(registry, "ADReward");
+    add<AdvertPanel>(registry, "AdvertPanel");
+    add<FixedTexts>(registry, "FixedTexts");
+    add<GetReword>(registry, "GetReword");
+    add<DailyBadge>(registry, "DailyBadge");
 }
 
 } // namespace grumb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ad_service.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -8,6 +9,7 @@
 #include "platform/scripted_http_client.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/simulated_ad_service.h"
 #include "platform/system_info.h"
 #include "platform/timers.h"
 
@@ -19,12 +21,20 @@ namespace grumb {
 // a given backend), scripted HTTP, silent audio. Used by tests and by the tools that only inspect the
 // scene (--validate, --list-bindings).
 struct OfflineServices {
-    // `realHttp`, when given, replaces the scripted client (tests against a real local server).
+    // `realHttp`, when given, replaces the scripted client (tests against a real local server);
+    // `otherAds` replaces the game's own simulated advertisements (a scripted double, say).
     explicit OfflineServices(Log& logToUse, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr,
-                             HttpClient* realHttp = nullptr)
-        : log(logToUse), store(logToUse, std::move(backend)),
-          random(seed), services{store,   random, input, system, log, timers, audio, realHttp ? *realHttp : http,
-                                 settings} {}
+                             HttpClient* realHttp = nullptr, AdService* otherAds = nullptr)
+        : log(logToUse), store(logToUse, std::move(backend)), random(seed), services{store,
+                                                                                     random,
+                                                                                     input,
+                                                                                     system,
+                                                                                     log,
+                                                                                     timers,
+                                                                                     audio,
+                                                                                     realHttp ? *realHttp : http,
+                                                                                     otherAds ? *otherAds : ads,
+                                                                                     settings} {}
 
     Log& log;
     ProfileStore store;
@@ -34,6 +44,7 @@ struct OfflineServices {
     Timers timers;
     SilentAudio audio;
     ScriptedHttpClient http;
+    SimulatedAdService ads;
     Settings settings;
     Services services;
 };

@@ -36,10 +36,19 @@ float middleOf(const KindRanges& r, float kind) {
     }
 }
 
+// The full-screen advertisement that follows every fifteenth opening is closed as soon as it shows,
+// the way an impatient player does.
+bool closedAnyAdvert(GameFixture& game) {
+    if (!game.node("Canvas/Advert").active) return false;
+    game.tap("Canvas/Advert/Close");
+    return true;
+}
+
 } // namespace
 
 bool readyForTap(GameFixture& game) {
     const OpenBox& box = game.controller<OpenBox>();
+    if (closedAnyAdvert(game)) return false;
     return game.node(kTapArea).activeInHierarchy() && !game.node("Canvas/LoadPanel").active && box.Scip == 0.0f &&
            game.controller<PointGrumb>().RespecPoint <= 0.0f;
 }

@@ -170,10 +170,12 @@ TEST(OpeningSequence, WhatAFinishedOpeningLeaves) {
         float experience;
     };
     for (const Case c : {Case{1, 1.0f}, Case{2, 3.0f}, Case{3, 10.0f}}) {
-        GameFixture game(playerOwning({{"НачалВоин_2"}}, 6));
+        GameFixture game([](OfflineServices& s) {
+            playerOwning({{"НачалВоин_2"}}, 6)(s);
+            s.store.setInt("AdFullImageBox", 3);
+        });
         testing::waitForCandidates(game);
         game.store().setFloat("Opet", 4.0f);
-        game.store().setInt("AdFullImageBox", 3);
         auto& stats = game.controller<ProfilStation>().StatiProgres;
         const auto before = stats;
         testing::startOpening(game, c.kind, 1);
@@ -211,7 +213,8 @@ TEST(OpeningSequence, WaitingBoxesOpenOneAfterAnother) {
     EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(box.OpBox, 0);
     EXPECT_EQ(box.BoxSkoc + box.BidBoxSkoc, 0);
-    EXPECT_EQ(game.store().getFloat("RealMani"), gold) << "every opening's coins are credited";
+    // The fighters the boxes unlock earn coins by the minute meanwhile.
+    EXPECT_NEAR(game.store().getFloat("RealMani"), gold, 0.5f) << "every opening's coins are credited";
 }
 
 TEST(OpeningSequence, CoinPictureGrowsWithTheCoins) {

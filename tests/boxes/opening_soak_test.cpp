@@ -91,6 +91,8 @@ public:
         static constexpr const char* kOffers[] = {"", "StoreBox", "StoreBigBox", "StoreMegaBox"};
         const std::string buy = std::string("Canvas/Screens/Магазин/Offers/") + kOffers[kind] + "/Buy";
         for (int i = 0; i < 600; ++i) {
+            // The advertisement that follows every fifteenth opening is closed first.
+            game_.run("try tap Canvas/Advert/Close");
             if (game_.run("tap " + buy).empty()) return box_.OpBox == kind;
             game_.frames(1);
         }
@@ -191,8 +193,9 @@ TEST(OpeningSoak, EveryOpeningEndsAndItsBooksBalance) {
             ASSERT_EQ(box.OpBox, 0) << "the opening never ended (stage " << box.Taps << ")";
             ASSERT_TRUE(seen.summary);
             game.frames(1);
-            EXPECT_EQ(store.getFloat("RealMani"), coins + seen.gold) << "the coins are credited once";
-            EXPECT_EQ(stats[4], earned + seen.gold);
+            // The fighters earn coins by the minute meanwhile: a coin or two in a long opening.
+            EXPECT_NEAR(store.getFloat("RealMani"), coins + seen.gold, 3.0f) << "the coins are credited once";
+            EXPECT_NEAR(stats[4], earned + seen.gold, 3.0f);
             EXPECT_EQ(stats[static_cast<size_t>(kind - 1)], opened + 1.0f);
             const int newFighters = ownedCount(store) - owned;
             const int stars = levelTenCount(store) - starred;

@@ -21,7 +21,7 @@ struct Wallet {
 
 GameFixture storeWith(Wallet w, std::function<void(OfflineServices&)> more = {}) {
     return GameFixture([=](OfflineServices& s) {
-        testing::namedPlayer(s);
+        testing::namedPlayerWithoutIncome(s);
         s.system.language = "en";
         s.store.setFloat("RealJeton", w.tokens);
         s.store.setFloat("RealMani", w.coins);
@@ -99,7 +99,7 @@ TEST(Store, OfferTextsInBothLanguages) {
          {std::tuple{"en", "BOXES", "BIG BOX", "15% <COLOR=#c4f424>EXTRA</COLOR>"},
           std::tuple{"ru", "ЯЩИКИ", "БОЛЬШОЙ ЯЩИК", "НА 15% <COLOR=#c4f424>БОЛЬШЕ</COLOR>"}}) {
         GameFixture game([&](OfflineServices& s) {
-            testing::namedPlayer(s);
+            testing::namedPlayerWithoutIncome(s);
             s.system.language = language;
         });
         openStore(game);

@@ -21,7 +21,7 @@ std::vector<FlyingJeton*> tokensInFlight(Scene& scene) {
 }
 
 TEST(TapIncome, OneTapCreditsOneTokenOnlyWhenItArrives) {
-    GameFixture game(testing::namedPlayer);
+    GameFixture game(testing::namedPlayerWithoutIncome);
     game.pastLoading();
     game.tap(kTapArea);
     auto& main = game.controller<Game>();
@@ -38,7 +38,7 @@ TEST(TapIncome, OneTapCreditsOneTokenOnlyWhenItArrives) {
 }
 
 TEST(TapIncome, ArrivalPulsesTheCounter) {
-    GameFixture game(testing::namedPlayer);
+    GameFixture game(testing::namedPlayerWithoutIncome);
     game.pastLoading();
     game.tap(kTapArea);
     Node& counter = game.node(kCounterPicture);
@@ -51,7 +51,7 @@ TEST(TapIncome, ArrivalPulsesTheCounter) {
 
 TEST(TapIncome, DoublerChargesAreUsedInArrivalOrder) {
     GameFixture game([](OfflineServices& s) {
-        testing::namedPlayer(s);
+        testing::namedPlayerWithoutIncome(s);
         s.store.setFloat("2xJeton", 1.0f);
     });
     game.pastLoading();
@@ -86,7 +86,7 @@ TEST(TapIncome, ATokenAtTheSideEdgeStopsDrifting) {
     };
     const Case cases[] = {{-312.0f, true}, {-311.0f, false}, {305.0f, false}, {306.0f, true}};
     for (const Case& c : cases) {
-        GameFixture game(testing::namedPlayer);
+        GameFixture game(testing::namedPlayerWithoutIncome);
         game.pastLoading();
         game.tap(kTapArea);
         FlyingJeton* token = tokensInFlight(game.scene()).at(0);
@@ -98,7 +98,7 @@ TEST(TapIncome, ATokenAtTheSideEdgeStopsDrifting) {
 }
 
 TEST(TapIncome, ManyRapidTapsEachBringATokenHome) {
-    GameFixture game(testing::namedPlayer, 7);
+    GameFixture game(testing::namedPlayerWithoutIncome, 7);
     game.pastLoading();
     for (int i = 0; i < 10; ++i) game.tap(kTapArea);
     EXPECT_EQ(game.controller<Game>().JetonPrifab, 10.0f);

@@ -52,7 +52,10 @@ TEST(GrumbBoxOpening, BoughtBoxesOpenTapByTapAndPayOut) {
 
         const ProfileFile profile(sandbox.profile());
         EXPECT_TRUE(profile.holdsFloat(c.statistic, 1.0f));
-        EXPECT_TRUE(profile.holdsFloat(c.currency, static_cast<float>(c.wallet) - c.price));
+        // What is left of the wallet, plus what the fighters earn by the minute meanwhile.
+        const float left = static_cast<float>(c.wallet) - c.price;
+        EXPECT_GE(floatOf(profile, c.currency), left);
+        EXPECT_LT(floatOf(profile, c.currency), left + 1.0f);
         const float coins = floatOf(profile, "RealMani");
         EXPECT_GE(coins, c.coinsMin);
         EXPECT_LE(coins, c.coinsMax);
@@ -126,6 +129,8 @@ TEST(GrumbBoxOpening, StoreBoxesOnANearlyFullRosterNeverGiveChromaticFive) {
         for (int box = 0; box < 150; ++box) {
             // Buy, burst it open, show the coins and then the first item, which is looked at; then tap on
             // until the summary has closed and the load panel that follows a new fighter is gone.
+            // The advertisement that follows every fifteenth opening is closed first.
+            script += "try tap Canvas/Advert/Close\nframes 1\n";
             script +=
                 "tap Canvas/Screens/Магазин/Offers/StoreBox/Buy\nwait 0.5\ntry tap Canvas/BoxOpening/But\nwait 1.5\n";
             script += "try tap Canvas/BoxOpening/But\nwait 1.6\n";
@@ -136,8 +141,11 @@ TEST(GrumbBoxOpening, StoreBoxesOnANearlyFullRosterNeverGiveChromaticFive) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const ProfileFile profile(sandbox.profile());
         EXPECT_TRUE(profile.holdsFloat("Statistika_1", 150.0f));
-        EXPECT_TRUE(profile.holdsFloat("RealJeton", 100000.0f - 150 * 100.0f));
-        EXPECT_TRUE(profile.holdsFloat("Statistika_5", floatOf(profile, "RealMani"))) << "every box's coins credited";
+        // What the boxes cost, plus the tokens the fighters earned by the minute meanwhile (each second's
+        // share is rounded to the 32-bit float of a large total, so the two sums drift apart a little).
+        EXPECT_NEAR(floatOf(profile, "RealJeton"), 100000.0f - 150 * 100.0f + floatOf(profile, "Statistika_7"), 10.0f);
+        EXPECT_NEAR(floatOf(profile, "Statistika_5"), floatOf(profile, "RealMani"), 0.01f)
+            << "every box's coins credited";
         EXPECT_EQ(intOf(profile, "ХромВоин_5Activate"), 0);
 
         // The fighters the new-fighter panel showed, one per opening that had one.

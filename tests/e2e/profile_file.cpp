@@ -103,6 +103,13 @@ std::string ProfileFile::journalMode() const {
     return ::testing::AssertionSuccess();
 }
 
+std::vector<ProfileRow> withoutIncome(std::vector<ProfileRow> rows) {
+    rows.push_back({"НачалВоин_1Activate", "int", std::int64_t{1}});
+    rows.push_back({"НачалВоин_1MaxOpet", "float", 20.0});
+    rows.push_back({"Rare1", "float", 1.0});
+    return rows;
+}
+
 void writeProfile(const std::filesystem::path& file, const std::vector<ProfileRow>& rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {

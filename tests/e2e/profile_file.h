@@ -45,4 +45,8 @@ private:
 // Creates a new profile file with the documented table and these rows.
 void writeProfile(const std::filesystem::path& file, const std::vector<ProfileRow>& rows);
 
+// The rows plus what the first run grants, without the first fighter's token rate: a profile on which
+// passive income earns nothing, so that only the script's taps change the currencies.
+std::vector<ProfileRow> withoutIncome(std::vector<ProfileRow> rows);
+
 } // namespace grumb::e2e

@@ -55,7 +55,7 @@ TEST(GrumbScript, AScriptThatIsNoTextFileIsRefusedWithStatusTwo) {
 
 TEST(GrumbScript, TryPassesOverCoveredAndHiddenNodesWithoutTappingThem) {
     Sandbox sandbox;
-    writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}});
+    writeProfile(sandbox.profile(), withoutIncome({{"StartGame", "float", 1.0}}));
     // At the first frame the loading overlay covers the tap area; later the back button is hidden.
     const std::string script = "try tap " + std::string(kTapArea) + "\nwait 1.5\ntry tap " + kBackButton + "\nwait 5\n";
     const ProcessResult run = sandbox.runScript(script);

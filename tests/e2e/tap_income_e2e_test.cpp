@@ -20,7 +20,7 @@ std::string tapScript(int taps) {
 
 TEST(GrumbTapIncome, ThreeTapsOnANamedProfileAreSavedAsTokensAndStatistics) {
     Sandbox sandbox;
-    writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}});
+    writeProfile(sandbox.profile(), withoutIncome({{"StartGame", "float", 1.0}}));
     const ProcessResult run = sandbox.runScript(tapScript(3));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -32,7 +32,7 @@ TEST(GrumbTapIncome, ThreeTapsOnANamedProfileAreSavedAsTokensAndStatistics) {
 
 TEST(GrumbTapIncome, DoublerChargeMakesTwoTapsWorthThreeTokensAndIsUsedUp) {
     Sandbox sandbox;
-    writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}, {"2xJeton", "float", 1.0}});
+    writeProfile(sandbox.profile(), withoutIncome({{"StartGame", "float", 1.0}, {"2xJeton", "float", 1.0}}));
     const ProcessResult run = sandbox.runScript(tapScript(2));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -1,6 +1,8 @@
+#include "boxes/grumb_point_box.h"
 #include "fighter_list_paths.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/grumbers_id.h"
+#include "fighters/infor_grumbers.h"
 #include "fighters/local_grumb.h"
 #include "online/global_time.h"
 #include "shell/global_local.h"
@@ -152,7 +154,7 @@ TEST(FighterCard, OwnedCardsShowTheirFightersValues) {
 TEST(FighterCard, StarFlagFollowsLevelNine) {
     auto game =
         openList({{"НачалВоин_2", 9, 1}, {"НачалВоин_3", 10, 1, 0, 0, 0, 0, 0}, {"НачалВоин_4", 7, 1, 0, 0, 0, 0, 1}});
-    auto& handover = game->controller<FighterCards>().handover;
+    auto& counter = game->controller<GrumbPointBox>();
     // The card's request for a recount is taken by the collection counter, which counts the level-9 fighter.
     EXPECT_EQ(game->store().getFloat("StarRars1"), 1.0f);
     EXPECT_EQ(game->store().getFloat("НачалВоин_2Star"), 1.0f);
@@ -160,12 +162,12 @@ TEST(FighterCard, StarFlagFollowsLevelNine) {
     EXPECT_EQ(game->store().getFloat("НачалВоин_4Star"), 0.0f);
 
     // The star reward raises the fighter to level 10 and clears its flag; the card leaves it so.
-    handover.reStar = false;
+    counter.reStar = false;
     game->store().setFloat("НачалВоин_2Lvl", 10.0f);
     game->store().setFloat("НачалВоин_2Star", 0.0f);
     game->frames(2);
     EXPECT_EQ(game->store().getFloat("НачалВоин_2Star"), 0.0f);
-    EXPECT_FALSE(handover.reStar);
+    EXPECT_FALSE(counter.reStar);
     EXPECT_EQ(game->node(ownedCard("НачалВоин_2", "StarLevel/Star")).image->picture, "StarLvlMAX");
     EXPECT_EQ(game->node(ownedCard("НачалВоин_2", "StarLevel/Plate")).image->picture, "ПодЛвлГрумберMAX");
 }
@@ -223,7 +225,7 @@ TEST(FighterList, UnlockedFighterMovesToTheOwnedSectionOnTheNextVisit) {
 
     // Its press hands it to the details screen and opens it; back returns to the list.
     game->tap(ownedCard(id, "Open"));
-    const FighterHandover& chosen = game->controller<FighterCards>().handover;
+    const InforGrumbers& chosen = game->controller<InforGrumbers>();
     EXPECT_EQ(game->controller<Navigation>().NavigationInt, 4);
     EXPECT_EQ(chosen.Rage, 2);
     EXPECT_EQ(chosen.GrumbID, 1);

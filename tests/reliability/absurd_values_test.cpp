@@ -35,7 +35,8 @@ TEST(AbsurdValues, OwnedCountsAndOpeningCountersNearTheLimitDoNotOverflow) {
     EXPECT_EQ(game.scene().controller<Game>()->AllGrumb, static_cast<float>(kMax));
     testing::startOpening(game, 1, 1.0f);
     testing::openToTheEnd(game);
-    EXPECT_EQ(game.store().getInt(keys::AdFullImageBox), kMax);
+    // A stored opening count above 11 is read as 10 at start, so the opening leaves 11.
+    EXPECT_EQ(game.store().getInt(keys::AdFullImageBox), 11);
     EXPECT_EQ(game.store().getInt(keys::Luck), kMax);
 }
 

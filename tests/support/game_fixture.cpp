@@ -6,8 +6,9 @@
 
 namespace grumb::testing {
 
-GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp)
-    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp) {
+GameFixture::GameFixture(Prepare prepare, uint64_t seed, std::unique_ptr<StoreBackend> backend, HttpClient* realHttp,
+                         AdService* ads)
+    : log_(Log::capturing(logLines_)), offline_(log_, seed, std::move(backend), realHttp, ads) {
     // A healthy publishing server unless the test scripts another one.
     offline_.http.respond("/Pondelix/TimeGlobal.php", std::string(kServerTime));
     offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));
@@ -70,6 +71,14 @@ Node& GameFixture::node(const std::string& path) {
 void namedPlayer(OfflineServices& services) {
     services.store.setFloat("StartGame", 1.0f);
     services.store.setString("PlayerName", "Tester");
+}
+
+void namedPlayerWithoutIncome(OfflineServices& services) {
+    namedPlayer(services);
+    // What the first run grants, without the first fighter's token rate.
+    services.store.setInt("НачалВоин_1Activate", 1);
+    services.store.setFloat("НачалВоин_1MaxOpet", 20.0f);
+    services.store.setFloat("Rare1", 1.0f);
 }
 
 } // namespace grumb::testing

@@ -27,8 +27,9 @@ public:
     using Prepare = std::function<void(OfflineServices&)>;
 
     // `prepare` runs before the scene is built (fill the store, set the system language, ...).
+    // `ads` replaces the game's own simulated advertisements (a scripted double, say).
     explicit GameFixture(Prepare prepare = {}, uint64_t seed = 1, std::unique_ptr<StoreBackend> backend = nullptr,
-                         HttpClient* realHttp = nullptr);
+                         HttpClient* realHttp = nullptr, AdService* ads = nullptr);
 
     GameSession& session() { return *session_; }
     Scene& scene() { return session_->scene(); }
@@ -71,5 +72,8 @@ private:
 
 // A profile of someone who has already chosen a name, so the game opens on the main screen.
 void namedPlayer(OfflineServices& services);
+// The same player whose first fighter earns no passive income, so that only the test's own actions
+// change the currencies.
+void namedPlayerWithoutIncome(OfflineServices& services);
 
 } // namespace grumb::testing

@@ -282,6 +282,92 @@ def _shimmer(root, seconds, rng):
     return multiply(out, tremolo)
 
 
+# --- trophy road and fighter details ------------------------------------------------------------------------------
+
+
+def rank_up(rng):
+    """A fighter ranks up: a brass pickup climbing a fourth into a bright held fifth, with a snare-like crack."""
+    out = silence(1.1, RATE)
+    for at, name in ((0.0, "D5"), (0.08, "G5")):
+        mix(out, brass(note(name), 0.07, RATE), at, RATE, gain=0.6)
+    held_at = 0.17
+    for name in ("G4", "D5", "G5", "B5"):
+        mix(out, brass(note(name), 0.55, RATE), held_at, RATE, gain=0.35)
+    mix(out, _click(0.12, 2200.0, 0.03, rng, q=0.7), held_at, RATE, gain=0.7)
+    for i, name in enumerate(("G6", "B6", "D7", "G7")):
+        mix(out, bell(note(name), 0.6, RATE, tau=0.16, brightness=0.6), held_at + 0.05 + 0.04 * i, RATE, gain=0.25)
+    return _with_room(out, size=0.45, wet=0.16)
+
+
+def coin_panel(rng):
+    """The coin panel pops up: a soft swoosh, a heavy purse landing and a short bright jingle of coins."""
+    out = silence(1.0, RATE)
+    mix(out, whoosh(0.18, RATE, rng, 500.0, 2600.0, peak=0.8, q=0.9), 0.0, RATE, gain=0.45)
+    mix(out, thud(RATE, rng, seconds=0.2, start_hz=170.0, end_hz=80.0), 0.16, RATE, gain=0.5)
+    for _ in range(14):
+        at = 0.16 + 0.35 * rng.random() ** 1.5
+        mix(out, coin(rng.uniform(2200.0, 3900.0), RATE, tau=0.06), at, RATE, gain=rng.uniform(0.3, 0.8))
+    mix(out, bell(note("E7"), 0.6, RATE, tau=0.2, brightness=0.9), 0.2, RATE, gain=0.35)
+    return _with_room(out, size=0.35, wet=0.14)
+
+
+def _bonus(root_names, rng, airy):
+    out = silence(1.2, RATE)
+    for i, name in enumerate(root_names):
+        mix(out, marimba(note(name), 0.45, RATE), 0.06 * i, RATE, gain=0.4)
+        mix(out, bell(note(name) + 12, 0.9 - 0.06 * i, RATE, tau=0.25, brightness=0.6), 0.06 * i, RATE, gain=0.22)
+    if airy:
+        count = _n(1.2)
+        air = svf(noise(count, rng), RATE, 5200.0, q=0.7, mode="high")
+        mix(out, multiply(air, swell_env(count, peak=0.25, power=2.0)), 0.0, RATE, gain=0.05)
+    mix(out, sparkles(1.2, RATE, rng, 10, SPARKLE_NOTES, start=0.2, spread=0.7, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.5, wet=0.2)
+
+
+def bonus_doublers(rng):
+    """Token doublers: a bouncy marimba run doubling up an octave, like two tokens becoming four."""
+    return _bonus(("C5", "G5", "C6", "G6", "C7"), rng, airy=False)
+
+
+def bonus_gems(rng):
+    """Gems: a glassy minor-to-major shimmer with a breath of air, colder than the doublers."""
+    return _bonus(("A5", "E6", "A6", "C#7", "E7"), rng, airy=True)
+
+
+def capsule_pop(rng):
+    """The capsule springs open: a rubbery rising boing, a bright pop and a little cloud of sparkles."""
+    out = silence(1.0, RATE)
+    count = _n(0.32)
+    boing = osc("sine", glide(count, RATE, 180.0, 720.0, 0.09), count, RATE)
+    mix(out, multiply(boing, decay_env(count, RATE, attack=0.004, tau=0.09, release=0.02)), 0.0, RATE, gain=0.55)
+    mix(out, _click(0.05, 2400.0, 0.008, rng, q=0.8), 0.1, RATE, gain=0.6)
+    mix(out, bell(note("E6"), 0.6, RATE, tau=0.18, brightness=0.7), 0.12, RATE, gain=0.3)
+    mix(out, sparkles(0.9, RATE, rng, 9, SPARKLE_NOTES, start=0.14, spread=0.45, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.4, wet=0.16)
+
+
+def ad_reward(rng):
+    """An advertisement's reward arrives: a quick marimba fanfare up to a high bell, with a jingle of coins."""
+    out = silence(1.1, RATE)
+    for i, name in enumerate(("C6", "E6", "G6", "C7")):
+        mix(out, marimba(note(name), 0.4, RATE), 0.07 * i, RATE, gain=0.4)
+    mix(out, bell(note("G7"), 0.7, RATE, tau=0.24, brightness=0.8), 0.28, RATE, gain=0.3)
+    for _ in range(8):
+        at = 0.25 + 0.3 * rng.random()
+        mix(out, coin(rng.uniform(2600.0, 4000.0), RATE, tau=0.05), at, RATE, gain=rng.uniform(0.2, 0.5))
+    return _with_room(out, size=0.45, wet=0.18)
+
+
+def daily_claim(rng):
+    """The day's reward is claimed: a warm three-bell chord rolled upward, like a gift ribbon pulled open."""
+    out = silence(1.3, RATE)
+    mix(out, whoosh(0.2, RATE, rng, 700.0, 3200.0, peak=0.7, q=0.8), 0.0, RATE, gain=0.3)
+    for i, name in enumerate(("D6", "F#6", "A6", "D7")):
+        mix(out, bell(note(name), 1.0 - 0.1 * i, RATE, tau=0.32, brightness=0.65), 0.09 + 0.06 * i, RATE, gain=0.28)
+    mix(out, sparkles(1.2, RATE, rng, 8, SPARKLE_NOTES, start=0.3, spread=0.6, velocity=0.28), 0.0, RATE)
+    return _with_room(out, size=0.55, wet=0.22)
+
+
 EFFECTS = {
     "tap": tap,
     "token_arrive": token_arrive,
@@ -299,4 +385,11 @@ EFFECTS = {
     "star_reward": star_reward,
     "summary_card": summary_card,
     "page": page,
+    "rank_up": rank_up,
+    "coin_panel": coin_panel,
+    "bonus_doublers": bonus_doublers,
+    "bonus_gems": bonus_gems,
+    "capsule_pop": capsule_pop,
+    "ad_reward": ad_reward,
+    "daily_claim": daily_claim,
 }

@@ -15,7 +15,8 @@ import make_sounds
 SOUNDS_DIR = make_sounds.DEFAULT_OUT
 EFFECT_NAMES = [
     "tap", "token_arrive", "button", "purchase", "error", "box_tap", "box_open", "coins", "count_tick",
-    "level_ready", "reward", "new_fighter", "star_reward", "summary_card", "page",
+    "level_ready", "reward", "new_fighter", "star_reward", "summary_card", "page", "rank_up", "coin_panel",
+    "bonus_doublers", "bonus_gems", "capsule_pop", "ad_reward", "daily_claim",
 ] + [f"rarity_{tier}" for tier in range(1, 8)]
 MUSIC = "music_main"
 FULL_SCALE = 32767

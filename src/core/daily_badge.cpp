@@ -1,0 +1,29 @@
+#include "core/daily_badge.h"
+
+#include "core/daily_clock.h"
+#include "core/keys.h"
+#include "online/global_time.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+DailyBadge::DailyBadge(ControllerContext& context) : store_(context.services.store), Badge(&context.node("Badge")) {}
+
+void DailyBadge::link(Scene& scene, std::vector<std::string>& errors) {
+    Times = scene.require<GlobalTime>(errors, "DailyBadge", "GlobalTime");
+}
+
+void DailyBadge::update(float) {
+    const std::string& unlock = store_.getString(keys::LastClaimDay);
+    if (!first_ && unlock == seenUnlock_ && Times->Time == seenTime_) return;
+    first_ = false;
+    seenUnlock_ = unlock;
+    seenTime_ = Times->Time;
+    Badge->setActive(daily::claimable(daily::parseDayFirst(unlock), parseDateTime(Times->Time)));
+}
+
+} // namespace grumb

@@ -1,0 +1,91 @@
+#include "core/time_resurces_grumb.h"
+
+#include "base/ids.h"
+#include "core/keys.h"
+#include "core/number_text.h"
+#include "fighters/profil_station.h"
+#include "online/global_time.h"
+#include "platform/profile_store.h"
+#include "platform/services.h"
+#include "shell/global_local.h"
+#include "ui/controller_context.h"
+#include "ui/scene.h"
+
+#include <cmath>
+#include <limits>
+
+namespace grumb {
+
+namespace {
+constexpr float kRoutineSeconds = 1.0f;
+constexpr float kSecondsPerMinute = 60.0f;
+// Coins and gems start earning once their total reaches this rate per minute.
+constexpr double kRoutineThreshold = 0.1;
+constexpr int kFirstGemTier = 4;
+constexpr std::array<int, 3> kStatisticsSlot = {6, 4, 5};
+} // namespace
+
+TimeResurcesGrumb::TimeResurcesGrumb(ControllerContext& context)
+    : services_(context.services), store_(context.services.store), JetonTex(&context.text("JetonTex")),
+      ManiTex(&context.text("ManiTex")), GemTex(&context.text("GemTex")), Caption(&context.text("Caption")),
+      texts_(context.texts()), captionText_(context.textId("income.caption")),
+      shownJeton_(std::numeric_limits<float>::quiet_NaN()), shownMani_(std::numeric_limits<float>::quiet_NaN()),
+      shownGem_(std::numeric_limits<float>::quiet_NaN()) {}
+
+TimeResurcesGrumb::~TimeResurcesGrumb() {
+    services_.timers.cancelAll(this);
+}
+
+void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
+    Station = scene.require<ProfilStation>(errors, "TimeResurcesGrumb", "ProfilStation");
+    GlobTime = scene.require<GlobalTime>(errors, "TimeResurcesGrumb", "GlobalTime");
+    Loc = scene.require<GlobalLocal>(errors, "TimeResurcesGrumb", "GlobalLocal");
+}
+
+void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
+    // Formatted only when the total changes.
+    if (total == shown) return;
+    shown = total;
+    text.set(NumberText(total).view());
+}
+
+void TimeResurcesGrumb::update(float) {
+    Jeton = Mani = Gem = 0.0f;
+    // Nothing is earned while the time service is in error, nor before it has told the time once.
+    if (GlobTime->ERROR == 0 && !GlobTime->Time.empty()) {
+        for (const keys::Fighter& f : keys::fighters()) {
+            Jeton += store_.getFloat(f.key(keys::FighterKey::Jet));
+            Mani += store_.getFloat(f.key(keys::FighterKey::Man));
+            // Gem rates of the first three tiers are never read.
+            if (f.tier >= kFirstGemTier) Gem += store_.getFloat(f.key(keys::FighterKey::Gem));
+        }
+    }
+    show(*JetonTex, Jeton, shownJeton_);
+    show(*ManiTex, Mani, shownMani_);
+    show(*GemTex, Gem, shownGem_);
+    if (isKnownLanguage(Loc->GlobLoc) && Loc->GlobLoc != shownLanguage_) {
+        shownLanguage_ = Loc->GlobLoc;
+        Caption->set(texts_.get(captionText_, shownLanguage_));
+    }
+
+    if (Activ[Tokens] == 0.0f) startRoutine(Tokens);
+    if (static_cast<double>(Mani) >= kRoutineThreshold && Activ[Coins] == 0.0f) startRoutine(Coins);
+    if (static_cast<double>(Gem) >= kRoutineThreshold && Activ[Gems] == 0.0f) startRoutine(Gems);
+}
+
+void TimeResurcesGrumb::startRoutine(Routine routine) {
+    Activ[routine] = 1.0f;
+    Resurces[routine] = services_.timers.after(this, kRoutineSeconds, [this, routine] { routineStep(routine); });
+}
+
+void TimeResurcesGrumb::routineStep(Routine routine) {
+    static constexpr std::array<std::string_view, 3> kKeys = {keys::RealJeton, keys::RealMani, keys::RealGems};
+    const float total = routine == Tokens ? Jeton : routine == Coins ? Mani : Gem;
+    const float share = total / kSecondsPerMinute;
+    const std::string_view key = kKeys[routine];
+    store_.setFloat(key, store_.getFloat(key) + share);
+    Station->StatiProgres[static_cast<size_t>(kStatisticsSlot[routine])] += share;
+    Resurces[routine] = services_.timers.after(this, kRoutineSeconds, [this, routine] { routineStep(routine); });
+}
+
+} // namespace grumb
