@@ -25,7 +25,9 @@ void Input::releasePointer(Vec2 at) {
 
 void Input::setExtraTouches(int count) {
     extraTouches_ = count;
-    touchCount_ = (down_ || liftedThisFrame_ ? 1 : 0) + extraTouches_;
+    // While the pointer is on the screen (or was lifted this frame) the count follows at once, so that a
+    // hold or a release sees every finger; without the pointer it follows at the end of the frame.
+    if (down_ || liftedThisFrame_) touchCount_ = 1 + extraTouches_;
 }
 
 void Input::endFrame() {

@@ -49,6 +49,7 @@ private:
     int height_ = 0;
 };
 
+// Tokens to spend; the passive income adds a fraction while the test runs, hence the near comparisons.
 GameFixture::Prepare withTokens(float tokens) {
     return [tokens](OfflineServices& s) {
         testing::namedPlayer(s);
@@ -71,7 +72,8 @@ TEST(TouchScreen, OneFingerBuysAndASecondFingerOnTheScreenStopsThePurchase) {
         game.frames(1);
         screen.up(7, kBuyStarToken);
         game.frames(1);
-        EXPECT_EQ(game.store().getFloat("RealJeton"), 250.0f) << "one finger buys";
+        EXPECT_NEAR(game.store().getFloat("RealJeton"), 250.0f, 1.0f) << "one finger buys";
+        EXPECT_EQ(game.store().getFloat("RealStarJeton"), 1.0f);
     }
     {
         GameFixture game(withTokens(500));
@@ -85,7 +87,7 @@ TEST(TouchScreen, OneFingerBuysAndASecondFingerOnTheScreenStopsThePurchase) {
         game.frames(1);
         screen.up(8, kBuyBox);
         game.frames(1);
-        EXPECT_EQ(game.store().getFloat("RealJeton"), 500.0f) << "two fingers buy nothing";
+        EXPECT_NEAR(game.store().getFloat("RealJeton"), 500.0f, 1.0f) << "two fingers buy nothing";
         EXPECT_EQ(game.store().getFloat("RealStarJeton"), 0.0f);
         EXPECT_EQ(game.controller<OpenBox>().OpBox, 0) << "the second finger pressed no button";
     }
@@ -99,7 +101,8 @@ TEST(TouchScreen, OneFingerBuysAndASecondFingerOnTheScreenStopsThePurchase) {
         screen.up(1, kBuyStarToken);
         screen.up(2, kBuyStarToken);
         game.frames(1);
-        EXPECT_EQ(game.store().getFloat("RealJeton"), 500.0f);
+        EXPECT_NEAR(game.store().getFloat("RealJeton"), 500.0f, 1.0f);
+        EXPECT_EQ(game.store().getFloat("RealStarJeton"), 0.0f);
     }
 }
 
@@ -118,7 +121,7 @@ TEST(TouchScreen, OnlyTheFirstFingerPressesAndLiftingTheOtherAllowsThePurchase) 
     game.frames(1);
     EXPECT_EQ(game.store().getFloat("RealStarJeton"), 0.0f) << "the second finger bought nothing";
     EXPECT_EQ(game.controller<OpenBox>().OpBox, 1) << "the first finger, alone again at its release, bought the box";
-    EXPECT_EQ(game.store().getFloat("RealJeton"), 400.0f);
+    EXPECT_NEAR(game.store().getFloat("RealJeton"), 400.0f, 1.0f);
     EXPECT_EQ(game.offline().input.touchCount(), 0) << "no finger is left on the screen";
 }
 
