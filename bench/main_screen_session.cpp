@@ -58,6 +58,9 @@ MainScreenSession::MainScreenSession()
     // With all 45 fighters the load panel stays while their data are prepared; wait for it.
     const Node* loadPanel = session_.scene().find("Canvas/LoadPanel");
     for (int i = 0; i < 5000 && loadPanel && loadPanel->active; ++i) frames(1);
+    // Then the splash closes.
+    const Node* splash = session_.scene().find("Canvas/Logo/Gos");
+    for (int i = 0; i < 5000 && splash && splash->activeInHierarchy(); ++i) frames(1);
     if (game_->AllGrumb != static_cast<float>(keys::kFighterCount)) {
         error_ = "the main screen does not count all fighters as owned";
         return;

@@ -73,9 +73,11 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
     host->system_.developmentBuild = options.development;
     host->system_.screenWidth = options.width;
     host->system_.screenHeight = options.height;
-    host->system_.openUrl = [&log](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) log.warning("cannot open " + url + ": " + SDL_GetError());
-    };
+    // A headless run has no browser: the game logs the address it would open.
+    if (options.mode != RunMode::Headless)
+        host->system_.openUrl = [&log](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) log.warning("cannot open " + url + ": " + SDL_GetError());
+        };
     host->audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>();
     host->http_ = std::make_unique<CurlHttpClient>();
     host->services_.reset(new Services{*host->store_, host->random_, host->input_, host->system_, log, host->timers_,

@@ -1,5 +1,6 @@
 #include "app/scene_renderer.h"
 
+#include "app/vertex_quad.h"
 #include "ui/markup.h"
 #include "ui/node.h"
 #include "ui/scene.h"
@@ -137,7 +138,13 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         dst.h = h;
     }
     const SDL_RendererFlip flip = turn < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
+    if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
+        const SDL_FRect uv{
+            static_cast<float>(src.x) / static_cast<float>(tw), static_cast<float>(src.y) / static_cast<float>(th),
+            static_cast<float>(src.w) / static_cast<float>(tw), static_cast<float>(src.h) / static_cast<float>(th)};
+        drawGradientQuad(renderer_, texture, dst, uv, *node.vertexColours,
+                         {channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)});
+    } else if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(node.rect.rotation), nullptr, flip);
     } else {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
@@ -175,7 +182,8 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     } else if (node.text) {
         const Vec2 s = node.layout.scale;
         const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash);
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash,
+                    node.vertexColours.get());
     }
     SDL_Rect outerClip{0, 0, 0, 0};
     const bool clipped = node.clipsChildren;

@@ -51,16 +51,13 @@ void SdlAudio::playEffect(std::string_view clip, float volume) {
     if (!open_) return;
     if (Mix_Chunk* c = chunk(clip)) {
         const int channel = Mix_PlayChannel(-1, c, 0);
-        if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+        if (channel >= 0) Mix_Volume(channel, mixVolume(volume * effectsVolume_));
     }
 }
 
 void SdlAudio::playMusic(std::string_view clip, float volume) {
     if (!open_) return;
-    if (clip == musicName_) {
-        setMusicVolume(volume);
-        return;
-    }
+    if (clip == musicName_) return;
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
@@ -72,11 +69,18 @@ void SdlAudio::playMusic(std::string_view clip, float volume) {
         log_.warning("missing music \"" + std::string(clip) + "\"");
         return;
     }
-    Mix_VolumeMusic(mixVolume(volume));
+    // The settings' music volume (setMusicVolume) applies to every track.
+    Mix_VolumeMusic(mixVolume(volume * musicVolume_));
     Mix_PlayMusic(music_, -1);
 }
 
+void SdlAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void SdlAudio::setMusicVolume(float volume) {
+    if (volume == musicVolume_) return;
+    musicVolume_ = volume;
     if (open_) Mix_VolumeMusic(mixVolume(volume));
 }
 

@@ -24,6 +24,7 @@ public:
     void playEffect(std::string_view clip, float volume) override;
     void playMusic(std::string_view clip, float volume) override;
     void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
     bool open() const { return open_; }
 
 private:
@@ -35,6 +36,8 @@ private:
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     Mix_Music* music_ = nullptr;
     std::string musicName_;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 } // namespace grumb

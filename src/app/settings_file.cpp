@@ -41,6 +41,7 @@ Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::st
                                                         {"adGameId", &settings.adGameId},
                                                         {"privacyPolicyUrl", &settings.privacyPolicyUrl},
                                                         {"contentPolicyUrl", &settings.contentPolicyUrl},
+                                                        {"contentPolicyUrlEn", &settings.contentPolicyUrlEn},
                                                         {"channelUrl", &settings.channelUrl},
                                                         {"licensorName", &settings.licensorName}};
     for (const auto& [key, value] : doc.items()) {

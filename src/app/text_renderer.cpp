@@ -1,5 +1,6 @@
 #include "app/text_renderer.h"
 
+#include "app/vertex_quad.h"
 #include "platform/log.h"
 #include "ui/markup.h"
 
@@ -268,7 +269,7 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
 }
 
 void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-                        float pixelsPerUnit, float opacity, float squash) {
+                        float pixelsPerUnit, float opacity, float squash, const VertexColours* gradient) {
     if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f || squash <= 0.0f) return;
     // Texts on scaling elements (turning cards) are laid out at a stepped scale and stretched to the
     // exact one, so that a smooth animation does not re-render them every frame.
@@ -300,7 +301,14 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
                     : style.valign == TextVAlign::Bottom ? box.y + box.h - h
                                                          : box.y + (box.h - h) * 0.5f;
     SDL_FRect dst{x, y, w, h};
-    SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    const Uint8 alpha = static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
+    if (gradient) {
+        // The gradient spans the drawn text, as it would its glyphs.
+        SDL_SetTextureAlphaMod(entry.texture, 255);
+        drawGradientQuad(renderer_, entry.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
+        return;
+    }
+    SDL_SetTextureAlphaMod(entry.texture, alpha);
     SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
 }
 

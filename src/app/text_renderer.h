@@ -13,6 +13,8 @@
 
 namespace grumb {
 
+struct VertexColours;
+
 class Log;
 class Node;
 struct TextLine;
@@ -31,7 +33,7 @@ public:
     // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
     // would be unturned and squashed with it, so that turning never re-wraps it.
     void draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-              float pixelsPerUnit, float opacity, float squash = 1.0f);
+              float pixelsPerUnit, float opacity, float squash = 1.0f, const VertexColours* gradient = nullptr);
     // How `markup` lays out in a box of `boxW` x `boxH` canvas units: its lines (as plain text, markup
     // removed), its size in canvas units and whether it fits, after any shrinking.
     struct Measure {

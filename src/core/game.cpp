@@ -52,8 +52,8 @@ void Game::link(Scene& scene, std::vector<std::string>& errors) {
 
 void Game::start() {
     ProfileStore& store = services_.store;
+    // The splash covers the screen until its closing animation hides it.
     LogoLoad->setActive(true);
-    playClip(*LogoLoad, "LogoLoadHide");
 
     if (store.getInt(keys::LvlGrumbPass) != keys::kCurrentSeason) {
         store.setInt(keys::LvlGrumbPass, keys::kCurrentSeason);

@@ -13,4 +13,8 @@ void playEffect(Services& services, std::string_view clip, float volume) {
     services.audio.playEffect(clip, volume);
 }
 
+bool musicAllowed(Services& services) {
+    return !services.system.developmentBuild && services.store.getInt(keys::Song) == 0;
+}
+
 } // namespace grumb

@@ -1,34 +1,125 @@
 #include "fighters/profil_station.h"
 
+#include "core/number_text.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "ui/controller_context.h"
+#include "ui/markup.h"
+#include "ui/node.h"
 
 namespace grumb {
 
 namespace {
-constexpr float kFirstLevelNeed = 26.0f; // experience for the first player level
-constexpr float kNeedGrowth = 4.0f;      // each level needs this much more
+// Slots shown rounded down: coins, gems and tokens earned (the others only take whole values).
+bool shownWhole(int slot) {
+    return slot >= 4 && slot <= 6;
+}
+
+std::vector<TextComponent*> textList(ControllerContext& context, std::string_view field) {
+    std::vector<TextComponent*> out;
+    for (Node* node : context.nodeList(field)) {
+        if (node->text)
+            out.push_back(node->text.get());
+        else
+            context.error("field " + std::string(field) + ": node \"" + node->path() + "\" has no text");
+    }
+    return out;
+}
 } // namespace
 
-ProfilStation::ProfilStation(ControllerContext& context) : store_(context.services.store) {
+void composeColouredName(std::string& out, std::string_view colour, std::string_view name) {
+    out.assign("<COLOR=#");
+    out.append(colour);
+    out.append(">");
+    appendEscapedMarkup(out, name);
+    out.append("</COLOR>");
+}
+
+ProfilStation::ProfilStation(ControllerContext& context)
+    : store_(context.services.store), StatiProgresText(textList(context, "StatiProgresText")),
+      OpetTex(&context.text("OpetTex")), Name(&context.text("Name")), LvlTex(textList(context, "LvlTex")),
+      firstLevelNeed_(context.number("FirstLevelNeed", 26.0f)), needGrowth_(context.number("NeedGrowth", 4.0f)) {
+    for (Node* node : context.nodeList("SlidOpet")) {
+        if (node->slider)
+            SlidOpet.push_back(node->slider.get());
+        else
+            context.error("field SlidOpet: node \"" + node->path() + "\" has no slider");
+    }
+    if (Node* swatch = context.optionalNode("ColorSwatch")) swatch_ = swatch->image.get();
+    if (StatiProgresText.size() != keys::kStatisticsCount)
+        context.error("field StatiProgresText: needs one text for each of the eight statistics");
+    if (LvlTex.empty()) context.error("field LvlTex: needs the level text");
+    if (SlidOpet.empty()) context.error("field SlidOpet: needs the experience bar");
     for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
         StatiProgres[static_cast<size_t>(slot)] = store_.getFloat(keys::statisticsKey(slot));
+    nameMarkup_.reserve(128);
+    experienceText_.reserve(48);
+}
+
+void ProfilStation::showStatistics() {
+    for (size_t slot = 0; slot < StatiProgres.size() && slot < StatiProgresText.size(); ++slot) {
+        const float value = shownWhole(static_cast<int>(slot)) ? wholePart(StatiProgres[slot]) : StatiProgres[slot];
+        if (statisticsShown_ && value == shownStatistics_[slot]) continue;
+        shownStatistics_[slot] = value;
+        StatiProgresText[slot]->set(NumberText(value).view());
+    }
+    statisticsShown_ = true;
+}
+
+void ProfilStation::showLevel() {
+    const float experience = store_.getFloat(keys::PlayerExperience);
+    const float need = store_.getFloat(keys::PlayerExperienceMax);
+    const float level = store_.getFloat(keys::PlayerLevel);
+    if (experience != shownExperience_ || need != shownNeed_) {
+        shownExperience_ = experience;
+        shownNeed_ = need;
+        experienceText_.assign(NumberText(experience).view());
+        experienceText_.push_back('/');
+        experienceText_.append(NumberText(need).view());
+        OpetTex->set(experienceText_);
+    }
+    if (level != shownLevel_) {
+        shownLevel_ = level;
+        LvlTex.front()->set(NumberText(level).view());
+    }
+    SliderComponent& bar = *SlidOpet.front();
+    bar.minValue = 0.0f;
+    bar.maxValue = need;
+    bar.value = experience;
+}
+
+void ProfilStation::showName() {
+    const std::string& colour = store_.getString(keys::ColorName);
+    const std::string& player = store_.getString(keys::PlayerName);
+    if (!nameMarkup_.empty() && colour == shownColour_ && player == shownName_) return;
+    shownColour_ = colour;
+    shownName_ = player;
+    composeColouredName(nameMarkup_, colour, player);
+    Name->set(nameMarkup_);
+    if (swatch_) {
+        // An empty or unreadable colour leaves the swatch white, as the name shows in its own colour.
+        Color tint = Color::white();
+        if (colour.empty() || !Color::parseHex(colour.data(), colour.size(), tint)) tint = Color::white();
+        swatch_->color = tint;
+    }
 }
 
 void ProfilStation::update(float) {
+    showStatistics();
     for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
         store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
-    if (!store_.has(keys::PlayerExperience)) store_.setFloat(keys::PlayerExperienceMax, kFirstLevelNeed);
+    if (!store_.has(keys::PlayerExperience)) store_.setFloat(keys::PlayerExperienceMax, firstLevelNeed_);
     if (!store_.has(keys::PlayerLevel)) store_.setFloat(keys::PlayerLevel, 1.0f);
+    if (!LvlTex.empty() && !SlidOpet.empty()) showLevel();
     // At most one level per frame; the surplus experience is kept.
     const float experience = store_.getFloat(keys::PlayerExperience);
     const float need = store_.getFloat(keys::PlayerExperienceMax);
     if (store_.has(keys::PlayerExperience) && experience >= need) {
         store_.setFloat(keys::PlayerExperience, experience - need);
-        store_.setFloat(keys::PlayerExperienceMax, need + kNeedGrowth);
+        store_.setFloat(keys::PlayerExperienceMax, need + needGrowth_);
         store_.setFloat(keys::PlayerLevel, store_.getFloat(keys::PlayerLevel) + 1.0f);
     }
+    showName();
 }
 
 } // namespace grumb

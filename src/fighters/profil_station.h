@@ -4,14 +4,20 @@
 #include "ui/controller.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace grumb {
 
 class ControllerContext;
 class ProfileStore;
+struct ImageComponent;
+struct SliderComponent;
+struct TextComponent;
 
 // The player profile. Owns the eight live statistics counters: loaded once when created, raised
-// directly by many controllers, and written back every frame.
+// directly by many controllers, and written back every frame. Shows them, the player level with its
+// experience bar and the coloured name, and levels the player up.
 class ProfilStation : public Controller {
 public:
     explicit ProfilStation(ControllerContext& context);
@@ -21,7 +27,34 @@ public:
     std::array<float, keys::kStatisticsCount> StatiProgres{};
 
 private:
+    void showStatistics();
+    void showLevel();
+    void showName();
+
     ProfileStore& store_;
+    std::vector<TextComponent*> StatiProgresText;
+    TextComponent* OpetTex;
+    TextComponent* Name;
+    std::vector<TextComponent*> LvlTex;
+    std::vector<SliderComponent*> SlidOpet;
+    // The swatch on the name-colour button, tinted with the chosen colour (optional).
+    ImageComponent* swatch_ = nullptr;
+    float firstLevelNeed_;
+    float needGrowth_;
+
+    // What the texts show now, so that they are composed only when a value changes.
+    std::array<float, keys::kStatisticsCount> shownStatistics_{};
+    bool statisticsShown_ = false;
+    float shownExperience_ = -1.0f;
+    float shownNeed_ = -1.0f;
+    float shownLevel_ = -1.0f;
+    std::string shownColour_;
+    std::string shownName_;
+    std::string nameMarkup_;
+    std::string experienceText_;
 };
+
+// The name of a player: "<COLOR=#" colour ">" name "</COLOR>", the name's markup characters escaped.
+void composeColouredName(std::string& out, std::string_view colour, std::string_view name);
 
 } // namespace grumb

@@ -15,6 +15,8 @@ public:
     // Loops a clip as music; an empty name stops the music.
     virtual void playMusic(std::string_view clip, float volume = 1.0f) = 0;
     virtual void setMusicVolume(float volume) = 0;
+    // Volume of every effect played from now on (the effects switch of the settings).
+    virtual void setEffectsVolume(float volume) = 0;
 };
 
 // Plays nothing; remembers the last effect for tests.
@@ -26,11 +28,13 @@ public:
     }
     void playMusic(std::string_view clip, float) override { music.assign(clip); }
     void setMusicVolume(float volume) override { musicVolume = volume; }
+    void setEffectsVolume(float volume) override { effectsVolume = volume; }
 
     std::string lastEffect;
     int effectsPlayed = 0;
     std::string music;
     float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
 };
 
 } // namespace grumb

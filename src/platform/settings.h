@@ -13,7 +13,9 @@ struct Settings {
     std::string clockCheckUrl;
     std::string adGameId = "grumb-desktop";
     std::string privacyPolicyUrl = "https://example.org/grumb/privacy";
+    // The licensor's content policy: the Russian page, and the English one (empty: the same page).
     std::string contentPolicyUrl = "https://example.org/grumb/content-policy";
+    std::string contentPolicyUrlEn = "https://example.org/grumb/content-policy/en";
     std::string channelUrl = "https://example.org/grumb/channel";
     std::string licensorName = "Grumb Studio";
 };

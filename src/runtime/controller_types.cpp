@@ -20,27 +20,37 @@
 #include "core/get_reword.h"
 #include "core/store.h"
 #include "core/time_resurces_grumb.h"
+#include "fighters/color_name.h"
 #include "fighters/editor_name.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/fighter_names.h"
 #include "fighters/infor_grumbers.h"
 #include "fighters/local_inf_grumber.h"
+#include "fighters/local_profil.h"
 #include "fighters/oblast_scroll_grumb.h"
+#include "fighters/player_icons.h"
 #include "fighters/profil_station.h"
 #include "fighters/scroll_grumbl.h"
 #include "fighters/true_grumbs.h"
 #include "online/check_time.h"
 #include "online/global_time.h"
+#include "online/lunarnewyear.h"
 #include "online/upgraid_local.h"
 #include "progression/bonus_reward.h"
 #include "progression/mani_panel.h"
 #include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
 #include "progression/road_texts.h"
+#include "shell/decorations.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_local.h"
+#include "shell/gradient1.h"
+#include "shell/logo.h"
 #include "shell/navigation.h"
+#include "shell/optim_sreen.h"
 #include "shell/screen_title.h"
+#include "shell/setings.h"
+#include "shell/setings_local.h"
 #include "ui/scene_loader.h"
 
 namespace grumb {
@@ -95,6 +105,20 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<localInfGrumber>(registry, "localInfGrumber");
     add<TrueGrumbs>(registry, "TrueGrumbs");
     add<ScrollGrumbl>(registry, "ScrollGrumbl");
+    add<LocalProfil>(registry, "LocalProfil");
+    add<ColorName>(registry, "ColorName");
+    add<IconPrifab>(registry, "IconPrifab");
+    add<IdIcons>(registry, "IdIcons");
+    add<Setings>(registry, "Setings");
+    add<SetingsLocal>(registry, "SetingsLocal");
+    add<SongClips>(registry, "SongClips");
+    add<Logo>(registry, "Logo");
+    add<LoadAni>(registry, "LoadAni");
+    add<AnimationSpiral>(registry, "AnimationSpiral");
+    add<SpawnSmill>(registry, "SpawnSmill");
+    add<Lunarnewyear>(registry, "Lunarnewyear");
+    add<Gradient1>(registry, "Gradient1");
+    add<Optim_Sreen>(registry, "Optim_Sreen");
     add<TimeResurcesGrumb>(registry, "TimeResurcesGrumb");
     add<ADReward>(registry, "ADReward");
     add<AdvertPanel>(registry, "AdvertPanel");

@@ -6,9 +6,11 @@
 #include "core/game.h"
 #include "core/keys.h"
 #include "online/global_time.h"
+#include "online/lunarnewyear.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "progression/reward_trofei.h"
+#include "shell/logo.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
@@ -106,13 +108,15 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
     Trof = scene.controller<RewardTrofei>();
     game = scene.controller<Game>();
     time = scene.controller<GlobalTime>();
+    logo = scene.controller<Logo>();
+    Lun = scene.controller<Lunarnewyear>();
     if (!OpBox || !Trof || !game || !time)
         errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
 
 void Navigation::start() {
-    // Loading starts on the first frame; a splash, when the scene has one, holds it back instead.
-    Loading = 1;
+    // The splash starts the loading; a scene without one loads from the first frame.
+    Loading = logo ? 0 : 1;
 }
 
 void Navigation::NavigatinButton(int Cursor) {
@@ -173,9 +177,21 @@ void Navigation::showModels() {
     }
 }
 
+bool Navigation::loadPanelShown() const {
+    return LoadPanel->active;
+}
+
+const std::string& Navigation::backgroundPicture() const {
+    static const std::string none;
+    return Bg.empty() ? none : Bg.front()->picture;
+}
+
 void Navigation::chooseBackground() {
     size_t entry = 2;
-    if (NavigationInt == kScreenMain && !boxOpen()) entry = 0;
+    if (NavigationInt == kScreenMain && !boxOpen()) {
+        const int event = Lun ? Lun->lunyearOpen : 0;
+        entry = event == 1 ? 4 : event == 0 ? 0 : 2;
+    }
     if (entry >= Sprit.size()) return;
     for (ImageComponent* bg : Bg)
         if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];

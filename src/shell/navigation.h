@@ -15,6 +15,8 @@ class OpenBox;
 class RewardTrofei;
 class Game;
 class GlobalTime;
+class Logo;
+class Lunarnewyear;
 class ProfileStore;
 struct ImageComponent;
 
@@ -35,6 +37,12 @@ public:
     // Asks the pass screen to scroll to the current level when it opens.
     void GrumbPassStad();
 
+    // Whether the load panel covers the screen (the splash reads it).
+    bool loadPanelShown() const;
+    // The background pictures and their decorations (entries 0, 2, 4 and 1, 3, 5), and the one shown now.
+    const std::vector<std::string>& backgroundPictures() const { return Sprit; }
+    const std::string& backgroundPicture() const;
+
     // Screens 0..kScreenCount-1 exist.
     static constexpr int kScreenCount = ::grumb::kScreenCount;
 
@@ -50,6 +58,8 @@ public:
     RewardTrofei* Trof = nullptr;
     Game* game = nullptr;
     GlobalTime* time = nullptr;
+    Logo* logo = nullptr;
+    Lunarnewyear* Lun = nullptr;
 
     // The groups that the element table switches, in the table's order.
     enum Element {

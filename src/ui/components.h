@@ -69,6 +69,12 @@ struct TextComponent {
     }
 };
 
+// Colours at the four corners of an element's mesh (bottom-left, bottom-right, top-right, top-left),
+// blended across it and multiplied with what the element draws. Written by a gradient effect.
+struct VertexColours {
+    Color corners[4];
+};
+
 // A method a button or an animation event calls, by registered name, with an optional argument.
 struct MethodCall {
     std::string method;
@@ -80,7 +86,7 @@ struct MethodCall {
 struct ButtonComponent {
     bool interactable = true;
     std::vector<MethodCall> onClick;
-    float pressScale = 1.0f; // scale while held; 1 = none
+    float pressScale = 0.95f; // drawn at this scale while held (the press effect); 1 = none
 };
 
 // A bar whose fill child follows value / maximum.

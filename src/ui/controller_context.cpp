@@ -156,6 +156,11 @@ int ControllerContext::integer(std::string_view name, int fallback) const {
     return v && v->is_number_integer() ? v->get<int>() : fallback;
 }
 
+bool ControllerContext::flag(std::string_view name, bool fallback) const {
+    const auto* v = value(name);
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
 std::string ControllerContext::string(std::string_view name, std::string_view fallback) const {
     const auto* v = value(name);
     return v && v->is_string() ? v->get<std::string>() : std::string(fallback);

@@ -51,6 +51,7 @@ public:
     // names); the economy (prices, amounts, ranges, chances) uses requiredNumber.
     float number(std::string_view name, float fallback) const;
     int integer(std::string_view name, int fallback) const;
+    bool flag(std::string_view name, bool fallback) const;
     std::string string(std::string_view name, std::string_view fallback) const;
     std::vector<std::string> stringList(std::string_view name) const;
     std::vector<float> numberList(std::string_view name) const;

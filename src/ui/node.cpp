@@ -112,6 +112,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->verticalLayout = copyComponent(verticalLayout);
     copy->textInput = copyComponent(textInput);
     copy->scrollArea = copyComponent(scrollArea);
+    copy->vertexColours = copyComponent(vertexColours);
     for (const auto& c : children_) copy->addChild(c->clone());
     return copy;
 }

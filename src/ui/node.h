@@ -64,6 +64,7 @@ public:
     std::unique_ptr<VerticalLayoutComponent> verticalLayout;
     std::unique_ptr<TextInputComponent> textInput;
     std::unique_ptr<ScrollAreaComponent> scrollArea;
+    std::unique_ptr<VertexColours> vertexColours;
 
     // Set by the scene when a controller lives on this node (for activity checks).
     bool hostsController = false;

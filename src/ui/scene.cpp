@@ -74,7 +74,15 @@ void Scene::sweepFinished() {
     for (const auto& c : controllers_) {
         if (c->finished && c->removeHost && c->host && c->host->parent()) {
             if (focusedInput_ == c->host) focusedInput_ = nullptr;
-            c->host->parent()->removeChild(c->host);
+            Node* removed = c->host;
+            // Other controllers on the same node go with it.
+            for (const auto& other : controllers_)
+                if (other != c && other->host == removed) {
+                    other->finished = true;
+                    other->removeHost = false;
+                    other->host = nullptr;
+                }
+            removed->parent()->removeChild(removed);
             c->host = nullptr;
         }
     }

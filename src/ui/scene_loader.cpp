@@ -364,7 +364,7 @@ private:
         if (j.is_object()) {
             checkKeys(j, {"interactable", "pressScale", "onClick"}, "button", file, path);
             button->interactable = j.value("interactable", true);
-            button->pressScale = j.value("pressScale", 1.0f);
+            button->pressScale = j.value("pressScale", 0.95f);
             if (j.contains("onClick")) {
                 const json& calls = j["onClick"];
                 if (calls.is_array()) {

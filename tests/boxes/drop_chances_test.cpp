@@ -126,7 +126,7 @@ TEST(DropChances, ANegativePowerPointWeightIsKept) {
 
 TEST(DropChances, RecountAfterAStarRewardDropsTheFighterFromTheStarCount) {
     GameFixture game(playerOwning({{"ЛегенВоин_2", 0, 0, 9}}));
-    game.frames(10);
+    game.pastLoading();
     EXPECT_EQ(game.controller<ShansVapodaniy>().StarGrumbProz1, 100.0f);
     game.store().setFloat("ЛегенВоин_2Lvl", 10.0f);
     game.frames(10);

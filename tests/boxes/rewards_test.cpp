@@ -181,9 +181,13 @@ TEST(StarReward, RaisesTheWaitingFighterToLevelTen) {
 }
 
 TEST(StarReward, WithNobodyWaitingTheOpeningGrantsNothingAndGoesOn) {
-    // A fighter at level 9 counts for the star chance before its card has marked it as waiting.
-    GameFixture game(playerOwning({{"ЛегенВоин_1", 1000, 0, 9, 0}}));
+    // A fighter at level 9 counts for the star chance before its card has marked it as waiting: it
+    // reaches level 9 while the fighter list (whose cards mark it) is not shown.
+    GameFixture game(playerOwning({{"ЛегенВоин_1", 1000, 0, 8, 0}}));
     testing::waitForCandidates(game);
+    game.store().setFloat("ЛегенВоин_1Lvl", 9.0f);
+    game.controller<GrumbPointBox>().reStar = true;
+    game.frames(5);
     ASSERT_EQ(game.store().getFloat("StarRars6"), 1.0f);
     for (int kind : {1, 2, 3}) {
         SCOPED_TRACE(kind);

@@ -76,13 +76,14 @@ TEST(Store, NothingHappensWithoutTheMoneyOrWithTwoFingers) {
     {
         GameFixture game = storeWith({99, 299, 79, 9});
         openStore(game);
+        const int effectsBefore = game.offline().audio.effectsPlayed;
         for (const char* offer : {"StoreBox", "StoreBigBox", "StoreMegaBox", "StoreGems1", "StoreStarToken"})
             game.tap(buy(offer));
         EXPECT_EQ(game.store().getFloat("RealJeton"), 99.0f);
         EXPECT_EQ(game.store().getFloat("RealMani"), 299.0f);
         EXPECT_EQ(game.store().getFloat("RealGems"), 79.0f);
         EXPECT_EQ(game.controller<OpenBox>().OpBox, 0);
-        EXPECT_EQ(game.offline().audio.effectsPlayed, 0);
+        EXPECT_EQ(game.offline().audio.effectsPlayed, effectsBefore);
     }
     for (bool dev : {false, true}) {
         GameFixture game = storeWith({500, 0, 0, 0}, [dev](OfflineServices& s) { s.system.developmentBuild = dev; });

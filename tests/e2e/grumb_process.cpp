@@ -139,8 +139,13 @@ ProcessResult Sandbox::run(const std::vector<std::string>& args, const std::vect
 
 std::vector<std::string> Sandbox::scriptArgs(std::string_view script, const std::vector<std::string>& extra) {
     const std::filesystem::path file = folder_.write("script-" + std::to_string(++scripts_) + ".txt", script);
-    std::vector<std::string> args{"--headless",       "--script", file.string(),     "--profile",
-                                  profile().string(), "--server", server().baseUrl()};
+    std::vector<std::string> args{"--headless",
+                                  "--script",
+                                  file.string(),
+                                  "--profile",
+                                  profile().string(),
+                                  "--server",
+                                  serverUrl_.empty() ? server().baseUrl() : serverUrl_};
     // Seed 1 unless the caller names its own.
     if (std::find(extra.begin(), extra.end(), "--seed") == extra.end()) args.insert(args.end(), {"--seed", "1"});
     args.insert(args.end(), extra.begin(), extra.end());

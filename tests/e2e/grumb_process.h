@@ -69,6 +69,8 @@ public:
 
     // The publishing server the scripted runs talk to, started on 127.0.0.1 with the first script.
     PublishingServer& server();
+    // Scripted runs talk to this server instead (a grumb-server program the test started).
+    void useServer(std::string baseUrl) { serverUrl_ = std::move(baseUrl); }
 
 private:
     std::vector<std::string> scriptArgs(std::string_view script, const std::vector<std::string>& extra);
@@ -76,6 +78,7 @@ private:
     TempFolder folder_;
     int scripts_ = 0;
     std::unique_ptr<PublishingServer> server_;
+    std::string serverUrl_;
 };
 
 // The whole text of a file, split into lines.

@@ -24,7 +24,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 TEST(ScriptRunner, TapRefusesUnknownHiddenCoveredAndNotInteractableNodes) {
     GameFixture game(testing::namedPlayer);
     const std::string covered = game.run(std::string("tap ") + kTapArea);
-    EXPECT_NE(covered.find("is covered by \"Canvas/LogoLoad"), std::string::npos) << covered;
+    EXPECT_NE(covered.find("is covered by \"Canvas/Logo"), std::string::npos) << covered;
 
     game.pastLoading();
     EXPECT_EQ(game.run("tap Canvas/Screens/НачальноеМеню/Nothing"),

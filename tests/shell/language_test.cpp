@@ -103,6 +103,28 @@ TEST(Language, EveryFixedTextOnTheScreensComesFromTheTextTables) {
             game.frames(3);
             collectDumpedTexts(game, folder, shown);
         }
+        // The panels over the main screen: settings, its language panel and notice, the event.
+        navigation.NavigationInt = kScreenMain;
+        game.frames(2);
+        game.tap("Canvas/Screens/НачальноеМеню/SettingsButton");
+        game.wait(0.6f);
+        collectDumpedTexts(game, folder, shown);
+        game.tap("Canvas/Setings/Panel/Language/Choose");
+        game.frames(1);
+        collectDumpedTexts(game, folder, shown);
+        game.tap(language == kRussian ? "Canvas/Setings/Panel/LanguagePanel/Russian"
+                                      : "Canvas/Setings/Panel/LanguagePanel/English");
+        game.tap("Canvas/Setings/Panel/Policy/Open");
+        game.frames(1);
+        collectDumpedTexts(game, folder, shown);
+        game.tap("Canvas/Setings/Panel/Politic/Close");
+        game.tap("Canvas/Setings/Panel/Close");
+        game.wait(0.6f);
+        game.tap("Canvas/Screens/НачальноеМеню/LunarButton");
+        game.frames(1);
+        collectDumpedTexts(game, folder, shown);
+        game.tap("Canvas/Лунный новый год/Panel/Slide/Card/Close");
+        game.frames(1);
         navigation.NavigationInt = kScreenBoxInfo;
         for (int box = 1; box <= 4; ++box) {
             navigation.BoxId = box;
@@ -132,7 +154,8 @@ TEST(Language, EveryFixedTextOnTheScreensComesFromTheTextTables) {
         }
         // The walk reached the menus, the store, the box information and the opening's panels.
         for (const char* id : {"main_menu.store", "store.group.boxes", "box_info.description.capsule",
-                               "box_opening.caption.coins", "box_opening.caption.new_fighter"}) {
+                               "box_opening.caption.coins", "box_opening.caption.new_fighter", "settings.music",
+                               "settings.english", "settings.content_policy_title", "event.title"}) {
             TextId text;
             ASSERT_TRUE(game.scene().texts().find(id, text)) << id;
             EXPECT_EQ(shown.count(stripMarkup(game.scene().texts().get(text, language))), 1u) << id;

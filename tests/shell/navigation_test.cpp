@@ -125,6 +125,9 @@ TEST(Navigation, PassScreenDuringAServerErrorGoesBackToTheMainScreen) {
 TEST(Navigation, BackgroundFollowsTheScreen) {
     GameFixture game(testing::namedPlayer);
     game.pastLoading();
+    EXPECT_EQ(game.node("Canvas/Background").image->picture, "Лунные обои") << "the fixture's time is in the event";
+    game.controller<GlobalTime>().ERROR = 1; // the event closes
+    game.frames(2);
     EXPECT_EQ(game.node("Canvas/Background").image->picture, "background_ox_tex");
     game.controller<Navigation>().NavigationInt = 1;
     game.frames(1);

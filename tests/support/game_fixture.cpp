@@ -47,8 +47,9 @@ bool GameFixture::stepsUntil(const std::function<bool()>& done, const std::funct
 void GameFixture::pastLoading() {
     wait(1.5f);
     const Node* loadPanel = scene().find("Canvas/LoadPanel");
-    if (!loadPanel) return;
-    framesUntil([loadPanel] { return !loadPanel->active; }, "the load panel to go away", 3000);
+    if (loadPanel) framesUntil([loadPanel] { return !loadPanel->active; }, "the load panel to go away", 3000);
+    const Node* splash = scene().find("Canvas/Logo/Gos");
+    if (splash) framesUntil([splash] { return !splash->activeInHierarchy(); }, "the splash to go away");
 }
 
 void GameFixture::tap(const std::string& path) {

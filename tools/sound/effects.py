@@ -282,6 +282,23 @@ def _shimmer(root, seconds, rng):
     return multiply(out, tremolo)
 
 
+def start(rng):
+    """The game's start: a gong-like low bell under a rising pentatonic flourish."""
+    out = silence(1.6, RATE)
+    mix(out, bell(note("A3"), 1.6, RATE, tau=0.6, brightness=0.3), 0.0, RATE, gain=0.5)
+    for i, name in enumerate(("A5", "C6", "D6", "E6", "G6", "A6")):
+        mix(out, marimba(note(name), 0.5, RATE), 0.07 * i, RATE, gain=0.4)
+    mix(out, bell(note("E7"), 1.1, RATE, tau=0.3, brightness=0.6), 0.45, RATE, gain=0.35)
+    mix(out, sparkles(1.2, RATE, rng, 8, SPARKLE_NOTES, start=0.4, spread=0.6, velocity=0.3), 0.0, RATE)
+    return _with_room(out, size=0.5, wet=0.22)
+
+
+def icon_pick(rng):
+    """Choosing a player icon: a bright two-note pop."""
+    out = silence(0.35, RATE)
+    mix(out, marimba(note("G5"), 0.3, RATE), 0.0, RATE, gain=0.5)
+    mix(out, bell(note("D6"), 0.3, RATE, tau=0.08, brightness=0.5), 0.06, RATE, gain=0.45)
+    return _with_room(out, size=0.3, wet=0.12)
 # --- trophy road and fighter details ------------------------------------------------------------------------------
 
 
@@ -385,6 +402,8 @@ EFFECTS = {
     "star_reward": star_reward,
     "summary_card": summary_card,
     "page": page,
+    "start": start,
+    "icon_pick": icon_pick,
     "rank_up": rank_up,
     "coin_panel": coin_panel,
     "bonus_doublers": bonus_doublers,

@@ -19,17 +19,19 @@ import wave
 
 import effects
 import music
+import music_event
 from synth import fade, highpass1, normalise, peak
 
 PEAK_DBFS = -3.0
 # Dense or very frequent sounds peak lower so they come across no louder than the rest.
 PEAK_DBFS_OVERRIDES = {"error": -8.0, "tap": -6.0}
 MUSIC_NAME = "music_main"
+EVENT_MUSIC_NAME = "music_event"
 DEFAULT_OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sounds"))
 
 
 def sound_names():
-    return list(effects.EFFECTS) + [MUSIC_NAME]
+    return list(effects.EFFECTS) + [MUSIC_NAME, EVENT_MUSIC_NAME]
 
 
 def seeded_rng(name):
@@ -40,9 +42,10 @@ def seeded_rng(name):
 def render(name):
     """(channels, sample rate) of a finished sound: DC removed, edges faded, peak at PEAK_DBFS (or its override)."""
     rng = seeded_rng(name)
-    if name == MUSIC_NAME:
+    if name in (MUSIC_NAME, EVENT_MUSIC_NAME):
         # No fades here: the loop's ends already join seamlessly.
-        return normalise(list(music.render(rng)), PEAK_DBFS), music.RATE
+        tune = music if name == MUSIC_NAME else music_event
+        return normalise(list(tune.render(rng)), PEAK_DBFS), tune.RATE
     sig = effects.EFFECTS[name](rng)
     sig = highpass1(sig, 20.0, effects.RATE)
     # Long, reverberant sounds get a longer closing fade so their tails die away rather than stop.

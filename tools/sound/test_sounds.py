@@ -16,9 +16,9 @@ SOUNDS_DIR = make_sounds.DEFAULT_OUT
 EFFECT_NAMES = [
     "tap", "token_arrive", "button", "purchase", "error", "box_tap", "box_open", "coins", "count_tick",
     "level_ready", "reward", "new_fighter", "star_reward", "summary_card", "page", "rank_up", "coin_panel",
-    "bonus_doublers", "bonus_gems", "capsule_pop", "ad_reward", "daily_claim",
+    "bonus_doublers", "bonus_gems", "start", "icon_pick", "capsule_pop", "ad_reward", "daily_claim",
 ] + [f"rarity_{tier}" for tier in range(1, 8)]
-MUSIC = "music_main"
+MUSICS = ["music_main", "music_event"]
 FULL_SCALE = 32767
 
 
@@ -38,16 +38,16 @@ def db(value):
 
 class CommittedSounds(unittest.TestCase):
     def test_every_sound_the_game_loads_exists_with_format_length_and_level(self):
-        self.assertCountEqual(make_sounds.sound_names(), EFFECT_NAMES + [MUSIC])
+        self.assertCountEqual(make_sounds.sound_names(), EFFECT_NAMES + MUSICS)
         with open(os.path.join(SOUNDS_DIR, "README.md"), encoding="utf-8") as readme:
             documented = readme.read()
-        for name in EFFECT_NAMES + [MUSIC]:
+        for name in EFFECT_NAMES + MUSICS:
             with self.subTest(name):
                 fmt, channels = read_wav(name)
-                is_music = name == MUSIC
+                is_music = name in MUSICS
                 self.assertEqual(fmt, (2, 2, 22050, "NONE") if is_music else (1, 2, 44100, "NONE"))
                 seconds = len(channels[0]) / fmt[2]
-                low, high = (30.0, 45.0) if is_music else (0.05, 1.5)
+                low, high = (15.0, 45.0) if is_music else (0.05, 1.6)
                 self.assertTrue(low <= seconds <= high, f"{seconds:.3f} s")
                 top = max(max(abs(v) for v in ch) for ch in channels)
                 self.assertLess(top, FULL_SCALE, "clipped")
@@ -64,7 +64,12 @@ class CommittedSounds(unittest.TestCase):
                 self.assertLessEqual(abs(samples[-1]), 2)
 
     def test_music_loops_without_click_or_dip_and_stays_small(self):
-        _, channels = read_wav(MUSIC)
+        for music in MUSICS:
+            with self.subTest(music):
+                self.check_loop(music)
+
+    def check_loop(self, music):
+        _, channels = read_wav(music)
         edge = 22  # 1 ms: any fade at the ends would leave these nearly silent
         for samples in channels:
             steps = sorted(abs(samples[i + 1] - samples[i]) for i in range(len(samples) - 1))
@@ -72,12 +77,12 @@ class CommittedSounds(unittest.TestCase):
             # Music that fades out and in again dips audibly every time it wraps.
             for part in (samples[:edge], samples[-edge:]):
                 self.assertGreater(db(math.sqrt(sum(v * v for v in part) / edge)), -35.0, "dip at the wrap")
-        self.assertLess(os.path.getsize(os.path.join(SOUNDS_DIR, MUSIC + ".wav")), 4 * 1024 * 1024)
+        self.assertLess(os.path.getsize(os.path.join(SOUNDS_DIR, music + ".wav")), 4 * 1024 * 1024)
 
     def test_committed_files_are_what_the_generator_makes_now(self):
         # Catches a recipe changed without regenerating, and any non-deterministic recipe. One step of
         # tolerance allows for last-digit differences in the maths library between machines.
-        for name in EFFECT_NAMES + [MUSIC]:
+        for name in EFFECT_NAMES + MUSICS:
             with self.subTest(name):
                 rendered, _ = make_sounds.render(name)
                 expected = array.array("h", make_sounds.to_pcm16(rendered))

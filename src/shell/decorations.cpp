@@ -1,0 +1,106 @@
+#include "shell/decorations.h"
+
+#include "base/ids.h"
+#include "platform/services.h"
+#include "platform/system_info.h"
+#include "platform/timers.h"
+#include "shell/navigation.h"
+#include "ui/controller_context.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+namespace grumb {
+
+namespace {
+// Where the canvas centre is in world units (the world's origin is the canvas's bottom-left corner).
+Vec2 canvasCentre(const Node& node) {
+    const Node* root = &node;
+    while (root->parent()) root = root->parent();
+    const Rect& r = root->layout.rect;
+    return {(r.x + r.w * 0.5f) / kCanvasUnitsPerWorldUnit, (r.y + r.h * 0.5f) / kCanvasUnitsPerWorldUnit};
+}
+} // namespace
+
+SpawnSmill::SpawnSmill(ControllerContext& context)
+    : Smill(&context.node("Smill")), SmillRoditell(&context.node("SmillRoditell")), services_(context.services),
+      scene_(context.scene), interval_(context.number("Interval", 11.0f)), speed_(context.number("speed", 0.3f)) {
+    const std::vector<float> xy = context.numberList("PositionSmil");
+    if (xy.size() != 24) context.error("value PositionSmil: needs twelve positions as 24 numbers");
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) PositionSmil.push_back({xy[i], xy[i + 1]});
+    if (!Smill->image) context.error("field Smill: node \"" + Smill->path() + "\" has no image");
+}
+
+SpawnSmill::~SpawnSmill() {
+    services_.timers.cancelAll(this);
+}
+
+void SpawnSmill::link(Scene& scene, std::vector<std::string>& errors) {
+    navigation_ = scene.require<Navigation>(errors, "SpawnSmill", "Navigation");
+}
+
+void SpawnSmill::start() {
+    // The development build keeps the decoration layer hidden.
+    if (services_.system.developmentBuild) SmillRoditell->setActive(false);
+    schedule();
+}
+
+void SpawnSmill::schedule() {
+    services_.timers.after(this, interval_, [this] {
+        wave();
+        schedule();
+    });
+}
+
+void SpawnSmill::wave() {
+    if (!navigation_ || !Smill->image) return;
+    const Vec2 centre = canvasCentre(*SmillRoditell);
+    for (const Vec2& at : PositionSmil) {
+        auto copy = Smill->clone();
+        copy->setActive(true);
+        Node& node = SmillRoditell->addChild(std::move(copy));
+        node.rect.rotation = 0.0f;
+        node.setWorldPosition(centre + at);
+        auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
+        drift->host = &node;
+        drift->typeName = "AnimationBg";
+        scene_.addController(std::move(drift));
+        auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
+        sprite->host = &node;
+        sprite->typeName = "SmillSprite";
+        scene_.addController(std::move(sprite));
+    }
+}
+
+AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit) : speed(moveSpeed), node_(node), limit_(limit) {}
+
+void AnimationBg::update(float dt) {
+    const Vec2 world = node_.worldPosition();
+    node_.setWorldPosition({world.x + 0.5f * speed * dt, world.y + 0.9f * speed * dt});
+    const Vec2 fromCentre = node_.worldPosition() - canvasCentre(node_);
+    if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) {
+        finished = true;
+        removeHost = true;
+    }
+}
+
+SmillSprite::SmillSprite(Node& node, Navigation& navigation) : image_(node.image.get()), navigation_(navigation) {}
+
+void SmillSprite::update(float) {
+    if (!image_) return;
+    const std::vector<std::string>& sprit = navigation_.backgroundPictures();
+    if (sprit.size() != 6) return;
+    const std::string& background = navigation_.backgroundPicture();
+    const bool pass = navigation_.NavigationInt == kScreenPass;
+    size_t entry = 0;
+    if (background == sprit[2])
+        entry = pass ? 1 : 3;
+    else if (background == sprit[0])
+        entry = 1;
+    else if (background == sprit[4] && !pass)
+        entry = 5;
+    else
+        return;
+    if (image_->picture != sprit[entry]) image_->picture = sprit[entry];
+}
+
+} // namespace grumb

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/geometry.h"
+#include "ui/controller.h"
+
+#include <string>
+#include <vector>
+
+namespace grumb {
+
+class ControllerContext;
+class Navigation;
+class Node;
+struct ImageComponent;
+struct Services;
+
+// The background layer of drifting decorations: every 11 seconds a wave of twelve copies of a
+// template, one at each position (world units from the canvas centre).
+class SpawnSmill : public Controller {
+public:
+    explicit SpawnSmill(ControllerContext& context);
+    ~SpawnSmill() override;
+    void link(Scene& scene, std::vector<std::string>& errors) override;
+    void start() override;
+    void update(float) override {}
+
+    Node* Smill;
+    Node* SmillRoditell;
+    std::vector<Vec2> PositionSmil;
+
+private:
+    void wave();
+    void schedule();
+
+    Services& services_;
+    Scene& scene_;
+    Navigation* navigation_ = nullptr;
+    float interval_;
+    float speed_;
+};
+
+// One decoration: drifts up and to the right and removes itself once it has left the screen.
+class AnimationBg : public Controller {
+public:
+    AnimationBg(Node& node, float speed, Vec2 limit);
+    void update(float dt) override;
+
+    float speed;
+
+private:
+    Node& node_;
+    Vec2 limit_;
+};
+
+// One decoration's picture follows the background: each background has its own decoration picture.
+class SmillSprite : public Controller {
+public:
+    SmillSprite(Node& node, Navigation& navigation);
+    void update(float dt) override;
+
+private:
+    ImageComponent* image_;
+    Navigation& navigation_;
+};
+
+} // namespace grumb
