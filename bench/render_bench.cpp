@@ -3,6 +3,7 @@
 
 #include "alloc_counter.h"
 #include "app/scene_renderer.h"
+#include "app/text_renderer.h"
 #include "main_screen_session.h"
 
 #include <SDL.h>
@@ -10,7 +11,9 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace grumb::bench {
 namespace {
@@ -83,6 +86,63 @@ void BM_RenderMainScreen(benchmark::State& state) {
     printRecordedAllocationStacks("BM_RenderMainScreen");
 }
 BENCHMARK(BM_RenderMainScreen)->Unit(benchmark::kMicrosecond);
+
+// Texts larger than any texture: argument 0 is a 100 000-letter name on one line, 1 an 8 KB news
+// text of one word in a wrapping box.
+std::string hugeText(int64_t which) {
+    std::string text;
+    for (int i = 0; i < (which == 0 ? 100000 : 8192); ++i) text += which == 0 ? "Ж" : "w";
+    return text;
+}
+
+TextComponent hugeTextStyle(int64_t which) {
+    TextComponent style;
+    style.fontSize = 40;
+    style.wrap = which != 0;
+    return style;
+}
+
+// What laying out and cutting such a text costs, once: every iteration draws it for a new element.
+void BM_HugeTextFirstDraw(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    Log quiet([](LogLevel, std::string_view) {});
+    TextRenderer texts(target.renderer(), std::filesystem::path(GRUMB_DEFAULT_ASSETS_DIR) / "fonts", quiet);
+    const std::string text = hugeText(state.range(0));
+    const TextComponent style = hugeTextStyle(state.range(0));
+    std::vector<char> owners(static_cast<size_t>(state.max_iterations) + 1);
+    size_t next = 0;
+    for (auto _ : state) {
+        texts.draw(&owners[next++ % owners.size()], style, text, SDL_FRect{60, 100, 900, 120}, 1.5f, 1.0f);
+        texts.endFrame();
+    }
+}
+BENCHMARK(BM_HugeTextFirstDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What every later frame costs for it: drawn from the cached texture.
+void BM_HugeTextCachedDraw(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    Log quiet([](LogLevel, std::string_view) {});
+    TextRenderer texts(target.renderer(), std::filesystem::path(GRUMB_DEFAULT_ASSETS_DIR) / "fonts", quiet);
+    const std::string text = hugeText(state.range(0));
+    const TextComponent style = hugeTextStyle(state.range(0));
+    const char owner = 0;
+    texts.draw(&owner, style, text, SDL_FRect{60, 100, 900, 120}, 1.5f, 1.0f);
+    const uint64_t built = texts.texturesBuilt();
+    for (auto _ : state) {
+        texts.draw(&owner, style, text, SDL_FRect{60, 100, 900, 120}, 1.5f, 1.0f);
+        texts.endFrame();
+    }
+    if (texts.texturesBuilt() != built) state.SkipWithError("the cached text was laid out again");
+}
+BENCHMARK(BM_HugeTextCachedDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace grumb::bench

@@ -9,6 +9,8 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
     libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the fuzz targets run by the test command: clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-dev
     # the window test: a virtual display and Mesa's software OpenGL for the accelerated renderer
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     # the format check

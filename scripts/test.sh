@@ -16,3 +16,5 @@ ctest --preset ci -j "$jobs"
 echo "== tests under AddressSanitizer and UBSan"
 scripts/build.sh asan
 ctest --preset asan -j "$jobs"
+echo "== fuzz targets, a short fixed run each"
+scripts/fuzz_smoke.sh

@@ -24,6 +24,7 @@ public:
 
     void render(const Scene& scene, int outputWidth, int outputHeight);
     PictureCache& pictures() { return pictures_; }
+    const TextRenderer& texts() const { return texts_; }
     // Time in seconds, for the text cursor's blink.
     void setClock(double seconds) { clock_ = seconds; }
 

@@ -82,6 +82,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFol
     }
     regular_ = TTF_OpenFont(regularPath_.c_str(), 24);
     if (!regular_) log_.error("cannot open the font " + regularPath_ + ": " + TTF_GetError());
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // 0 means the renderer sets no limit (the software one).
+        for (const int side : {info.max_texture_width, info.max_texture_height})
+            if (side > 0) textureLimit_ = std::min(textureLimit_, side);
+    }
 }
 
 TextRenderer::~TextRenderer() {
@@ -200,7 +206,79 @@ TextRenderer::Layout TextRenderer::layout(const TextComponent& style, const std:
         const bool shrinkable = style.autoFit || !out.fits;
         if (!shrinkable || out.fits || size <= floorSize) break;
     }
+    if (out.widest + 2 * out.outlinePx > textureLimit_ || out.totalH + 2 * out.outlinePx > textureLimit_)
+        cutToTexture(out);
     return out;
+}
+
+namespace {
+
+// Byte offsets where the first `limit` code points of `text` start, and its end.
+std::vector<size_t> codePointStarts(const std::string& text, size_t limit) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size() && starts.size() <= limit; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() <= limit) starts.push_back(text.size());
+    return starts;
+}
+
+// Cuts `piece` to the longest start that, followed by `ellipsis`, is at most `room` pixels wide.
+void cutWithEllipsis(Piece& piece, int room, const std::string& ellipsis) {
+    // Every glyph is at least a pixel wide, so no more than `room` code points can fit: the search
+    // never measures more than that, however long the text.
+    const std::vector<size_t> starts = codePointStarts(piece.text, static_cast<size_t>(std::max(room, 0)));
+    size_t low = 0; // code points known to fit
+    size_t high = starts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (measure(piece.font, piece.text.substr(0, starts[mid]) + ellipsis, piece.italic) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    piece.text.resize(starts[low]);
+    while (!piece.text.empty() && piece.text.back() == ' ') piece.text.pop_back();
+    piece.text += ellipsis;
+    piece.width = measure(piece.font, piece.text, piece.italic);
+}
+
+} // namespace
+
+void TextRenderer::cutToTexture(Layout& laid) {
+    const int room = textureLimit_ - 2 * laid.outlinePx;
+    auto ellipsisFor = [](TTF_Font* f) {
+        return f && TTF_GlyphIsProvided32(f, 0x2026) ? std::string("\xE2\x80\xA6") : std::string("...");
+    };
+    // Lines past the texture's height are dropped; the last one kept ends in an ellipsis.
+    int height = 0;
+    size_t kept = 0;
+    while (kept < laid.lines.size() && height + laid.lines[kept].height <= room) height += laid.lines[kept++].height;
+    const bool dropped = kept < laid.lines.size();
+    laid.lines.resize(std::max<size_t>(kept, 1));
+    if (dropped && !laid.lines.back().pieces.empty()) {
+        Piece& last = laid.lines.back().pieces.back();
+        last.text += ellipsisFor(last.font);
+        last.width = measure(last.font, last.text, last.italic);
+        laid.lines.back().width = last.x + last.width;
+    }
+    // Lines wider than the texture are cut at the piece that crosses its edge.
+    for (Line& line : laid.lines) {
+        if (line.width <= room) continue;
+        size_t crossing = 0;
+        while (crossing + 1 < line.pieces.size() && line.pieces[crossing].x + line.pieces[crossing].width <= room)
+            ++crossing;
+        line.pieces.resize(crossing + 1);
+        Piece& piece = line.pieces.back();
+        cutWithEllipsis(piece, room - piece.x, ellipsisFor(piece.font));
+        line.width = piece.x + piece.width;
+    }
+    laid.widest = 0;
+    laid.totalH = 0;
+    for (const Line& line : laid.lines) {
+        laid.widest = std::max(laid.widest, line.width);
+        laid.totalH += line.height;
+    }
+    laid.fits = false;
 }
 
 TextRenderer::Measure TextRenderer::measureText(const TextComponent& style, const std::string& markup, float boxW,
@@ -222,6 +300,7 @@ TextRenderer::Measure TextRenderer::measureText(const TextComponent& style, cons
 
 SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& markup, int boxW, int boxH,
                                  float pixelsPerUnit, int& texW, int& texH) {
+    ++texturesBuilt_;
     const Layout laid = layout(style, markup, boxW, boxH, pixelsPerUnit);
     const std::vector<Line>& lines = laid.lines;
     const int outlinePx = laid.outlinePx;
@@ -277,9 +356,10 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
     const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
     Entry& entry = cache_[owner];
-    if (!entry.texture || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
+    if (!entry.built || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
         entry.boxH != unitH || entry.scale != stepped) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.built = true;
         const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * stepped));
         const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * stepped));
         entry.texture = build(style, markup, layoutW, layoutH, stepped, entry.texW, entry.texH);

@@ -21,6 +21,9 @@ struct TextLine;
 
 // Draws text elements with their markup (colour, size, italics), word wrap, alignment and
 // shrink-to-fit. Each node's rendered text is kept as a texture until its text, style or size changes.
+// A text that would not fit in one texture (a name of a hundred thousand letters edited into the
+// profile, say) has its over-long lines cut with an ellipsis and its lines past the limit dropped,
+// once; a texture the renderer cannot make is not retried until the text changes.
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder, Log& log);
@@ -48,9 +51,15 @@ public:
     static constexpr float kOverflowFloor = 0.55f;
     // Drops textures not drawn for a while.
     void endFrame();
+    // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.
+    int textureLimit() const { return textureLimit_; }
+    static constexpr int kTextureLimitCap = 4096;
+    // How many text textures have been rendered so far (a cached text costs none).
+    uint64_t texturesBuilt() const { return texturesBuilt_; }
 
 private:
     struct Entry {
+        bool built = false; // laid out and rendered, even when the renderer refused the texture
         uint32_t revision = 0;
         std::string markup;
         int boxW = 0; // the box in canvas units
@@ -64,6 +73,7 @@ private:
     struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);
     Layout layout(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit);
+    void cutToTexture(Layout& laid);
     SDL_Texture* build(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit,
                        int& texW, int& texH);
 
@@ -75,6 +85,8 @@ private:
     std::map<long, TTF_Font*> fonts_; // by size, bold, outline
     std::unordered_map<const void*, Entry> cache_;
     uint64_t frame_ = 0;
+    int textureLimit_ = kTextureLimitCap;
+    uint64_t texturesBuilt_ = 0;
 };
 
 } // namespace grumb

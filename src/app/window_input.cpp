@@ -25,6 +25,8 @@ std::optional<Key> keyOf(SDL_Keycode code) {
         return Key::Left;
     case SDLK_RIGHT:
         return Key::Right;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
     default:
         return std::nullopt;
     }

@@ -202,7 +202,6 @@ void OpenBox::closedStage() {
     Gold = static_cast<float>(random_.range(kind.coins.lo, kind.coins.hi));
     if (Spas1->Spas == 1.0f) {
         store_.setFloat(keys::PlayerExperience, store_.getFloat(keys::PlayerExperience) + kind.experience);
-        Statis->StatiProgres[4] += Gold;
         Taps = kind.coinStage;
         // No tap on the frame of the burst: the mega box makes room for its reward item on the next one.
         But->setActive(false);

@@ -124,7 +124,10 @@ void Game::showCounters(float tokens, float coins, float gems) {
 
 void Game::creditPending() {
     ProfileStore& store = services_.store;
+    // An opening's coins are counted as earned when they are credited, in the same frame: an opening
+    // cut short (the game killed) neither credits nor counts them.
     if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
+        Stas->StatiProgres[4] += Opers->Gold;
         RealMani += Opers->Gold;
         Opers->Gold = 0.0f;
         store.setFloat(keys::RealMani, RealMani);

@@ -1,5 +1,7 @@
 #include "core/keys.h"
 
+#include <charconv>
+
 namespace grumb::keys {
 
 namespace {
@@ -16,6 +18,10 @@ std::array<std::string, kTierCount> numberedKeys(std::string_view base) {
     return out;
 }
 } // namespace
+
+std::string_view suffix(FighterKey key) {
+    return kSuffixes[static_cast<size_t>(key)];
+}
 
 std::string_view tierPrefix(int tier) {
     return tier >= 1 && tier <= kTierCount ? kPrefixes[static_cast<size_t>(tier - 1)] : std::string_view();
@@ -78,6 +84,19 @@ const std::string& statisticsKey(int slot) {
 
 std::string passGoldKey(int season) {
     return "GrumbPass" + std::to_string(season) + "Gold";
+}
+
+KeyBuilder& KeyBuilder::text(std::string_view s) {
+    const size_t n = std::min(s.size(), buffer_.size() - length_);
+    s.copy(buffer_.data() + length_, n);
+    length_ += n;
+    return *this;
+}
+
+KeyBuilder& KeyBuilder::number(int value) {
+    const auto [end, ec] = std::to_chars(buffer_.data() + length_, buffer_.data() + buffer_.size(), value);
+    if (ec == std::errc()) length_ = static_cast<size_t>(end - buffer_.data());
+    return *this;
 }
 
 } // namespace grumb::keys

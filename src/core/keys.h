@@ -65,6 +65,8 @@ enum class FighterKey {
     Count
 };
 
+std::string_view suffix(FighterKey key);
+
 struct Fighter {
     int tier = 1;   // 1..7
     int number = 1; // one-based within the tier
@@ -94,5 +96,18 @@ const std::string& starRarsKey(int tier);
 const std::string& statisticsKey(int slot);
 // "GrumbPass" + season + "Gold".
 std::string passGoldKey(int season);
+
+// Composes keys with numbers into a fixed buffer, without allocating.
+class KeyBuilder {
+public:
+    KeyBuilder& text(std::string_view s);
+    KeyBuilder& number(int value);
+    std::string_view view() const { return {buffer_.data(), length_}; }
+    void clear() { length_ = 0; }
+
+private:
+    std::array<char, 128> buffer_{};
+    size_t length_ = 0;
+};
 
 } // namespace grumb::keys

@@ -74,7 +74,7 @@ void GrumbersID::showRates() {
 
 void GrumbersID::releaseAfterSeason() {
     const int season = GlobTime->SeosonEnd;
-    countdownSeen_ = countdownSeen_ || season != 0;
+    countdownSeen_ = countdownSeen_ || GlobTime->SeosonEndKnown || season != 0;
     const std::string& passKey = fighter_.key(FighterKey::ActivesPassCoin);
     if (countdownSeen_ && season < 1 && store_.getInt(passKey) == 1 && Nav->Loading == 1 && GlobTime->ERROR == 0) {
         store_.setInt(passKey, 0);

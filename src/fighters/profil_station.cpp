@@ -106,8 +106,6 @@ void ProfilStation::showName() {
 
 void ProfilStation::update(float) {
     showStatistics();
-    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
-        store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
     if (!store_.has(keys::PlayerExperience)) store_.setFloat(keys::PlayerExperienceMax, firstLevelNeed_);
     if (!store_.has(keys::PlayerLevel)) store_.setFloat(keys::PlayerLevel, 1.0f);
     if (!LvlTex.empty() && !SlidOpet.empty()) showLevel();
@@ -120,6 +118,11 @@ void ProfilStation::update(float) {
         store_.setFloat(keys::PlayerLevel, store_.getFloat(keys::PlayerLevel) + 1.0f);
     }
     showName();
+}
+
+void ProfilStation::lateUpdate() {
+    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
+        store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
 }
 
 } // namespace grumb

@@ -39,7 +39,10 @@ public:
     // Set once the version response has arrived, so that the version is never compared too early.
     bool VersiyLoaded = false;
     std::string UpdateNew;
+    // Seconds left in the pass season, written by the pass screen from the server time. Its first 0 is no
+    // countdown: `SeosonEndKnown` turns true once it has been computed from a received time.
     int SeosonEnd = 0;
+    bool SeosonEndKnown = false;
     int ERROR = 0;
     Game* Gam = nullptr;
     GlobalLocal* Loc = nullptr;

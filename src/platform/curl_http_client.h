@@ -14,9 +14,10 @@ namespace grumb {
 // completions that arrived, in arrival order.
 //
 // TLS peers and host names are verified; only http and https are spoken, redirects included
-// (at most 3). A response over HttpLimits::maxBodyBytes is aborted. A status of 400 or above
-// is not ok ("HTTP <status>") but keeps its body and headers; transport failures keep nothing
-// but the error text. Headers are those of the final response after redirects.
+// (at most 3). A response over HttpLimits::maxBodyBytes is aborted. Only a 2xx status is ok;
+// any other (a 3xx that was not followed included) is not ok ("HTTP <status>") but keeps its body
+// and headers; transport failures keep nothing but the error text. Headers are those of the final
+// response after redirects.
 class CurlHttpClient final : public HttpClient {
 public:
     // `trustedCertificatesFile` (PEM) replaces the system's certificate authorities when set,

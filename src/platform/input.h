@@ -10,7 +10,7 @@ namespace grumb {
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 // Keys the game reads directly.
-enum class Key { Delete, Escape, Enter, Backspace, Left, Right, Count };
+enum class Key { Delete, Escape, Enter, Backspace, Left, Right, LeftControl, Count };
 
 // What the fingers and keys do this frame. The app (window or script) feeds it between frames; a
 // mouse press is one touch. The pointer is the first finger down; other fingers on the screen only

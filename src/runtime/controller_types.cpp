@@ -36,11 +36,17 @@
 #include "online/global_time.h"
 #include "online/lunarnewyear.h"
 #include "online/upgraid_local.h"
+#include "progression/animation_script.h"
 #include "progression/bonus_reward.h"
+#include "progression/grumb_pass_cells.h"
+#include "progression/grumb_pass_local.h"
+#include "progression/grumb_pass_stadion.h"
 #include "progression/mani_panel.h"
+#include "progression/mini_button_pass.h"
 #include "progression/power_poin_reward.h"
 #include "progression/reward_trofei.h"
 #include "progression/road_texts.h"
+#include "progression/star_pass_grumb.h"
 #include "shell/decorations.h"
 #include "shell/fixed_texts.h"
 #include "shell/global_local.h"
@@ -52,6 +58,7 @@
 #include "shell/setings.h"
 #include "shell/setings_local.h"
 #include "ui/scene_loader.h"
+#include "ui/scroll_rect.h"
 
 namespace grumb {
 
@@ -86,6 +93,15 @@ void registerControllerTypes(ControllerRegistry& registry) {
     add<IdBoxes>(registry, "IdBoxes");
     add<RewardTrofei>(registry, "RewardTrofei");
     add<BonusReward>(registry, "BonusReward");
+    add<GrumbPassStadion>(registry, "GrumbPassStadion");
+    add<GrumbPassCells>(registry, "GrumbPassCells");
+    add<GrumbPassLocal>(registry, "GrumbPassLocal");
+    add<MiniButtonPass>(registry, "MiniButtonPass");
+    add<AnimationScript>(registry, "AnimationScript");
+    add<StarPassGrumb>(registry, "StarPassGrumb");
+    add<LocalStarPass>(registry, "LocalStarPass");
+    add<SpashPassGold>(registry, "SpashPassGold");
+    add<ScrollRect>(registry, "ScrollRect");
     add<Mani>(registry, "Mani");
     add<PowerPoinList>(registry, "PowerPoinList");
     add<RoadTexts>(registry, "RoadTexts");

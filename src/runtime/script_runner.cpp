@@ -36,9 +36,10 @@ bool parseNumber(const std::string& text, double& out) {
 }
 
 std::optional<Key> keyByName(const std::string& name) {
-    static const std::map<std::string, Key> keys = {
-        {"Delete", Key::Delete},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter},
-        {"Backspace", Key::Backspace}, {"Left", Key::Left},     {"Right", Key::Right}};
+    static const std::map<std::string, Key> keys = {{"Delete", Key::Delete},       {"Escape", Key::Escape},
+                                                    {"Enter", Key::Enter},         {"Return", Key::Enter},
+                                                    {"Backspace", Key::Backspace}, {"Left", Key::Left},
+                                                    {"Right", Key::Right},         {"LeftControl", Key::LeftControl}};
     const auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;
@@ -48,6 +49,8 @@ std::optional<Key> keyByName(const std::string& name) {
 constexpr size_t kMaxLineBytes = 4096;
 // Longest piece of a script line repeated in an error message.
 constexpr size_t kMaxEchoBytes = 120;
+// Longest node path repeated in one (the scene's own paths are far shorter).
+constexpr size_t kMaxEchoPathBytes = 300;
 
 // Bytes of the UTF-8 character at `i`, or 0 when no valid character starts there.
 size_t utf8Length(std::string_view text, size_t i) {
@@ -74,11 +77,11 @@ bool isText(std::string_view text) {
 }
 
 // Script text as it may appear in an error message: control characters and bytes that are not
-// UTF-8 written as \xNN, and at most about kMaxEchoBytes of it.
-std::string echo(std::string_view text) {
+// UTF-8 written as \xNN, and at most about `limit` bytes of it.
+std::string echo(std::string_view text, size_t limit = kMaxEchoBytes) {
     std::string out;
     size_t i = 0;
-    while (i < text.size() && out.size() < kMaxEchoBytes) {
+    while (i < text.size() && out.size() < limit) {
         const size_t length = utf8Length(text, i);
         const auto byte = static_cast<unsigned char>(text[i]);
         if (length == 0 || byte < 0x20 || byte == 0x7f) {
@@ -146,11 +149,11 @@ void ScriptRunner::frames(int count) {
 Node* ScriptRunner::visibleNode(const std::string& path, std::string& reason) {
     Node* node = session_.scene().find(path);
     if (!node) {
-        reason = "no node at path \"" + path + "\"";
+        reason = "no node at path \"" + echo(path, kMaxEchoPathBytes) + "\"";
         return nullptr;
     }
     if (!node->activeInHierarchy()) {
-        reason = "\"" + path + "\" is hidden";
+        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is hidden";
         return nullptr;
     }
     return node;
@@ -161,7 +164,7 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
     if (!node) return false;
     Node* button = buttonOf(node);
     if (button && !button->button->interactable) {
-        reason = "\"" + path + "\" is not interactable";
+        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is not interactable";
         return false;
     }
     const Vec2 at = node->layout.rect.center();
@@ -169,7 +172,8 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
     bool inside = false;
     for (Node* n = hit; n; n = n->parent()) inside = inside || n == node || (button && n == button);
     if (!inside) {
-        reason = "\"" + path + "\" is covered by \"" + (hit ? hit->path() : std::string("nothing")) + "\"";
+        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is covered by \"" +
+                 (hit ? hit->path() : std::string("nothing")) + "\"";
         return false;
     }
     driver_.pointerDown(at);

@@ -9,7 +9,9 @@
 #include "online/lunarnewyear.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
+#include "progression/grumb_pass_stadion.h"
 #include "progression/reward_trofei.h"
+#include "progression/star_pass_grumb.h"
 #include "shell/logo.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
@@ -108,6 +110,8 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
     Trof = scene.controller<RewardTrofei>();
     game = scene.controller<Game>();
     time = scene.controller<GlobalTime>();
+    GPStadion = scene.controller<GrumbPassStadion>();
+    Star = scene.controller<StarPassGrumb>();
     logo = scene.controller<Logo>();
     Lun = scene.controller<Lunarnewyear>();
     if (!OpBox || !Trof || !game || !time)
@@ -129,7 +133,7 @@ void Navigation::NavigationZad() {
 }
 
 void Navigation::GrumbPassStad() {
-    passScrollRequest = true;
+    if (GPStadion) GPStadion->ScrollBollDefault = true;
 }
 
 bool Navigation::boxOpen() const {
@@ -222,7 +226,7 @@ void Navigation::applyScreenTable() {
                     node->setActive(false);
                 break;
             case 'M':
-                node->setActive(true);
+                node->setActive(!Star || Star->MenuAc == 0);
                 break;
             default:
                 break;
@@ -239,6 +243,11 @@ void Navigation::applyScreenTable() {
         } else {
             apply(elements_[static_cast<size_t>(e)]);
         }
+    }
+    if (screen == kScreenMain && GPStadion) {
+        GPStadion->WarbingObj->setActive(false);
+        GPStadion->PanelNextLvlObj->setActive(false);
+        GPStadion->PanelBuyGpObj->setActive(false);
     }
     if (screen == kScreenPass && time->ERROR == 1) NavigationInt = kScreenMain;
 }
@@ -277,7 +286,7 @@ void Navigation::update(float) {
     if (busy()) hideForBusy();
     if (Loading == 0)
         for (int e : {ScrollGrumbers, Profil, Icon, GrumbPass}) elements_[static_cast<size_t>(e)]->setActive(true);
-    PanelBloc->setActive(false);
+    PanelBloc->setActive(GPStadion && GPStadion->PanelBlocInt > 0);
     truDBox->setActive(!LoadPanel->active);
 }
 

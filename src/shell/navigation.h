@@ -15,6 +15,8 @@ class OpenBox;
 class RewardTrofei;
 class Game;
 class GlobalTime;
+class GrumbPassStadion;
+class StarPassGrumb;
 class Logo;
 class Lunarnewyear;
 class ProfileStore;
@@ -51,13 +53,13 @@ public:
     int PassCoin = 0;
     int Loading = 0;
     bool pusk = false;
-    // Set by GrumbPassStad; the pass screen reads and clears it.
-    bool passScrollRequest = false;
 
     OpenBox* OpBox = nullptr;
     RewardTrofei* Trof = nullptr;
     Game* game = nullptr;
     GlobalTime* time = nullptr;
+    GrumbPassStadion* GPStadion = nullptr;
+    StarPassGrumb* Star = nullptr;
     Logo* logo = nullptr;
     Lunarnewyear* Lun = nullptr;
 

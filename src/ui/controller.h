@@ -18,6 +18,9 @@ public:
     // Runs once, after every controller is linked, before the first frame.
     virtual void start() {}
     virtual void update(float dt) = 0;
+    // Runs after every controller of the frame has stepped (those spawned during it included), for
+    // work that must see the whole frame's changes, such as writing shared counters back.
+    virtual void lateUpdate() {}
 
     Node* host = nullptr;
     std::string typeName;

@@ -97,7 +97,11 @@ std::string Node::path() const {
 }
 
 std::unique_ptr<Node> Node::clone() const {
-    auto copy = std::make_unique<Node>(name_);
+    return cloneNamed(name_);
+}
+
+std::unique_ptr<Node> Node::cloneNamed(std::string name) const {
+    auto copy = std::make_unique<Node>(std::move(name));
     copy->active = active;
     copy->opacity = opacity;
     copy->depth = depth;

@@ -41,6 +41,8 @@ public:
     std::string path() const;
     // A deep copy, components included, without parent.
     std::unique_ptr<Node> clone() const;
+    // The same copy under another name (a template's part copied into a numbered row).
+    std::unique_ptr<Node> cloneNamed(std::string name) const;
 
     bool active = true;
     bool activeInHierarchy() const;

@@ -43,6 +43,7 @@ Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
     Node* hit = hitTest(scene.root(), point);
     pressed_ = buttonOf(hit);
     scene.pressedButton = pressed_;
+    scene.pressCancelled = false;
     if (hit && hit->textInput)
         scene.focus(hit);
     else if (hit)
@@ -54,7 +55,9 @@ Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
     Node* pressed = pressed_;
     pressed_ = nullptr;
     scene.pressedButton = nullptr;
-    if (!pressed) return nullptr;
+    const bool cancelled = scene.pressCancelled;
+    scene.pressCancelled = false;
+    if (!pressed || cancelled) return nullptr;
     Node* over = buttonOf(hitTest(scene.root(), point));
     if (over != pressed || !pressed->activeInHierarchy() || !pressed->button->interactable) return nullptr;
     clickButton(scene, *pressed);

@@ -43,6 +43,12 @@ void Scene::updateControllers(float dt) {
         if (c.host && !c.host->activeInHierarchy()) continue;
         c.update(dt);
     }
+    for (size_t i = 0; i < controllers_.size(); ++i) {
+        Controller& c = *controllers_[i];
+        if (c.finished) continue;
+        if (c.host && !c.host->activeInHierarchy()) continue;
+        c.lateUpdate();
+    }
 }
 
 namespace {

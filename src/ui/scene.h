@@ -60,6 +60,8 @@ public:
 
     // The button a finger is holding down right now (drawn pressed), or null.
     const Node* pressedButton = nullptr;
+    // Set when the finger that is down has started dragging a scroll area: lifting it clicks nothing.
+    bool pressCancelled = false;
 
     // The element that the device's back key (Esc on the desktop) presses, when it is shown.
     Node* backButton = nullptr;

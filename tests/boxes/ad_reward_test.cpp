@@ -134,7 +134,7 @@ TEST(RewardedAds, TheStarPassSlotIsShownAndMarkedFinishedForItsOwner) {
     store.game.frames(1);
     ASSERT_TRUE(store.ads.finish(AdResult::Finished));
     store.game.frames(1);
-    EXPECT_EQ(ad.idAds[3], ADReward::Finished) << "the star pass grants it and sets it idle";
+    EXPECT_EQ(ad.idAds[3], ADReward::Idle) << "the star pass took the finished slot and set it idle";
     EXPECT_TRUE(ad.adCompleted);
     EXPECT_EQ(ad.AdZabloc, (std::array<float, 3>{0, 0, 0})) << "no cool-down for the star pass";
 }

@@ -34,6 +34,9 @@ TEST(Keys, ComposedKeysHaveNoSeparators) {
     EXPECT_EQ(keys::starRarsKey(1), "StarRars1");
     EXPECT_EQ(keys::statisticsKey(7), "Statistika_8");
     EXPECT_EQ(keys::passGoldKey(4), "GrumbPass4Gold");
+    keys::KeyBuilder key;
+    key.text("Point").number(12).text("GP").number(4).text("Free");
+    EXPECT_EQ(key.view(), "Point12GP4Free");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "e2e/scene_paths.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 
@@ -93,6 +94,30 @@ TEST(GrumbProfile, KillingTheGameMidRunLeavesASoundProfileWithTheTokensSoFar) {
     const ProcessResult again = sandbox.runScript("frames 2\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(ProfileFile(sandbox.profile()).row("RealJeton")->value, kept->value);
+}
+
+TEST(GrumbProfile, ChangesThatCouldNotBeSavedEndTheRunWithStatusThree) {
+    Sandbox sandbox;
+    writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}, {"PlayerName", "string", std::string("Tester")}});
+    std::string script = "wait 1.5\n";
+    for (int i = 0; i < 6; ++i) script += std::string("tap ") + kTapArea + "\nwait 0.5\n";
+    auto game = sandbox.startScript(script, {"--realtime"});
+    std::filesystem::path wal = sandbox.profile();
+    wal += "-wal";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(wal) && !game->hasEnded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(game->hasEnded()) << game->wait().err;
+    // Another program takes the file's write lock and keeps it until the game has ended.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(sandbox.profile().c_str(), &blocker), SQLITE_OK);
+    sqlite3_busy_timeout(blocker, 5000); // the game may be committing a frame just then
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProcessResult result = game->wait();
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("could not be saved"), std::string::npos) << result.err;
 }
 
 TEST(GrumbProfile, SecondCopyOnTheSameProfileIsRefusedAndNamesTheFile) {

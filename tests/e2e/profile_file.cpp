@@ -127,6 +127,8 @@ void writeProfile(const std::filesystem::path& file, const std::vector<ProfileRo
     try {
         exec("CREATE TABLE profile (key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
              "('int','float','string')), value NOT NULL)");
+        // One transaction: a commit per row would sync the file once for each.
+        exec("BEGIN");
         Statement insert(db, "INSERT INTO profile (key, kind, value) VALUES (?1, ?2, ?3)");
         for (const ProfileRow& r : rows) {
             sqlite3_reset(insert.get());
@@ -139,6 +141,7 @@ void writeProfile(const std::filesystem::path& file, const std::vector<ProfileRo
             if (sqlite3_step(insert.get()) != SQLITE_DONE)
                 throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db));
         }
+        exec("COMMIT");
     } catch (...) {
         sqlite3_close(db);
         throw;

@@ -190,11 +190,12 @@ TEST(FighterCard, SeasonEndReleasesStarPassFightersOnceACountdownIsKnown) {
     EXPECT_EQ(store.getInt("ЭпикВоин_3ActivesPassCoin"), 1);
 
     auto& time = game->controller<GlobalTime>();
-    time.SeosonEnd = 3600;
+    // The pass screen counts down from the server time: an hour before the end, then past it.
+    time.Time = "2021-04-23 11:00:00";
     game->frames(2);
     EXPECT_EQ(store.getInt("ЭпикВоин_3ActivesPassCoin"), 1);
 
-    time.SeosonEnd = -20;
+    time.Time = "2021-04-23 12:00:20";
     time.ERROR = 1;
     game->frames(2);
     EXPECT_EQ(store.getInt("ЭпикВоин_3ActivesPassCoin"), 1);

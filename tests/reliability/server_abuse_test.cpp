@@ -33,6 +33,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// What the server may hold at its peak. Built with AddressSanitizer (the test and the server are
+// built alike) it also keeps shadow memory and a quarantine of freed blocks, so it gets more room;
+// an unbounded server still goes far past either (gigabytes).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = 400 * 1024;
+#else
+constexpr long kMemoryBoundKb = 100 * 1024;
+#endif
+
 // grumb-server on a free port; its output goes to a file so that a busy request log never blocks it.
 class ServerUnderTest {
 public:
@@ -209,6 +218,7 @@ TEST(GrumbServerAbuse, FloodsDripsAndCrowdsNeitherExhaustItNorShutOutAGoodClient
         std::vector<Clock::duration> times;
         for (const auto end = Clock::now() + 1500ms; Clock::now() < end; std::this_thread::sleep_for(20ms))
             times.push_back(timedGoodRequest(server.port()));
+        ASSERT_GE(times.size(), 20u) << attack.name << ": too few good requests to judge";
         std::sort(times.begin(), times.end());
         const auto median = times[times.size() / 2];
         EXPECT_LT(times.back(), 1s) << attack.name << ": a good request went unanswered";
@@ -216,13 +226,33 @@ TEST(GrumbServerAbuse, FloodsDripsAndCrowdsNeitherExhaustItNorShutOutAGoodClient
         EXPECT_LT(median, 100ms) << attack.name;
         EXPECT_LT(times[times.size() * 9 / 10], 100ms) << attack.name;
     }
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer adds shadow memory and a quarantine of freed blocks (up to 256 MB) to the size.
-    constexpr long kResidentCapKb = 512 * 1024;
-#else
-    constexpr long kResidentCapKb = 100 * 1024;
-#endif
-    EXPECT_LT(server.peakResidentKb(), kResidentCapKb) << "memory grew under the attacks";
+    EXPECT_LT(server.peakResidentKb(), kMemoryBoundKb) << "memory grew under the attacks";
+}
+
+TEST(GrumbServerAbuse, ABurstOfConnectionsIsAnsweredWithoutWaitingForASynRetry) {
+    // With a short listen backlog, connections past it are dropped by the kernel and retried by the
+    // client a whole second later; with a real one, a burst is answered at once.
+    grumb::testing::TempFolder folder;
+    ServerUnderTest server(folder);
+    ASSERT_GT(server.port(), 0) << "grumb-server did not start";
+    constexpr int kBurst = 200;
+    std::vector<std::thread> clients;
+    std::vector<Clock::duration> times(kBurst);
+    std::atomic<int> ready = 0;
+    std::atomic<bool> go = false;
+    for (int i = 0; i < kBurst; ++i)
+        clients.emplace_back([&, i] {
+            ++ready;
+            while (!go) std::this_thread::yield();
+            times[static_cast<size_t>(i)] = timedGoodRequest(server.port());
+        });
+    while (ready < kBurst) std::this_thread::yield();
+    go = true;
+    for (std::thread& client : clients) client.join();
+    std::sort(times.begin(), times.end());
+    EXPECT_LT(times.back(), 10s) << "a request of the burst went unanswered";
+    EXPECT_LT(times[times.size() / 2], 500ms);
+    EXPECT_LT(times[times.size() * 9 / 10], 900ms) << "connections waited for a retry";
 }
 
 } // namespace

@@ -85,6 +85,10 @@ TEST(ScriptRunner, CommandsWithBadArgumentsFailAndSayWhatTheyNeed) {
         {"tap", "tap needs a path"},
         {"press   ", "press needs a path"},
         {"\x1b[2Jjump", "unknown command \"\\x1B[2Jjump\""},
+        {"tap Canvas/\x1b[2J", "no node at path \"Canvas/\\x1B[2J\""},
+        {"try drag Canvas/\x07"
+         "bell 1 2",
+         "no node at path \"Canvas/\\x07bell\""},
     };
     for (const Case& c : cases) {
         const uint64_t before = game.session().frameCount();

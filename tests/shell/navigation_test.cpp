@@ -82,7 +82,6 @@ TEST(Navigation, MenuBackAndHomeButtonsMoveBetweenScreens) {
     game.frames(1);
     game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
     EXPECT_EQ(nav.NavigationInt, 9);
-    EXPECT_TRUE(nav.passScrollRequest);
 }
 
 TEST(Navigation, BusyOverrideHidesTheMenusUntilIdle) {

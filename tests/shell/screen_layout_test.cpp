@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace grumb {
@@ -12,10 +13,33 @@ namespace {
 
 using testing::GameFixture;
 
-void collectButtons(Node& node, std::vector<Node*>& out) {
+// A button as the player meets it: the part of it that a clipping ancestor (a scrolled list) lets show.
+struct Shown {
+    Node* node;
+    Rect rect;
+    bool clipped; // partly cut off by its list's edge
+};
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Buttons of active nodes. Parts of a scrolled list outside its view, buttons with no tap area (a
+// claimed slot) and buttons parked wholly off the canvas (a bar slid away) cannot be tapped; they are
+// left out.
+void collectButtons(Node& node, const Rect& clip, const Rect& canvas, std::vector<Shown>& out) {
     if (!node.active) return;
-    if (node.button) out.push_back(&node);
-    for (const auto& child : node.children()) collectButtons(*child, out);
+    const Rect view = node.clipsChildren ? intersect(clip, node.layout.rect) : clip;
+    if (node.button) {
+        const Rect& r = node.layout.rect;
+        const Rect visible = intersect(r, clip);
+        const bool parked = intersect(r, canvas).w <= 0.0f || intersect(r, canvas).h <= 0.0f;
+        if (r.w > 0.0f && r.h > 0.0f && visible.w > 0.0f && visible.h > 0.0f && !parked)
+            out.push_back({&node, visible, visible.w < r.w || visible.h < r.h});
+    }
+    for (const auto& child : node.children()) collectButtons(*child, view, canvas, out);
 }
 
 bool inside(const Rect& inner, const Rect& outer) {
@@ -45,19 +69,22 @@ TEST(ScreenLayout, EveryScreenFitsEveryPortraitSize) {
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " screen " + std::to_string(screen));
             game.controller<Navigation>().NavigationInt = screen;
             game.frames(2);
-            std::vector<Node*> buttons;
-            collectButtons(game.scene().root(), buttons);
+            std::vector<Shown> buttons;
+            const Rect everything{-1e6f, -1e6f, 2e6f, 2e6f};
+            collectButtons(game.scene().root(), everything, canvas, buttons);
             EXPECT_FALSE(buttons.empty()) << "every screen offers a way on";
-            for (Node* b : buttons) {
-                const Rect& r = b->layout.rect;
-                EXPECT_TRUE(inside(r, canvas)) << b->path() << " leaves the screen";
-                EXPECT_GE(std::min(r.w, r.h), 44.0f) << b->path() << " is too small to tap";
+            for (const Shown& b : buttons) {
+                EXPECT_TRUE(inside(b.rect, canvas)) << b.node->path() << " leaves the screen";
+                if (!b.clipped) {
+                    EXPECT_GE(std::min(b.rect.w, b.rect.h), 44.0f) << b.node->path() << " is too small to tap";
+                }
             }
             for (size_t i = 0; i < buttons.size(); ++i) {
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    if (isAncestor(buttons[i], buttons[j]) || isAncestor(buttons[j], buttons[i])) continue;
-                    EXPECT_FALSE(overlap(buttons[i]->layout.rect, buttons[j]->layout.rect))
-                        << buttons[i]->path() << " overlaps " << buttons[j]->path();
+                    Node* a = buttons[i].node;
+                    Node* c = buttons[j].node;
+                    if (isAncestor(a, c) || isAncestor(c, a)) continue;
+                    EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect)) << a->path() << " overlaps " << c->path();
                 }
             }
         }
@@ -69,19 +96,21 @@ void checkOverlay(GameFixture& game, const std::string& path) {
     SCOPED_TRACE(path);
     Node& overlay = game.node(path);
     ASSERT_TRUE(overlay.activeInHierarchy());
-    std::vector<Node*> buttons;
-    collectButtons(overlay, buttons);
-    EXPECT_FALSE(buttons.empty());
+    std::vector<Shown> buttons;
     const Rect canvas = game.scene().canvas;
-    for (Node* b : buttons) {
-        EXPECT_TRUE(inside(b->layout.rect, canvas)) << b->path() << " leaves the screen";
-        EXPECT_GE(std::min(b->layout.rect.w, b->layout.rect.h), 44.0f) << b->path() << " is too small to tap";
+    const Rect everything{-1e6f, -1e6f, 2e6f, 2e6f};
+    collectButtons(overlay, everything, canvas, buttons);
+    EXPECT_FALSE(buttons.empty());
+    for (const Shown& b : buttons) {
+        EXPECT_TRUE(inside(b.rect, canvas)) << b.node->path() << " leaves the screen";
+        EXPECT_GE(std::min(b.rect.w, b.rect.h), 44.0f) << b.node->path() << " is too small to tap";
     }
     for (size_t i = 0; i < buttons.size(); ++i)
         for (size_t j = i + 1; j < buttons.size(); ++j) {
-            if (isAncestor(buttons[i], buttons[j]) || isAncestor(buttons[j], buttons[i])) continue;
-            EXPECT_FALSE(overlap(buttons[i]->layout.rect, buttons[j]->layout.rect))
-                << buttons[i]->path() << " overlaps " << buttons[j]->path();
+            Node* a = buttons[i].node;
+            Node* c = buttons[j].node;
+            if (isAncestor(a, c) || isAncestor(c, a)) continue;
+            EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect)) << a->path() << " overlaps " << c->path();
         }
 }
 

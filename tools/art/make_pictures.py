@@ -8,7 +8,7 @@ import sys
 import currency_art  # noqa: F401  (registers pictures)
 from registry import PICTURES
 
-MODULES = ["ui_art", "background_art", "league_art", "menu_art", "fighter_art", "card_art", "box_art", "road_art", "income_art", "profile_art"]
+MODULES = ["ui_art", "background_art", "league_art", "menu_art", "fighter_art", "card_art", "box_art", "road_art", "income_art", "profile_art", "pass_art"]
 
 
 def load_modules():

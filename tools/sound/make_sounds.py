@@ -20,7 +20,10 @@ import wave
 import effects
 import music
 import music_event
+import pass_effects
 from synth import fade, highpass1, normalise, peak
+
+effects.EFFECTS.update(pass_effects.EFFECTS)
 
 PEAK_DBFS = -3.0
 # Dense or very frequent sounds peak lower so they come across no louder than the rest.

@@ -17,6 +17,7 @@ EFFECT_NAMES = [
     "tap", "token_arrive", "button", "purchase", "error", "box_tap", "box_open", "coins", "count_tick",
     "level_ready", "reward", "new_fighter", "star_reward", "summary_card", "page", "rank_up", "coin_panel",
     "bonus_doublers", "bonus_gems", "start", "icon_pick", "capsule_pop", "ad_reward", "daily_claim",
+    "pass_level_up", "pass_claim", "pass_level_bought", "pass_coin_bought", "pass_bought", "pass_coin_launch",
 ] + [f"rarity_{tier}" for tier in range(1, 8)]
 MUSICS = ["music_main", "music_event"]
 FULL_SCALE = 32767

@@ -1,0 +1,119 @@
+#include "progression/pass_tables.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string_view>
+
+namespace grumb {
+
+namespace {
+
+constexpr std::array<std::string_view, kPassRewardKinds> kKindNames = {
+    "box",  "big_box",      "mega_box",       "capsule",        "coins",
+    "gems", "power_points", "token_doublers", "season_advance", "season_fighter"};
+
+bool readKind(const nlohmann::json& row, const char* key, int& kind, const std::string& where,
+              std::vector<std::string>& errors) {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_string()) {
+        errors.push_back(where + "needs \"" + key + "\" naming a reward");
+        return false;
+    }
+    kind = passRewardKind(it->get<std::string>());
+    if (kind < 0 || kind == kPassSeasonAdvance) {
+        errors.push_back(where + "unknown reward \"" + it->get<std::string>() + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool readValue(const nlohmann::json& row, const char* key, int kind, int& value, const std::string& where,
+               std::vector<std::string>& errors) {
+    const auto it = row.find(key);
+    if (!passKindHasAmount(kind)) {
+        if (it != row.end()) errors.push_back(where + "\"" + key + "\" is only for coins, gems, points and doublers");
+        return it == row.end();
+    }
+    if (it == row.end() || !it->is_number_integer() || it->get<int>() <= 0) {
+        errors.push_back(where + "needs \"" + key + "\", a whole amount above 0");
+        return false;
+    }
+    value = it->get<int>();
+    return true;
+}
+
+} // namespace
+
+int passRewardKind(const std::string& name) {
+    for (size_t k = 0; k < kKindNames.size(); ++k)
+        if (kKindNames[k] == name) return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<PassLevelRewards> readPassRewards(const nlohmann::json* rows, std::vector<std::string>& errors) {
+    std::vector<PassLevelRewards> out;
+    if (!rows || !rows->is_array() || rows->empty()) {
+        errors.push_back("value Rewards: needs one row per pass level");
+        return out;
+    }
+    for (size_t level = 0; level < rows->size(); ++level) {
+        const nlohmann::json& row = (*rows)[level];
+        const std::string where = "value Rewards: level " + std::to_string(level) + ": ";
+        if (!row.is_object()) {
+            errors.push_back(where + "is not an object");
+            return out;
+        }
+        for (const auto& [key, v] : row.items())
+            if (key != "free" && key != "freeValue" && key != "paid" && key != "paidValue")
+                errors.push_back(where + "unknown key \"" + key + "\"");
+        PassLevelRewards r;
+        if (!readKind(row, "free", r.freeKind, where, errors) ||
+            !readValue(row, "freeValue", r.freeKind, r.freeValue, where, errors))
+            return out;
+        if (r.freeKind == kPassSeasonFighter) {
+            errors.push_back(where + "the season's fighter can only be a paid reward");
+            return out;
+        }
+        r.paid = row.contains("paid");
+        if (r.paid && (!readKind(row, "paid", r.paidKind, where, errors) ||
+                       !readValue(row, "paidValue", r.paidKind, r.paidValue, where, errors)))
+            return out;
+        if (!r.paid && row.contains("paidValue")) errors.push_back(where + "\"paidValue\" without \"paid\"");
+        out.push_back(r);
+    }
+    return out;
+}
+
+int LevelSteps::at(int level) const {
+    if (steps.empty()) return 0;
+    int value = steps.front()[1];
+    for (const auto& step : steps) {
+        if (level < step[0]) break;
+        value = step[1];
+    }
+    return value;
+}
+
+LevelSteps readLevelSteps(const nlohmann::json* list, const std::string& what, std::vector<std::string>& errors) {
+    LevelSteps out;
+    if (!list || !list->is_array() || list->empty()) {
+        errors.push_back("value " + what + ": needs [[first level, value], ...]");
+        return out;
+    }
+    for (const auto& step : *list) {
+        if (!step.is_array() || step.size() != 2 || !step[0].is_number_integer() || !step[1].is_number_integer()) {
+            errors.push_back("value " + what + ": each step is [first level, value] in whole numbers");
+            return {};
+        }
+        const int first = step[0].get<int>();
+        if ((out.steps.empty() && first != 0) || (!out.steps.empty() && first <= out.steps.back()[0])) {
+            errors.push_back("value " + what + ": levels start at 0 and rise");
+            return {};
+        }
+        out.steps.push_back({first, step[1].get<int>()});
+    }
+    return out;
+}
+
+} // namespace grumb
