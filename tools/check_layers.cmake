@@ -34,6 +34,8 @@ foreach(layer ${order})
     set(allowed_${layer} ${reach})
 endforeach()
 set(allowed_server ${server_below} server)
+# The economy simulator plays the real scene: it stands on the runtime, beside the app.
+set(allowed_sim base platform ui game runtime sim)
 
 set(problems 0)
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")

@@ -42,6 +42,7 @@ public:
     bool execute(const std::string& line, std::string& reason);
     // Presses and releases the element at `path` as a finger would, then steps one frame.
     bool tap(const std::string& path, std::string& reason) { return tap(path, reason, false); }
+    float frameTime() const { return dt_; }
 
     // Steps `count` frames of simulated time.
     void frames(int count);

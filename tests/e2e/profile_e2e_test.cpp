@@ -102,10 +102,15 @@ TEST(GrumbProfile, ChangesThatCouldNotBeSavedEndTheRunWithStatusThree) {
     std::string script = "wait 1.5\n";
     for (int i = 0; i < 6; ++i) script += std::string("tap ") + kTapArea + "\nwait 0.5\n";
     auto game = sandbox.startScript(script, {"--realtime"});
-    std::filesystem::path wal = sandbox.profile();
-    wal += "-wal";
+    // The game is past its start-up once its first frame's changes (the first-run keys) are in the file:
+    // a lock taken earlier would only make it refuse the profile at start.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!std::filesystem::exists(wal) && !game->hasEnded() && std::chrono::steady_clock::now() < deadline)
+    const auto started = [&] {
+        std::filesystem::path wal = sandbox.profile();
+        wal += "-wal";
+        return std::filesystem::exists(wal) && ProfileFile(sandbox.profile()).row("maxOpet").has_value();
+    };
+    while (!started() && !game->hasEnded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_FALSE(game->hasEnded()) << game->wait().err;
     // Another program takes the file's write lock and keeps it until the game has ended.
