@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/log.h"
-#include "shell/game_session.h"
-#include "shell/offline_services.h"
+#include "runtime/game_session.h"
+#include "runtime/offline_services.h"
 
 #include <string>
 

@@ -47,7 +47,7 @@ function(grumb_web_executables)
 
     # Headless mode under node for the tests: the machine's own files (scripts, profiles,
     # screenshots, the repository's assets) through NODERAWFS.
-    add_executable(grumb-node src/app/main.cpp)
+    add_executable(grumb-node ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
     target_link_libraries(grumb-node PRIVATE grumb_app)
     target_link_options(grumb-node PRIVATE ${common} -sFETCH=1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
         "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js")

@@ -1,7 +1,7 @@
 // libFuzzer target: any scene file gives a load report, never a crash. The input is written as the
 // scene.json of a scratch folder next to an empty clip list.
-#include "shell/controller_types.h"
-#include "shell/offline_services.h"
+#include "runtime/controller_types.h"
+#include "runtime/offline_services.h"
 #include "ui/scene.h"
 #include "ui/scene_loader.h"
 

@@ -4,9 +4,9 @@
 // of a million seconds ends the input rather than the run; scripts that would write files (`dump`,
 // `screenshot`) are skipped.
 
-#include "shell/game_session.h"
-#include "shell/offline_services.h"
-#include "shell/script_runner.h"
+#include "runtime/game_session.h"
+#include "runtime/offline_services.h"
+#include "runtime/script_runner.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -15,6 +15,8 @@ packages=(
     clang libclang-rt-dev
     # the window test: a virtual display and Mesa's software OpenGL for the accelerated renderer
     xvfb xauth libgl1-mesa-dri libegl-mesa0
+    # the format check
+    clang-format python3
 )
 if [ "${1:-}" = "--web" ]; then
     packages+=(emscripten dpkg-dev tcl chromium)

@@ -12,7 +12,7 @@
 #include "platform/simulated_ad_service.h"
 #include "platform/system_info.h"
 #include "platform/timers.h"
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 
 #include <filesystem>
 #include <memory>

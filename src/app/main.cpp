@@ -7,7 +7,7 @@
 #include "app/sdl_audio.h"
 #include "app/window_runner.h"
 #include "platform/log.h"
-#include "shell/script_runner.h"
+#include "runtime/script_runner.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web_game.h"

@@ -2,8 +2,8 @@
 
 #include "fighters/roster_tables.h"
 #include "platform/log.h"
-#include "shell/game_session.h"
-#include "shell/offline_services.h"
+#include "runtime/game_session.h"
+#include "runtime/offline_services.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

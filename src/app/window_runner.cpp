@@ -1,10 +1,9 @@
 #include "app/window_runner.h"
 
-#include "app/finger_tracker.h"
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
-
-#include "shell/script_runner.h"
+#include "app/window_input.h"
+#include "runtime/script_runner.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,34 +20,11 @@ namespace grumb {
 
 namespace {
 
-std::optional<Key> keyOf(SDL_Keycode code) {
-    switch (code) {
-    case SDLK_DELETE:
-        return Key::Delete;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_LCTRL:
-        return Key::LeftControl;
-    default:
-        return std::nullopt;
-    }
-}
-
 // The game's window: its renderer, the scene drawn into it, and the input events it turns into
 // the session's pointer and key calls.
 class GameWindow {
 public:
-    GameWindow(GameHost& host, Log& log) : host_(host), session_(host.session()), log_(log) {}
+    GameWindow(GameHost& host, Log& log) : host_(host), session_(host.session()), log_(log), input_(session_) {}
     ~GameWindow() {
         scene_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -119,58 +95,18 @@ private:
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
         session_.setScreenSize(width_, height_);
+        input_.setSizes(width_, height_, windowW_, windowH_);
         host_.system().screenWidth = width_;
         host_.system().screenHeight = height_;
     }
 
-    Vec2 toCanvas(float px, float py) const {
-        const float scale = static_cast<float>(width_) / session_.scene().canvas.w;
-        return Vec2{px / scale, session_.scene().canvas.h - py / scale};
-    }
-    // Mouse coordinates are in window points; the renderer may have more pixels (high DPI).
-    Vec2 mouseToCanvas(int x, int y) const {
-        const float kx = windowW_ > 0 ? static_cast<float>(width_) / static_cast<float>(windowW_) : 1.0f;
-        const float ky = windowH_ > 0 ? static_cast<float>(height_) / static_cast<float>(windowH_) : 1.0f;
-        return toCanvas(static_cast<float>(x) * kx, static_cast<float>(y) * ky);
-    }
-    Vec2 fingerToCanvas(const SDL_TouchFingerEvent& f) const {
-        return toCanvas(f.x * static_cast<float>(width_), f.y * static_cast<float>(height_));
-    }
-
     bool handle(const SDL_Event& e) {
+        if (input_.handle(e)) return true;
         switch (e.type) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) session_.pointerDown(mouseToCanvas(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) session_.pointerUp(mouseToCanvas(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            session_.pointerMove(mouseToCanvas(e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            if (fingers_.down(e.tfinger.fingerId)) session_.pointerDown(fingerToCanvas(e.tfinger));
-            host_.input().setExtraTouches(fingers_.extraFingers());
-            break;
-        case SDL_FINGERUP:
-            if (fingers_.up(e.tfinger.fingerId)) session_.pointerUp(fingerToCanvas(e.tfinger));
-            host_.input().setExtraTouches(fingers_.extraFingers());
-            break;
-        case SDL_FINGERMOTION:
-            if (fingers_.isPointer(e.tfinger.fingerId)) session_.pointerMove(fingerToCanvas(e.tfinger));
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat == 0 || e.key.keysym.sym == SDLK_BACKSPACE)
-                if (const auto key = keyOf(e.key.keysym.sym)) session_.key(*key, e.type == SDL_KEYDOWN);
-            break;
-        case SDL_TEXTINPUT:
-            session_.typeText(e.text.text);
             break;
         default:
             break;
@@ -183,12 +119,12 @@ private:
     Log& log_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    WindowInput input_;
     std::unique_ptr<SceneRenderer> scene_;
     int width_ = 0;
     int height_ = 0;
     int windowW_ = 0;
     int windowH_ = 0;
-    FingerTracker fingers_;
 };
 
 // Puts a mouse event for a canvas point into the window's event queue, as the display server would.

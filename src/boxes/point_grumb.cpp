@@ -1,5 +1,6 @@
 #include "boxes/point_grumb.h"
 
+#include "base/float_bits.h"
 #include "boxes/box_kinds.h"
 #include "boxes/grumb_point_box.h"
 #include "boxes/open_box.h"
@@ -14,8 +15,6 @@
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
-
-#include <bit>
 
 namespace grumb {
 
@@ -105,9 +104,8 @@ void PointGrumb::showFighter() {
     Slider->value = SkocPoin;
     Slider->maxValue = need;
     pointLabel_.show(Point);
-    if (!progressShownOnce_ || std::bit_cast<uint32_t>(SkocPoin) != std::bit_cast<uint32_t>(progressShown_[0]) ||
-        std::bit_cast<uint32_t>(need) != std::bit_cast<uint32_t>(progressShown_[1]) ||
-        ObPointTxt->revision != progressRevision_) {
+    if (!progressShownOnce_ || floatBits(SkocPoin) != floatBits(progressShown_[0]) ||
+        floatBits(need) != floatBits(progressShown_[1]) || ObPointTxt->revision != progressRevision_) {
         progress_.assign(NumberText(SkocPoin).view());
         progress_.append("/");
         progress_.append(NumberText(need).view());

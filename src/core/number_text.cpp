@@ -1,8 +1,8 @@
 #include "core/number_text.h"
 
+#include "base/float_bits.h"
 #include "ui/components.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -25,7 +25,7 @@ NumberText::NumberText(float value) {
 }
 
 void NumberLabel::show(float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t bits = floatBits(value);
     if (shown_ && bits == shownBits_ && text_->revision == shownRevision_) return;
     text_->set(NumberText(value).view());
     shown_ = true;

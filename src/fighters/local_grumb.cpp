@@ -1,5 +1,6 @@
 #include "fighters/local_grumb.h"
 
+#include "base/float_bits.h"
 #include "base/ids.h"
 #include "core/keys.h"
 #include "core/number_text.h"
@@ -10,7 +11,6 @@
 #include "ui/components.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 
 namespace grumb {
@@ -56,7 +56,7 @@ void localGrumb::showPowerCaption() {
         return;
     }
     TextComponent& text = *Grumb->OpetTxt;
-    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const auto bits = [](float v) { return floatBits(v); };
     if (captionComposed_ && bits(Grumb->RealOpet) == bits(captionPower_) &&
         bits(Grumb->MaxOpet) == bits(captionNeed_) && text.revision == captionRevision_)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "fighters/carousel_layout.h"
 #include "ui/controller.h"
-#include "ui/geometry.h"
 
 namespace grumb {
 

@@ -82,8 +82,9 @@ void GlobalTime::startVersionRequest() {
     VersiyLoaded = false;
     versionRequest_ = services_.http.get(url("/Pondelix/VersionGP.txt"), [this](const HttpResponse& r) {
         versionRequest_ = 0;
-        // Compared character for character; a failed request gives an empty text.
-        Versiy = r.ok ? sanitizeUtf8(r.body, kMaxVersionBytes) : std::string();
+        // Compared character for character, carriage returns included ("1.0.0\r" is not "1.0.0");
+        // a failed request gives an empty text.
+        Versiy = r.ok ? sanitizeUtf8(r.body, kMaxVersionBytes, CarriageReturns::Keep) : std::string();
         VersiyLoaded = true;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "platform/date_time.h"
 #include "ui/controller.h"
-#include "ui/geometry.h"
 #include "ui/text_table.h"
 
 #include <array>

@@ -5,6 +5,7 @@ namespace grumb {
 void Input::pressPointer(Vec2 at) {
     pointer_ = at;
     down_ = true;
+    liftedThisFrame_ = false;
     phase_ = TouchPhase::Began;
     touchCount_ = 1 + extraTouches_;
 }
@@ -17,8 +18,16 @@ void Input::movePointer(Vec2 to) {
 void Input::releasePointer(Vec2 at) {
     pointer_ = at;
     down_ = false;
+    liftedThisFrame_ = true;
     phase_ = TouchPhase::Ended;
     touchCount_ = 1 + extraTouches_;
+}
+
+void Input::setExtraTouches(int count) {
+    extraTouches_ = count;
+    // While the pointer is on the screen (or was lifted this frame) the count follows at once, so that a
+    // hold or a release sees every finger; without the pointer it follows at the end of the frame.
+    if (down_ || liftedThisFrame_) touchCount_ = 1 + extraTouches_;
 }
 
 void Input::endFrame() {
@@ -27,6 +36,7 @@ void Input::endFrame() {
     } else {
         touchCount_ = extraTouches_;
     }
+    liftedThisFrame_ = false;
 }
 
 } // namespace grumb

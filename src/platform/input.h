@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/geometry.h"
+#include "base/geometry.h"
 
 #include <array>
 #include <string>
@@ -13,7 +13,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 enum class Key { Delete, Escape, Enter, Backspace, Left, Right, LeftControl, Count };
 
 // What the fingers and keys do this frame. The app (window or script) feeds it between frames; a
-// mouse press is one touch. A lifted finger still counts for the frame it was lifted in, with phase
+// mouse press is one touch. The pointer is the first finger down; other fingers on the screen only
+// add to the touch count. A lifted pointer still counts for the frame it was lifted in, with phase
 // Ended, so a button released by it sees one touch.
 class Input {
 public:
@@ -28,8 +29,8 @@ public:
     void movePointer(Vec2 to);
     void releasePointer(Vec2 at);
     void setKey(Key key, bool held) { keys_[static_cast<size_t>(key)] = held; }
-    // Extra fingers beyond the first (touch screens, tests of the one-finger rule).
-    void setExtraTouches(int count) { extraTouches_ = count; }
+    // Fingers on the screen besides the pointer (touch screens, tests of the one-finger rule).
+    void setExtraTouches(int count);
     // Called once a frame after the controllers ran: Began becomes Stationary, Ended disappears.
     void endFrame();
 
@@ -37,6 +38,7 @@ private:
     int touchCount_ = 0;
     int extraTouches_ = 0;
     bool down_ = false;
+    bool liftedThisFrame_ = false;
     TouchPhase phase_ = TouchPhase::Ended;
     Vec2 pointer_;
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{};

@@ -1,5 +1,6 @@
 #include "platform/profile_store.h"
 
+#include "base/float_bits.h"
 #include "platform/log.h"
 
 #include <cstring>
@@ -106,9 +107,7 @@ void ProfileStore::setInt(KeySlot key, int32_t value) {
 }
 
 void ProfileStore::setFloat(KeySlot key, float value) {
-    auto same = [&](const StoredValue& held) {
-        return std::bit_cast<uint32_t>(held.f) == std::bit_cast<uint32_t>(value);
-    };
+    auto same = [&](const StoredValue& held) { return floatBits(held.f) == floatBits(value); };
     if (StoredValue* target = beginWrite(node(key), ValueKind::Float, same)) target->f = value;
 }
 

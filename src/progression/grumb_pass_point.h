@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
-#include "ui/geometry.h"
 
 #include <array>
 

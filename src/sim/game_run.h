@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/log.h"
-#include "shell/game_session.h"
-#include "shell/offline_services.h"
-#include "shell/script_runner.h"
+#include "runtime/game_session.h"
+#include "runtime/offline_services.h"
+#include "runtime/script_runner.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "ui/controller.h"
-#include "ui/geometry.h"
 
 namespace grumb {
 

@@ -37,7 +37,7 @@ size_t validSequence(std::string_view s) {
 }
 } // namespace
 
-std::string sanitizeUtf8(std::string_view text, size_t maxBytes) {
+std::string sanitizeUtf8(std::string_view text, size_t maxBytes, CarriageReturns carriageReturns) {
     std::string out;
     out.reserve(std::min(text.size(), maxBytes));
     size_t i = 0;
@@ -48,8 +48,8 @@ std::string sanitizeUtf8(std::string_view text, size_t maxBytes) {
         i += length ? length : 1;
         if (length == 1) {
             const char c = piece[0];
-            if (c == '\r') continue;
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) continue;
+            const bool kept = c == '\n' || c == '\t' || (c == '\r' && carriageReturns == CarriageReturns::Keep);
+            if ((static_cast<unsigned char>(c) < 0x20 && !kept) || c == 0x7F) continue;
         }
         if (out.size() + piece.size() > maxBytes) break;
         out.append(piece);

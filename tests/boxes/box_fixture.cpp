@@ -74,8 +74,8 @@ GameFixture::Prepare playerOwning(std::vector<OwnedFighter> fighters, int luck) 
 
 void waitForCandidates(GameFixture& game) {
     game.pastLoading();
-    for (int i = 0; i < kPatienceFrames && game.node("Canvas/LoadPanel").active; ++i) game.frames(1);
-    ASSERT_FALSE(game.node("Canvas/LoadPanel").active) << "the candidate list never completed";
+    const Node& loadPanel = game.node("Canvas/LoadPanel");
+    ASSERT_TRUE(game.framesUntil([&] { return !loadPanel.active; }, "the candidate list to complete", kPatienceFrames));
 }
 
 void startOpening(GameFixture& game, int kind, float rewardKind) {
@@ -87,20 +87,21 @@ void startOpening(GameFixture& game, int kind, float rewardKind) {
 }
 
 void tapWhenReady(GameFixture& game) {
-    for (int i = 0; i < kPatienceFrames && !readyForTap(game); ++i) game.frames(1);
-    ASSERT_TRUE(readyForTap(game)) << "the opening never took the next tap";
+    ASSERT_TRUE(
+        game.framesUntil([&] { return readyForTap(game); }, "the opening to take the next tap", kPatienceFrames));
     game.tap(kTapArea);
 }
 
 void openToSummary(GameFixture& game) {
     const OpenBox& box = game.controller<OpenBox>();
-    for (int i = 0; i < kPatienceFrames && !(box.OpBox != 0 && box.Taps == 0); ++i) {
+    const auto tapWhenDue = [&] {
         if (readyForTap(game))
             game.tap(kTapArea);
         else
             game.frames(1);
-    }
-    ASSERT_TRUE(box.OpBox != 0 && box.Taps == 0) << "the summary never came";
+    };
+    ASSERT_TRUE(
+        game.stepsUntil([&] { return box.OpBox != 0 && box.Taps == 0; }, tapWhenDue, "the summary", kPatienceFrames));
 }
 
 void openToTheEnd(GameFixture& game) {

@@ -35,7 +35,7 @@ TEST(Capsule, RollsAtTheRangeEndsGoToTheLaterReward) {
 // panel after a new fighter, the interstitial).
 void startCapsule(GameFixture& game) {
     const Node& loadPanel = game.node("Canvas/LoadPanel");
-    for (int i = 0; i < 900 && loadPanel.active; ++i) game.frames(1);
+    game.framesUntil([&] { return !loadPanel.active; }, "the load panel to go away", 900);
     if (game.node("Canvas/Advert").active) game.tap("Canvas/Advert/Close");
     OpenBox& box = game.controller<OpenBox>();
     box.OpBox = 4;
@@ -47,11 +47,10 @@ void startCapsule(GameFixture& game) {
 bool revealCapsule(GameFixture& game) {
     // A power-point count-up still running holds the tap area back.
     const Node& tapArea = game.node(kTapArea);
-    for (int i = 0; i < 900 && !tapArea.activeInHierarchy(); ++i) game.frames(1);
+    game.framesUntil([&] { return tapArea.activeInHierarchy(); }, "the tap area", 900);
     game.tap(kTapArea);
     const Node& reward = game.node("Canvas/BoxOpening/ShotReward");
-    for (int i = 0; i < 600 && !reward.activeInHierarchy(); ++i) game.frames(1);
-    return reward.activeInHierarchy();
+    return game.framesUntil([&] { return reward.activeInHierarchy(); }, "the capsule's reward");
 }
 
 // Waits for the power-point picker and gives the points to the first fighter it offers; true too when
@@ -189,7 +188,7 @@ TEST(Capsule, EachRewardIsDeliveredAndNothingOfABoxsOwnIsGiven) {
             for (const char* id : {"НачалВоин_1", "НачалВоин_2", "РедкийВоин_1"})
                 held += game.store().getFloat(std::string(id) + "RealOpet");
             ASSERT_TRUE(pickAFighter(game)) << "the picker shows";
-            for (int f = 0; f < 900 && hub.SobytiePoit != 0.0f; ++f) game.frames(1);
+            game.framesUntil([&] { return hub.SobytiePoit == 0.0f; }, "the picked reward", 900);
             game.wait(3.0f);
             float now = 0.0f;
             for (const char* id : {"НачалВоин_1", "НачалВоин_2", "РедкийВоин_1"})

@@ -33,7 +33,8 @@ void expectStage(GameFixture& game, Stage expected, const char* when) {
 
 // Steps frames until the distributor has picked `count` fighters for the closed box.
 void waitForPicks(GameFixture& game, int count) {
-    for (int i = 0; i < 600 && game.controller<OpenBox>().SkokGrumbVpal < count; ++i) game.frames(1);
+    const OpenBox& box = game.controller<OpenBox>();
+    game.framesUntil([&] { return box.SkokGrumbVpal >= count; }, "the fighters' picks");
     game.frames(1);
     ASSERT_FALSE(game.node("Canvas/LoadPanel").active);
 }
@@ -41,8 +42,9 @@ void waitForPicks(GameFixture& game, int count) {
 // Taps the closed box and steps frames until it has burst open.
 void burstOpen(GameFixture& game, int coinStage) {
     game.tap(kTapArea);
-    for (int i = 0; i < 300 && game.controller<OpenBox>().Taps != coinStage; ++i) game.frames(1);
-    ASSERT_EQ(game.controller<OpenBox>().Taps, coinStage);
+    const OpenBox& box = game.controller<OpenBox>();
+    game.framesUntil([&] { return box.Taps == coinStage; }, "the box to burst open", 300);
+    ASSERT_EQ(box.Taps, coinStage);
 }
 
 TEST(OpeningSequence, BoxWithPowerPointsForTwoFighters) {
@@ -55,7 +57,7 @@ TEST(OpeningSequence, BoxWithPowerPointsForTwoFighters) {
 
     game.tap(kTapArea);
     expectStage(game, {4, 2}, "the first tap only starts the box's animation");
-    for (int i = 0; i < 300 && stageOf(game).taps == 4; ++i) game.frames(1);
+    game.framesUntil([&] { return stageOf(game).taps != 4; }, "the burst", 300);
     expectStage(game, {3, 2}, "the burst shows the coins");
     EXPECT_TRUE(game.node("Canvas/BoxOpening/LResurces").active);
 
@@ -86,7 +88,7 @@ TEST(OpeningSequence, MegaBoxWithAnEpicFighterAfterFivePowerPointItems) {
     expectStage(game, {8, 5}, "closed");
 
     game.tap(kTapArea);
-    for (int i = 0; i < 300 && stageOf(game).taps == 8; ++i) game.frames(1);
+    game.framesUntil([&] { return stageOf(game).taps != 8; }, "the burst", 300);
     expectStage(game, {7, 5}, "the burst");
     EXPECT_FALSE(game.node(kTapArea).active) << "no tap lands before the room for the reward is made";
     game.frames(1);
@@ -201,7 +203,7 @@ TEST(OpeningSequence, WaitingBoxesOpenOneAfterAnother) {
     std::vector<int> kinds;
     float gold = 0.0f;
     for (int opening = 0; opening < 3; ++opening) {
-        for (int i = 0; i < 60 && box.OpBox == 0; ++i) game.frames(1);
+        game.framesUntil([&] { return box.OpBox != 0; }, "the next opening", 60);
         kinds.push_back(box.OpBox);
         testing::openToSummary(game);
         gold += box.Gold;

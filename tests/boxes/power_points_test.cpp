@@ -20,8 +20,9 @@ using testing::tapWhenReady;
 
 // Steps frames until the opening reaches `taps`.
 void waitForStage(GameFixture& game, int taps) {
-    for (int i = 0; i < 600 && game.controller<OpenBox>().Taps != taps; ++i) game.frames(1);
-    ASSERT_EQ(game.controller<OpenBox>().Taps, taps);
+    const OpenBox& box = game.controller<OpenBox>();
+    game.framesUntil([&] { return box.Taps == taps; }, "the opening's next stage");
+    ASSERT_EQ(box.Taps, taps);
 }
 
 // Makes the item just revealed worth `points`, before its count-up begins.
@@ -35,14 +36,16 @@ void setItemPoints(GameFixture& game, float points) {
 }
 
 void waitWhileCounting(GameFixture& game) {
-    for (int i = 0; i < 600 && game.controller<PointGrumb>().RespecPoint > 0.0f; ++i) game.frames(1);
+    const PointGrumb& distributor = game.controller<PointGrumb>();
+    game.framesUntil([&] { return distributor.RespecPoint <= 0.0f; }, "the count-up to end");
 }
 
 // Opens a box with power points for the fighters of the profile, up to its first item.
 void openToFirstItem(GameFixture& game, int kind) {
     static constexpr int kFirstItem[] = {0, 2, 3, 6};
     testing::startOpening(game, kind, 1);
-    for (int i = 0; i < 600 && game.node("Canvas/LoadPanel").active; ++i) game.frames(1);
+    const Node& loadPanel = game.node("Canvas/LoadPanel");
+    game.framesUntil([&] { return !loadPanel.active; }, "the load panel to go away");
     game.frames(10);
     tapWhenReady(game);
     waitForStage(game, kFirstItem[kind] + 1);
@@ -116,7 +119,7 @@ TEST(PowerPoints, SkippingAddsTheRestAtOnce) {
     openToFirstItem(game, 2);
     setItemPoints(game, 20);
     PointGrumb& distributor = game.controller<PointGrumb>();
-    for (int i = 0; i < 300 && distributor.RespecPoint > 15.0f; ++i) game.frames(1);
+    game.framesUntil([&] { return distributor.RespecPoint <= 15.0f; }, "five points to be counted", 300);
     ASSERT_EQ(distributor.RespecPoint, 15.0f);
     EXPECT_EQ(game.store().getFloat("НачалВоин_1RealOpet"), 9.0f);
     EXPECT_FALSE(game.node(testing::kTapArea).active) << "no tap on the box while points count up";

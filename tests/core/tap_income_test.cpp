@@ -42,7 +42,7 @@ TEST(TapIncome, ArrivalPulsesTheCounter) {
     game.pastLoading();
     game.tap(kTapArea);
     Node& counter = game.node(kCounterPicture);
-    for (int i = 0; i < 600 && game.store().getFloat("RealJeton") == 0.0f; ++i) game.frames(1);
+    game.framesUntil([&] { return game.store().getFloat("RealJeton") != 0.0f; }, "the token to arrive");
     ASSERT_EQ(game.store().getFloat("RealJeton"), 1.0f);
     ASSERT_NE(counter.animation->current, nullptr);
     EXPECT_EQ(counter.animation->current->name, "AniPrfabCoins");
@@ -66,11 +66,12 @@ TEST(TapIncome, DoublerChargesAreUsedInArrivalOrder) {
     float before = game.store().getFloat("RealJeton");
     // The arrived token's controller is removed at the end of its frame: watch the count in flight.
     auto& main = game.controller<Game>();
-    while (main.JetonPrifab > 1.0f) {
+    const auto holdTheFirst = [&] {
         first->Taps = 10.0f;
         first->Trasslit = {0, 0};
         game.frames(1);
-    }
+    };
+    game.stepsUntil([&] { return main.JetonPrifab <= 1.0f; }, holdTheFirst, "the second token to arrive");
     EXPECT_EQ(game.store().getFloat("RealJeton") - before, 2.0f) << "the first to arrive takes the charge";
     EXPECT_EQ(game.store().getFloat("2xJeton"), 0.0f);
     game.wait(5.0f);

@@ -138,7 +138,11 @@ TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
         EXPECT_EQ(result.exitCode, 0) << (headless ? "headless: " : "window: ") << result.err;
         return std::pair{shot, result};
     };
-    const auto [windowShot, window] = runOne(windowRun, false, {"DISPLAY=" + xvfb.display()});
+    // The window loads the system's OpenGL driver and D-Bus, which keep a few allocations to the end
+    // of the process: in a sanitizer build their leak reports are not ours to fix (the headless run
+    // of the same script keeps leak checking).
+    const auto [windowShot, window] =
+        runOne(windowRun, false, {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
     const auto [headlessShot, headless] = runOne(headlessRun, true, {});
     ASSERT_TRUE(std::filesystem::exists(windowShot)) << window.err;
     ASSERT_TRUE(std::filesystem::exists(headlessShot)) << headless.err;

@@ -104,7 +104,7 @@ TEST(ServerTime, RetryRecoversOnlyFromAnError) {
 }
 
 TEST(ServerTime, ANewerVersionOpensTheUpdateScreenOnceWithItsNews) {
-    for (const char* published : {"1.1.0", "1.0.0\n", ""}) {
+    for (const char* published : {"1.1.0", "1.0.0\n", "1.0.0\r", ""}) {
         GameFixture game([&](OfflineServices& s) {
             testing::namedPlayer(s);
             s.system.language = "en";

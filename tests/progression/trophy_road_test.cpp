@@ -38,8 +38,7 @@ bool shown(GameFixture& game, const std::string& path) {
 
 // Steps frames until the node at `path` is shown.
 void waitFor(GameFixture& game, const std::string& path) {
-    for (int i = 0; i < kPatienceFrames && !shown(game, path); ++i) game.frames(1);
-    ASSERT_TRUE(shown(game, path)) << path << " never showed";
+    ASSERT_TRUE(game.framesUntil([&] { return shown(game, path); }, path, kPatienceFrames));
 }
 
 // Taps the claim button, then the panel's button on every frame until the panel has gone, as an

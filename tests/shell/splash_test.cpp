@@ -81,7 +81,7 @@ TEST(Splash, AFreshGameIsPastTheSplashWithinASecondAndAHalf) {
 TEST(Splash, TheEventMusicPlaysWhileTheEventRuns) {
     // The fixture's server tells 2021-02-17 09:59:30, within the event.
     GameFixture game(manyFighters);
-    for (int i = 0; i < 600 && game.offline().audio.music.empty(); ++i) game.frames(1);
+    game.framesUntil([&] { return !game.offline().audio.music.empty(); }, "the music to start");
     EXPECT_EQ(game.controller<Lunarnewyear>().lunyearOpen, 1);
     EXPECT_EQ(game.offline().audio.music, "music_event");
 }

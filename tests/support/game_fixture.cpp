@@ -26,14 +26,30 @@ void GameFixture::wait(float seconds) {
     frames(static_cast<int>(std::lround(seconds * 60.0f)));
 }
 
+bool GameFixture::framesUntil(const std::function<bool()>& done, std::string_view waitingFor, int maxFrames,
+                              std::source_location caller) {
+    return stepsUntil(
+        done, [this] { frames(1); }, waitingFor, maxFrames, caller);
+}
+
+bool GameFixture::stepsUntil(const std::function<bool()>& done, const std::function<void()>& step,
+                             std::string_view waitingFor, int maxSteps, std::source_location caller) {
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done()) return true;
+        step();
+    }
+    if (done()) return true;
+    ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line()))
+        << "still waiting for " << waitingFor << " after " << maxSteps << " frames";
+    return false;
+}
+
 void GameFixture::pastLoading() {
     wait(1.5f);
     const Node* loadPanel = scene().find("Canvas/LoadPanel");
-    for (int i = 0; i < 3000 && loadPanel && loadPanel->active; ++i) frames(1);
-    if (loadPanel && loadPanel->active) ADD_FAILURE() << "the load panel never went away";
+    if (loadPanel) framesUntil([loadPanel] { return !loadPanel->active; }, "the load panel to go away", 3000);
     const Node* splash = scene().find("Canvas/Logo/Gos");
-    for (int i = 0; i < 600 && splash && splash->activeInHierarchy(); ++i) frames(1);
-    if (splash && splash->activeInHierarchy()) ADD_FAILURE() << "the splash never went away";
+    if (splash) framesUntil([splash] { return !splash->activeInHierarchy(); }, "the splash to go away");
 }
 
 void GameFixture::tap(const std::string& path) {

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "platform/log.h"
-#include "shell/game_session.h"
-#include "shell/offline_services.h"
-#include "shell/script_runner.h"
+#include "runtime/game_session.h"
+#include "runtime/offline_services.h"
+#include "runtime/script_runner.h"
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grumb::testing {
+
+// How many frames a wait for something the game does by itself may take (ten seconds of game time).
+inline constexpr int kFrameCap = 600;
 
 // What the fixture's scripted server tells as the time.
 inline constexpr std::string_view kServerTime = "2021-02-17 09:59:30";
@@ -37,6 +42,13 @@ public:
     // while the fighters' data are prepared.
     void pastLoading();
     void wait(float seconds);
+    // Steps frames until `done()` holds. When it still does not after `maxFrames` frames, fails the
+    // test at the caller's line, saying what it waited for, and returns false.
+    bool framesUntil(const std::function<bool()>& done, std::string_view waitingFor, int maxFrames = kFrameCap,
+                     std::source_location caller = std::source_location::current());
+    // The same with `step()` in place of one frame (a step that taps when a tap is due, say).
+    bool stepsUntil(const std::function<bool()>& done, const std::function<void()>& step, std::string_view waitingFor,
+                    int maxSteps = kFrameCap, std::source_location caller = std::source_location::current());
     // Taps the element at `path`; fails the test with the runner's reason when it cannot.
     void tap(const std::string& path);
     // Runs one script command; returns the failure reason or "" on success.

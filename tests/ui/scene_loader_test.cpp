@@ -2,7 +2,7 @@
 // author can make, which must come back as one clear error instead of a crash.
 
 #include "platform/log.h"
-#include "shell/offline_services.h"
+#include "runtime/offline_services.h"
 #include "support/temp_folder.h"
 #include "ui/scene.h"
 #include "ui/scene_loader.h"

@@ -26,5 +26,11 @@ TEST(TextSafety, OutsideTextIsMadeFitToShow) {
     for (const Case& c : cases) EXPECT_EQ(sanitizeUtf8(c.in, c.cap), c.out) << c.in;
 }
 
+TEST(TextSafety, AVersionTextKeepsItsCarriageReturns) {
+    EXPECT_EQ(sanitizeUtf8("1.0.0\r", 64, CarriageReturns::Keep), "1.0.0\r");
+    EXPECT_EQ(sanitizeUtf8("1.0.0\r\n", 64, CarriageReturns::Keep), "1.0.0\r\n");
+    EXPECT_EQ(sanitizeUtf8("1.0.0\r\x01", 64, CarriageReturns::Keep), "1.0.0\r") << "other controls still go";
+}
+
 } // namespace
 } // namespace grumb

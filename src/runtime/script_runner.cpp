@@ -1,11 +1,11 @@
-#include "shell/script_runner.h"
+#include "runtime/script_runner.h"
 
 #include "base/decimal_parse.h"
 
 #include "boxes/open_box.h"
 #include "platform/http_client.h"
 #include "platform/services.h"
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 #include "ui/markup.h"
 #include "ui/pointer_dispatch.h"
 
@@ -35,9 +35,10 @@ bool parseNumber(const std::string& text, double& out) {
 }
 
 std::optional<Key> keyByName(const std::string& name) {
-    static const std::map<std::string, Key> keys = {
-        {"Delete", Key::Delete},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter},
-        {"Backspace", Key::Backspace}, {"Left", Key::Left},     {"Right", Key::Right}, {"LeftControl", Key::LeftControl}};
+    static const std::map<std::string, Key> keys = {{"Delete", Key::Delete},       {"Escape", Key::Escape},
+                                                    {"Enter", Key::Enter},         {"Return", Key::Enter},
+                                                    {"Backspace", Key::Backspace}, {"Left", Key::Left},
+                                                    {"Right", Key::Right},         {"LeftControl", Key::LeftControl}};
     const auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;

@@ -1,7 +1,7 @@
 // Script commands against the real scene: which taps are refused and why, what `try` forgives, and
 // the argument errors of the other commands.
 
-#include "shell/script_runner.h"
+#include "runtime/script_runner.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

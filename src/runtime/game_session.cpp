@@ -1,11 +1,11 @@
-#include "shell/game_session.h"
+#include "runtime/game_session.h"
 
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "platform/timers.h"
-#include "shell/controller_types.h"
+#include "runtime/controller_types.h"
 
 namespace grumb {
 
@@ -52,19 +52,22 @@ void GameSession::setScreenSize(int width, int height) {
 }
 
 void GameSession::pointerDown(Vec2 p) {
-    events_.push_back({Event::PointerDown, p, Key::Delete, false, {}});
+    events_.push_back({Event::PointerDown, p, 0, Key::Delete, false, {}});
 }
 void GameSession::pointerMove(Vec2 p) {
-    events_.push_back({Event::PointerMove, p, Key::Delete, false, {}});
+    events_.push_back({Event::PointerMove, p, 0, Key::Delete, false, {}});
 }
 void GameSession::pointerUp(Vec2 p) {
-    events_.push_back({Event::PointerUp, p, Key::Delete, false, {}});
+    events_.push_back({Event::PointerUp, p, 0, Key::Delete, false, {}});
+}
+void GameSession::otherTouches(int count) {
+    events_.push_back({Event::OtherTouches, {}, count, Key::Delete, false, {}});
 }
 void GameSession::key(Key k, bool down) {
-    events_.push_back({Event::KeyChange, {}, k, down, {}});
+    events_.push_back({Event::KeyChange, {}, 0, k, down, {}});
 }
 void GameSession::typeText(std::string_view utf8) {
-    events_.push_back({Event::Text, {}, Key::Delete, false, std::string(utf8)});
+    events_.push_back({Event::Text, {}, 0, Key::Delete, false, std::string(utf8)});
 }
 
 void GameSession::editFocusedInput(Key key) {
@@ -117,6 +120,9 @@ void GameSession::deliver(const Event& event) {
     case Event::PointerUp:
         input.releasePointer(event.at);
         dispatcher_.release(scene_, event.at);
+        break;
+    case Event::OtherTouches:
+        input.setExtraTouches(event.count);
         break;
     case Event::KeyChange:
         input.setKey(event.key, event.down);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/geometry.h"
+#include "base/geometry.h"
 
 #include <filesystem>
 #include <functional>

@@ -32,6 +32,8 @@ public:
     void pointerDown(Vec2 canvasPoint);
     void pointerMove(Vec2 canvasPoint);
     void pointerUp(Vec2 canvasPoint);
+    // How many fingers are on the screen besides the pointer's (a touch screen's other fingers).
+    void otherTouches(int count);
     void key(Key key, bool down);
     void typeText(std::string_view utf8);
 
@@ -46,8 +48,9 @@ public:
 
 private:
     struct Event {
-        enum Kind { PointerDown, PointerMove, PointerUp, KeyChange, Text } kind = PointerDown;
+        enum Kind { PointerDown, PointerMove, PointerUp, OtherTouches, KeyChange, Text } kind = PointerDown;
         Vec2 at;
+        int count = 0;
         Key key = Key::Delete;
         bool down = false;
         std::string text;

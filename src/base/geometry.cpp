@@ -1,4 +1,4 @@
-#include "ui/geometry.h"
+#include "base/geometry.h"
 
 namespace grumb {
 
