@@ -24,6 +24,10 @@ inline constexpr std::string_view PlayerExperienceMax = "maxOpet";
 inline constexpr std::string_view Luck = "GloobLoocShans";
 inline constexpr std::string_view AdFullImageBox = "AdFullImageBox";
 inline constexpr std::string_view LvlReawerd = "LvlReawerd";
+// Rewards of the hub already given by their source and not yet credited (see RewardTrofei).
+inline constexpr std::string_view PendingMani = "PendingMani";
+inline constexpr std::string_view PendingBonus = "PendingBonus";
+inline constexpr std::string_view PendingBonusTips = "PendingBonusTips";
 inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";

@@ -1,0 +1,90 @@
+// Rewards that a source has already marked as given (a calendar day, a pass slot, an event day) wait
+// in the reward hub until the player closes their panel. A game closed in between must show them
+// again on the next start and credit them exactly once.
+
+#include "platform/log.h"
+#include "platform/sqlite_store_backend.h"
+#include "progression/bonus_reward.h"
+#include "progression/reward_trofei.h"
+#include "support/game_fixture.h"
+#include "support/temp_folder.h"
+#include "ui/node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace grumb {
+namespace {
+
+using testing::GameFixture;
+
+const std::string kCoinPanel = "Canvas/RewardPanels/RewardMani";
+const std::string kBonusPanel = "Canvas/RewardPanels/RewardBonus";
+
+GameFixture::Prepare calendarPlayer(int streak) {
+    return [=](OfflineServices& s) {
+        testing::namedPlayerWithoutIncome(s);
+        s.store.setInt("Local", 2);
+        s.store.setInt("DayRewordes", streak);
+        s.http.respond("/Pondelix/TimeGlobal.php", "2021-02-17 12:00:00");
+    };
+}
+
+// Taps the panel's claim button on every frame until the panel has gone.
+void closePanel(GameFixture& game, const std::string& panel) {
+    for (int i = 0; i < 600 && game.node(panel).activeInHierarchy(); ++i) game.run("try tap " + panel + "/Panel/Claim");
+    game.frames(3);
+}
+
+TEST(HubRestart, ACalendarRewardOnScreenWhenTheGameClosesIsPaidOnceAfterTheRestart) {
+    struct Case {
+        const char* what;
+        int streak; // the day claimed is streak + 1
+        const char* panel;
+        const char* key;
+        float amount;
+    };
+    const Case cases[] = {
+        {"coins of day 1", 0, "Canvas/RewardPanels/RewardMani", "RealMani", 100},
+        {"doublers of day 2", 1, "Canvas/RewardPanels/RewardBonus", "2xJeton", 100},
+        {"gems of day 4", 3, "Canvas/RewardPanels/RewardBonus", "RealGems", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        Log log;
+        float before = 0.0f;
+        {
+            auto opened = openSqliteProfile(folder / "profile.db", log);
+            ASSERT_TRUE(opened.backend) << opened.error;
+            GameFixture game(calendarPlayer(c.streak), 1, std::move(opened.backend));
+            game.pastLoading();
+            before = game.store().getFloat(c.key);
+            game.tap("Canvas/Screens/НачальноеМеню/DailyButton");
+            game.frames(2);
+            game.tap("Canvas/Screens/DayReawrds/Ежидневка/Claim");
+            game.frames(3);
+            ASSERT_TRUE(game.node(c.panel).activeInHierarchy());
+            EXPECT_EQ(game.store().getInt("DayRewordes"), c.streak + 1) << "the day is given";
+            game.store().flush();
+        } // closed with the panel on screen
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "first restart" : "second restart");
+            auto reopened = openSqliteProfile(folder / "profile.db", log);
+            ASSERT_TRUE(reopened.backend);
+            GameFixture game(calendarPlayer(c.streak + 1), 1, std::move(reopened.backend));
+            game.pastLoading();
+            if (run == 0) {
+                ASSERT_TRUE(game.node(c.panel).activeInHierarchy()) << "the reward is shown again";
+                closePanel(game, c.panel);
+            }
+            EXPECT_FALSE(game.node(c.panel).activeInHierarchy());
+            EXPECT_EQ(game.store().getFloat(c.key), before + c.amount);
+            game.store().flush();
+        }
+    }
+}
+
+} // namespace
+} // namespace grumb
