@@ -28,6 +28,7 @@ inline constexpr std::string_view LvlReawerd = "LvlReawerd";
 inline constexpr std::string_view PendingMani = "PendingMani";
 inline constexpr std::string_view PendingBonus = "PendingBonus";
 inline constexpr std::string_view PendingBonusTips = "PendingBonusTips";
+inline constexpr std::string_view PendingPoint = "PendingPoint";
 inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";

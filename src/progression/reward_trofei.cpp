@@ -17,6 +17,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grumb {
@@ -211,6 +212,22 @@ void RewardTrofei::start() {
         Activ = kPresenting;
         log_.info("reward hub: a bonus given before the last close is shown again");
     }
+    // Power points come back to the picker; the player chooses their fighter again.
+    keptPoint_ = store_.getFloat(keys::PendingPoint);
+    if (keptPoint_ > 0.0f && std::isfinite(keptPoint_)) {
+        PoitReward->Point = keptPoint_;
+        SobytiePoit = 1.0f;
+        Capsul = kFromAnotherSource;
+        log_.info("reward hub: power points given before the last close are offered again");
+    }
+}
+
+float RewardTrofei::pendingPoints() const {
+    // Waiting in the picker for a choice (points from the road wait unkept: the milestone is claimable).
+    if (SobytiePoit == 1.0f && Capsul != 0.0f && Poinf->PointReward == 0.0f) return PoitReward->Point;
+    // Chosen and being counted into the fighter: what is left to count (a box's items are its own).
+    if (OpBox->OpBox == boxes::kNoBox && Poinf->PointReward != 0.0f) return std::max(0.0f, Poinf->RespecPoint);
+    return 0.0f;
 }
 
 void RewardTrofei::lateUpdate() {
@@ -228,6 +245,11 @@ void RewardTrofei::lateUpdate() {
         keptBonusTips_ = tips;
         store_.setFloat(keys::PendingBonus, bonus);
         store_.setInt(keys::PendingBonusTips, static_cast<int>(tips));
+    }
+    const float points = pendingPoints();
+    if (points != keptPoint_) {
+        keptPoint_ = points;
+        store_.setFloat(keys::PendingPoint, points);
     }
 }
 

@@ -91,6 +91,7 @@ private:
     void claimBookkeeping();
     void showProgress();
     const RoadMilestone* current() const;
+    float pendingPoints() const;
 
     ProfileStore& store_;
     Log& log_;
@@ -104,6 +105,7 @@ private:
     float keptMani_ = 0.0f;
     float keptBonus_ = 0.0f;
     float keptBonusTips_ = 0.0f;
+    float keptPoint_ = 0.0f;
 };
 
 } // namespace grumb

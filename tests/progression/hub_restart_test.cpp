@@ -86,5 +86,65 @@ TEST(HubRestart, ACalendarRewardOnScreenWhenTheGameClosesIsPaidOnceAfterTheResta
     }
 }
 
+// Day 5 of the calendar gives 30 power points through the picker. A game closed before the choice, or
+// while the points are being counted into the chosen fighter, offers what is left again at the next
+// start; the fighter ends with exactly 30 more.
+TEST(HubRestart, CalendarPowerPointsAreNeitherLostNorGrantedTwiceAcrossARestart) {
+    const std::string picker = "Canvas/RewardPanels/RewerPointObj";
+    const std::string entry = picker + "/List/Entry_НачалВоин_1/Spase/Press";
+    const std::string skip = "Canvas/BoxOpening/Lpoint/Skip";
+    struct Case {
+        const char* what;
+        int countedFrames; // frames after the first point is counted; -1: closed before the choice
+    };
+    const Case cases[] = {{"closed before the choice", -1}, {"closed while counting up", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        Log log;
+        float before = 0.0f;
+        {
+            auto opened = openSqliteProfile(folder / "profile.db", log);
+            ASSERT_TRUE(opened.backend) << opened.error;
+            GameFixture game(calendarPlayer(4), 1, std::move(opened.backend));
+            game.pastLoading();
+            before = game.store().getFloat("НачалВоин_1MAXopet");
+            game.tap("Canvas/Screens/НачальноеМеню/DailyButton");
+            game.frames(2);
+            game.tap("Canvas/Screens/DayReawrds/Ежидневка/Claim");
+            game.frames(3);
+            ASSERT_TRUE(game.node(picker).activeInHierarchy());
+            if (c.countedFrames >= 0) {
+                game.tap(entry);
+                for (int i = 0; i < 600 && game.store().getFloat("НачалВоин_1MAXopet") == before; ++i) game.frames(1);
+                game.frames(c.countedFrames);
+                const float counted = game.store().getFloat("НачалВоин_1MAXopet") - before;
+                ASSERT_GT(counted, 0.0f);
+                ASSERT_LT(counted, 30.0f) << "the count-up is still running";
+            }
+            game.store().flush();
+        }
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "first restart" : "second restart");
+            auto reopened = openSqliteProfile(folder / "profile.db", log);
+            ASSERT_TRUE(reopened.backend);
+            GameFixture game(calendarPlayer(5), 1, std::move(reopened.backend));
+            game.pastLoading();
+            if (run == 0) {
+                ASSERT_TRUE(game.node(picker).activeInHierarchy()) << "the rest is offered again";
+                game.tap(entry);
+                game.wait(4.0f);
+                game.run("try tap " + skip);
+                game.wait(1.0f);
+                game.run("try tap " + skip);
+                game.frames(3);
+            }
+            EXPECT_FALSE(game.node(picker).activeInHierarchy());
+            EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), before + 30.0f);
+            game.store().flush();
+        }
+    }
+}
+
 } // namespace
 } // namespace grumb
