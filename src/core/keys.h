@@ -29,6 +29,10 @@ inline constexpr std::string_view PendingMani = "PendingMani";
 inline constexpr std::string_view PendingBonus = "PendingBonus";
 inline constexpr std::string_view PendingBonusTips = "PendingBonusTips";
 inline constexpr std::string_view PendingPoint = "PendingPoint";
+// Boxes, big boxes and mega boxes given and waiting for the running opening to end (see OpenBox).
+inline constexpr std::string_view BoxSkoc = "BoxSkoc";
+inline constexpr std::string_view BidBoxSkoc = "BidBoxSkoc";
+inline constexpr std::string_view MegaBoxSkoc = "MegaBoxSkoc";
 inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";

@@ -2,6 +2,7 @@
 // in the reward hub until the player closes their panel. A game closed in between must show them
 // again on the next start and credit them exactly once.
 
+#include "boxes/open_box.h"
 #include "platform/log.h"
 #include "platform/sqlite_store_backend.h"
 #include "progression/bonus_reward.h"
@@ -143,6 +144,50 @@ TEST(HubRestart, CalendarPowerPointsAreNeitherLostNorGrantedTwiceAcrossARestart)
             EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), before + 30.0f);
             game.store().flush();
         }
+    }
+}
+
+// Day 10 of the calendar gives two boxes: the first opens at once, the second waits for it. A game closed
+// during the first opening still owes the second box at the next start, and only once.
+TEST(HubRestart, ABoxWaitingBehindAnOpeningIsStillOwedAfterARestart) {
+    testing::TempFolder folder;
+    Log log;
+    {
+        auto opened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(opened.backend) << opened.error;
+        GameFixture game(calendarPlayer(9), 1, std::move(opened.backend));
+        game.pastLoading();
+        game.tap("Canvas/Screens/НачальноеМеню/DailyButton");
+        game.frames(2);
+        game.tap("Canvas/Screens/DayReawrds/Ежидневка/Claim");
+        for (int i = 0; i < 600 && game.controller<OpenBox>().OpBox == 0; ++i) game.frames(1);
+        ASSERT_EQ(game.controller<OpenBox>().OpBox, 1) << "the first box opens";
+        ASSERT_EQ(game.controller<OpenBox>().BoxSkoc, 1) << "the second waits";
+        game.store().flush();
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first restart" : "second restart");
+        auto reopened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(reopened.backend);
+        GameFixture game(calendarPlayer(10), 1, std::move(reopened.backend));
+        game.pastLoading();
+        const OpenBox& box = game.controller<OpenBox>();
+        for (int i = 0; i < 600 && box.OpBox == 0; ++i) game.frames(1);
+        if (run == 0) {
+            EXPECT_EQ(box.OpBox, 1) << "the waiting box opens";
+            EXPECT_EQ(box.BoxSkoc, 0);
+            // Opens it to the end, tapping on every frame.
+            for (int i = 0; i < 60 * 30 && box.OpBox != 0; ++i) {
+                game.run("try tap Canvas/BoxOpening/But");
+                game.run("try tap Canvas/BoxOpening/Lpoint/Skip");
+                game.frames(1);
+            }
+            ASSERT_EQ(box.OpBox, 0);
+            game.frames(3);
+        } else {
+            EXPECT_EQ(box.OpBox, 0) << "nothing more is owed";
+        }
+        game.store().flush();
     }
 }
 
