@@ -37,6 +37,8 @@ inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";
 inline constexpr std::string_view PassCoinMax = "PassCoinMax";
+// Star-pass coins collected and still flying to the pass (see Navigation).
+inline constexpr std::string_view PassCoinFlying = "PassCoinFlying";
 inline constexpr std::string_view FreeAnims = "FreeAnims";
 inline constexpr std::string_view PassAnims = "PassAnims";
 inline constexpr std::string_view BustGrumbPass = "BustGrumbPass";

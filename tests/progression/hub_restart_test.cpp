@@ -191,5 +191,52 @@ TEST(HubRestart, ABoxWaitingBehindAnOpeningIsStillOwedAfterARestart) {
     }
 }
 
+// Coins collected from the star pass fly to the pass for about two seconds and count as they land; the
+// fighter's store was emptied at the collection. A game closed while they fly still has every coin at
+// the next start.
+TEST(HubRestart, StarPassCoinsInFlightWhenTheGameClosesAreAllCountedAfterTheRestart) {
+    const std::string fighter = "НачалВоин_1";
+    auto player = [&](OfflineServices& s) {
+        testing::namedPlayerWithoutIncome(s);
+        s.store.setInt("Local", 2);
+        s.store.setInt("LvlGrumbPass", 4);
+        s.store.setInt("LvlRewardPass", 70); // level 70 needs 150 pass coins: the coins stay visible
+        s.store.setFloat(fighter + "Rang", 12.0f);
+        s.store.setInt(fighter + "ActivesPassCoin", 1);
+        if (!s.store.has(fighter + "TimePass")) s.store.setString(fighter + "TimePass", "2021-02-17 08:29:30");
+        s.http.respond("/Pondelix/TimeGlobal.php", std::string(testing::kServerTime));
+    };
+    testing::TempFolder folder;
+    Log log;
+    int before = 0;
+    {
+        auto opened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(opened.backend) << opened.error;
+        GameFixture game(player, 1, std::move(opened.backend));
+        game.pastLoading();
+        before = game.store().getInt("PassCoin");
+        game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
+        game.frames(3);
+        game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
+        game.frames(3);
+        game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+        game.wait(0.5f);
+        game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive");
+        game.frames(10);
+        ASSERT_LT(game.store().getInt("PassCoin"), before + 12) << "coins are still in flight";
+        game.store().flush();
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first restart" : "second restart");
+        auto reopened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(reopened.backend);
+        GameFixture game(player, 1, std::move(reopened.backend));
+        game.pastLoading();
+        game.wait(3.0f);
+        EXPECT_EQ(game.store().getInt("PassCoin"), before + 12);
+        game.store().flush();
+    }
+}
+
 } // namespace
 } // namespace grumb
