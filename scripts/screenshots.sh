@@ -10,18 +10,38 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 work=$(mktemp -d -t grumb-gallery.XXXXXX)
-log="$work/server.log"
-# A newer published version makes the update notice come up, so that it is in the gallery too.
-build/dev/grumb-server --port 0 >"$log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-url=""
-for _ in $(seq 1 50); do
-    url=$(grep -o 'http://[0-9.]*:[0-9]*' "$log" | head -n 1 || true)
-    [ -n "$url" ] && break
-    sleep 0.1
+servers=()
+trap 'for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+# Starts grumb-server NAME ARGS... in the background (this shell keeps its pid for the clean-up).
+start_server() {
+    local name=$1
+    shift
+    build/dev/grumb-server --port 0 "$@" >"$work/$name.log" 2>&1 &
+    servers+=($!)
+}
+# Waits for server NAME and prints its address.
+server_url() {
+    local url=""
+    for _ in $(seq 1 50); do
+        url=$(grep -o 'http://[0-9.]*:[0-9]*' "$work/$1.log" | head -n 1 || true)
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    [ -n "$url" ] || { echo "screenshots: the publishing server did not start" >&2; cat "$work/$1.log" >&2; exit 1; }
+    echo "$url"
+}
+start_server main
+# A second server publishes a newer version, with what's-new texts naming it, so that the update
+# notice comes up for its own tour.
+own=$(build/dev/grumb --version)
+newer="${own%.*}.$(( ${own##*.} + 1 ))"
+mkdir -p "$work/news"
+for f in "NewUpdate(1).txt" "NewUpdate(2).txt"; do
+    sed "s/$own/$newer/g" "assets/news/$f" >"$work/news/$f"
 done
-[ -n "$url" ] || { echo "screenshots: the publishing server did not start" >&2; cat "$log" >&2; exit 1; }
+start_server update --version "$newer" --news-dir "$work/news"
+url=$(server_url main)
+update_url=$(server_url update)
 
 sizes=(720x1280 750x1334 1080x2400)
 langs=(ru en)
@@ -29,12 +49,19 @@ for lang in "${langs[@]}"; do
     for size in "${sizes[@]}"; do
         w=${size%x*}
         h=${size#*x}
-        sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" tools/gallery/tour.txt >"$work/tour.txt"
-        rm -f "$work"/p.db*
-        if ! build/dev/grumb --headless --script "$work/tour.txt" --profile "$work/p.db" --server "$url" \
-            --lang "$lang" --dev --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
-            echo "screenshots: the tour stopped ($lang $size): $(tail -n 1 "$work/err.txt")" >&2
-        fi
+        for tour in tour update_tour; do
+            server="$url"
+            [ "$tour" = update_tour ] && server="$update_url"
+            button=English
+            [ "$lang" = ru ] && button=Russian
+            sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" -e "s|LANGUAGE_BUTTON|$button|g" \
+                "tools/gallery/$tour.txt" >"$work/tour.txt"
+            rm -f "$work"/p.db*
+            if ! build/dev/grumb --headless --script "$work/tour.txt" --profile "$work/p.db" --server "$server" \
+                --lang "$lang" --dev --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
+                echo "screenshots: the $tour stopped ($lang $size): $(tail -n 1 "$work/err.txt")" >&2
+            fi
+        done
     done
 done
 

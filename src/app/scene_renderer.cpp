@@ -16,6 +16,11 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 constexpr float kPi = 3.14159265f;
+
+SDL_FRect snapToPixels(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::max(1.0f, std::round(r.x + r.w) - x0), std::max(1.0f, std::round(r.y + r.h) - y0)};
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
@@ -137,6 +142,8 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         }
         dst.h = h;
     }
+    // Placed on whole pixels, so that every renderer samples the texture alike.
+    dst = snapToPixels(dst);
     const SDL_RendererFlip flip = turn < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
         const SDL_FRect uv{

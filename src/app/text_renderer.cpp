@@ -356,22 +356,27 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
     const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
     Entry& entry = cache_[owner];
+    // A text whose scale holds still (or that is new) is laid out at its exact scale: stretching a
+    // texture by a few per cent drops or doubles rows of pixels, which cuts letters.
+    const bool still = !entry.built || entry.lastExact == pixelsPerUnit;
+    entry.lastExact = pixelsPerUnit;
+    const float scale = still ? pixelsPerUnit : stepped;
     if (!entry.built || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
-        entry.boxH != unitH || entry.scale != stepped) {
+        entry.boxH != unitH || (entry.scale != scale && (still || entry.scale != pixelsPerUnit))) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.built = true;
-        const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * stepped));
-        const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * stepped));
-        entry.texture = build(style, markup, layoutW, layoutH, stepped, entry.texW, entry.texH);
+        const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * scale));
+        const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * scale));
+        entry.texture = build(style, markup, layoutW, layoutH, scale, entry.texW, entry.texH);
         entry.revision = style.revision;
         entry.markup = markup;
         entry.boxW = unitW;
         entry.boxH = unitH;
-        entry.scale = stepped;
+        entry.scale = scale;
     }
     entry.lastUsed = frame_;
     if (!entry.texture) return;
-    const float stretch = pixelsPerUnit / stepped;
+    const float stretch = pixelsPerUnit / entry.scale;
     const float w = static_cast<float>(entry.texW) * stretch * squash;
     const float h = static_cast<float>(entry.texH) * stretch;
     const float x = style.align == TextAlign::Left    ? box.x
@@ -380,7 +385,9 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const float y = style.valign == TextVAlign::Top      ? box.y
                     : style.valign == TextVAlign::Bottom ? box.y + box.h - h
                                                          : box.y + (box.h - h) * 0.5f;
-    SDL_FRect dst{x, y, w, h};
+    // On whole pixels: a texture laid out at its exact scale is copied one texel to one pixel, the
+    // same by every renderer, instead of being resampled between pixels.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
     const Uint8 alpha = static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
     if (gradient) {
         // The gradient spans the drawn text, as it would its glyphs.

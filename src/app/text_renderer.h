@@ -64,7 +64,8 @@ private:
         std::string markup;
         int boxW = 0; // the box in canvas units
         int boxH = 0;
-        float scale = 0.0f; // the stepped pixels per unit it was laid out at
+        float scale = 0.0f;     // the pixels per unit it was laid out at
+        float lastExact = 0.0f; // the exact pixels per unit it was last drawn at
         SDL_Texture* texture = nullptr;
         int texW = 0;
         int texH = 0;

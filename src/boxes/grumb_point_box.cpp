@@ -41,6 +41,8 @@ void GrumbPointBox::publishOwnership() {
         const size_t i = slot(tier);
         if (IdGrumber[i] != keys::tierSize(tier)) continue;
         store_.setFloat(keys::rareKey(tier), static_cast<float>(Rares[i] - Rares_Minus[i]));
+        CountedRares[i] = Rares[i];
+        if (tier == kChromatic) CountedChromRares = ChromRares;
         IdGrumber[i] += 1;
     }
 }

@@ -35,6 +35,11 @@ public:
     std::array<int, keys::kTierCount> Rares{};       // owned
     // Owned chromatic fighters numbered up to the season index.
     int ChromRares = 0;
+    // The same counts as of each tier's last complete count. A recount starts from zero and takes a frame
+    // per fighter (an opening asks for one every frame while it shows power points), so the drop chances
+    // read these: a half-done count would make owned fighters look missing and roll rewards that give nothing.
+    std::array<int, keys::kTierCount> CountedRares{};
+    int CountedChromRares = 0;
 
     PointGrumb* Point = nullptr;
 

@@ -51,7 +51,11 @@ void PointAniStats::PoinsStarts() {
 void PointAniStats::countOne() {
     PointGrumb& p = *points_;
     routine_ = 0;
-    if (!(p.RespecPoint > 0.0f && p.MAXopet < roster::kFullyLevelledPoints)) return;
+    if (!(p.RespecPoint > 0.0f && p.MAXopet < roster::kFullyLevelledPoints)) {
+        // The count-up is over: nothing is left to skip.
+        if (!p.skipUseful()) p.SkipBotton->setActive(false);
+        return;
+    }
     p.RespecPoint -= 1.0f;
     p.SkocPoin += 1.0f;
     p.MAXopet += 1.0f;
@@ -63,7 +67,8 @@ void PointAniStats::countOne() {
 }
 
 void PointAniStats::skipBottonActiv() {
-    points_->SkipBotton->setActive(true);
+    // A count-up that ended before the panel finished coming in leaves nothing to skip.
+    if (points_->skipUseful()) points_->SkipBotton->setActive(true);
 }
 
 void PointAniStats::AudioSfx() {

@@ -65,6 +65,10 @@ bool PointGrumb::openingRunning() const {
     return OpenBoxer->OpBox >= 1;
 }
 
+bool PointGrumb::skipUseful() const {
+    return !openingRunning() || (RespecPoint > 0.0f && MAXopet < roster::kFullyLevelledPoints);
+}
+
 bool PointGrumb::inList(const keys::Fighter* fighter) const {
     for (const keys::Fighter* entry : GrumbVips)
         if (entry == fighter) return true;
@@ -202,6 +206,7 @@ void PointGrumb::Skiip() {
         writeShownFighter();
         if (PointReward == 0.0f) SkipBotton->setActive(false);
     }
+    if (!skipUseful()) SkipBotton->setActive(false);
 }
 
 } // namespace grumb

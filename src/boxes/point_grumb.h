@@ -40,6 +40,9 @@ public:
     void playPanelAnimation();
     // Adds points to the shown fighter's keys (never beyond 1410).
     void writeShownFighter();
+    // Whether the skip button still has something to do: points left to count up, or (outside an
+    // opening) the panel to close. Once an opening's count-up ends the button is hidden.
+    bool skipUseful() const;
 
     float RespecPoint = 0.0f; // points of the current item still to be counted up
     float MAXopet = 0.0f;     // the shown fighter's total received points

@@ -63,15 +63,15 @@ void ShansVapodaniy::update(float) {
         StarGrumb = atLevelNine;
     }
 
-    const auto& owned = Grumb->Rares;
+    const auto& owned = Grumb->CountedRares;
     RareGrumbProz1 = missingWeight(2, owned[1], kRareWeight);
     SuperGrumbProz1 = missingWeight(3, owned[2], kSuperRareWeight);
     EpicGrumbProz1 = missingWeight(4, owned[3], kEpicWeight);
     MythicGrumbProz1 = missingWeight(5, owned[4], kMythicWeight);
     LegendaryGrumbProz1 = missingWeight(6, owned[5], kLegendaryWeight);
     // Chromatic fighters come from boxes only while one numbered up to the season index is missing.
-    ChroomGrumbProz1 = store_.getInt(keys::LvlGrumbPass) > Grumb->ChromRares
-                           ? missingWeight(7, Grumb->ChromRares, kChromaticWeight)
+    ChroomGrumbProz1 = store_.getInt(keys::LvlGrumbPass) > Grumb->CountedChromRares
+                           ? missingWeight(7, Grumb->CountedChromRares, kChromaticWeight)
                            : 0.0f;
     StarGrumbProz1 = StarGrumb * kStarWeight;
 

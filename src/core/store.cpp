@@ -16,6 +16,7 @@
 #include "platform/system_info.h"
 #include "shell/global_local.h"
 #include "ui/controller_context.h"
+#include "ui/node.h"
 #include "ui/scene.h"
 
 namespace grumb {
@@ -39,6 +40,19 @@ Store::Store(ControllerContext& context)
       NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), Clicps(context.string("Clicps", "reward")),
       services_(context.services) {
     if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
+    if (Node* buy = context.optionalNode("buyButton")) {
+        if (!buy->image) {
+            context.error("field buyButton: the node has no image");
+        } else {
+            buyButton_ = buy->image.get();
+            buyPicture_ = buyButton_->picture;
+        }
+    }
+    poorPicture_ = context.string("poorPicture", "button_grey");
+    priceColour_ = priceText->color;
+    const std::string poorColour = context.string("poorPriceColor", "#ff8080");
+    if (!Color::parseHex(poorColour.data(), poorColour.size(), poorPriceColour_))
+        context.error("value poorPriceColor: not a colour (#rrggbb or #rrggbbaa)");
     context.methodCall("RefordActiv", [this](const MethodCall& call) { RefordActiv(call); });
 }
 
@@ -121,6 +135,30 @@ void Store::RefordActiv(const MethodCall& call) {
     if (!call.textArg.empty()) playEffect(services_, call.textArg);
 }
 
+bool Store::affordable() const {
+    switch (static_cast<int>(Tips)) {
+    case BoxOffer:
+    case StarTokenOffer:
+        return price <= Games->RealJeton;
+    case BigBoxOffer:
+        return price <= Games->RealStarJeton;
+    case MegaBoxOffer:
+    case CoinPack:
+        return price <= Games->RealGems;
+    case GemPack:
+        return price <= Games->RealMani;
+    default:
+        return true;
+    }
+}
+
+void Store::showAffordable(bool can) {
+    if (static_cast<int>(can) == shownAffordable_) return;
+    shownAffordable_ = can ? 1 : 0;
+    if (buyButton_) buyButton_->picture = can ? buyPicture_ : poorPicture_;
+    priceText->setColor(can ? priceColour_ : poorPriceColour_);
+}
+
 void Store::requestAd() {
     // `All` names the advertisement: 1 capsule (slot 0), 2 coins (slot 1), 3 gems (slot 2). A slot that
     // is cooling down takes no request; the gem advertisement asks for no single touch.
@@ -166,6 +204,8 @@ void Store::deliverAds() {
 }
 
 void Store::update(float) {
+    // Only the look changes: a tap on an offer out of reach still does nothing.
+    showAffordable(affordable());
     if (ActovPrice) priceText->set(NumberText(price).view());
     if (ActovAll) AllText->set(NumberText(All).view());
     if (AdBool) deliverAds();

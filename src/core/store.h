@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controller.h"
+#include "ui/geometry.h"
 #include "ui/text_table.h"
 
 #include <string>
@@ -17,6 +18,7 @@ class GlobalLocal;
 struct MethodCall;
 struct Services;
 struct TextComponent;
+struct ImageComponent;
 
 // One offer panel of the store: a kind, a price and an amount set in the scene. Its buy button
 // exchanges one currency for a box opening, a star token, gems or coins.
@@ -57,10 +59,20 @@ public:
 private:
     bool oneFinger() const;
     void startOpening(int kind);
+    // Whether the player holds enough of the offer's currency (offers without a price always).
+    bool affordable() const;
+    // Shows the buy button greyed out, with its price in red, while the offer is out of reach.
+    void showAffordable(bool affordable);
     void requestAd();
     void deliverAds();
 
     Services& services_;
+    ImageComponent* buyButton_ = nullptr; // optional: the offer's buy button
+    std::string buyPicture_;
+    std::string poorPicture_;
+    Color priceColour_;
+    Color poorPriceColour_;
+    int shownAffordable_ = -1; // -1 before the first frame
 };
 
 // Writes every offer panel's titles and bonus text in the player's language.

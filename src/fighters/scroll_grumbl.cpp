@@ -19,6 +19,8 @@ ScrollGrumbl::ScrollGrumbl(ControllerContext& context)
     shape.rowSpacing = context.number("rowSpacing", shape.rowSpacing);
     shape.viewDistance = context.number("viewDistance", shape.viewDistance);
     shape.hiddenBeyondDegrees = context.number("hiddenBeyondDegrees", shape.hiddenBeyondDegrees);
+    shape.maxGrowth = context.number("maxGrowth", shape.maxGrowth);
+    if (shape.maxGrowth < 1.0f) context.error("value maxGrowth: must be at least 1");
     if (cam.canvasUnitsPerWorldUnit <= 0.0f) {
         context.error("value cameraCanvasUnitsPerWorldUnit: must be above 0");
         cam.canvasUnitsPerWorldUnit = kCanvasUnitsPerWorldUnit;
@@ -44,7 +46,9 @@ void ScrollGrumbl::update(float) {
         const float x = cam.toWorld(input_.pointer()).x;
         list_.rect.turn = Rot1 + (x - starRot.x) * kDegreesPerWorldUnit;
     }
-    arrangeCarousel(list_, shape);
+    // The rows use the height of the drag area they turn in.
+    const Node* area = list_.parent();
+    arrangeCarousel(list_, shape, area ? area->layout.rect.h : 0.0f);
 }
 
 } // namespace grumb

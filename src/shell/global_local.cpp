@@ -53,7 +53,11 @@ LocalGames::LocalGames(ControllerContext& context)
     : Rewerds(&context.text("Rewerds")), Stor(&context.text("Stor")), Grumb(&context.text("Grumb")),
       Dayl(&context.text("Dayl")), texts_(context.texts()), get_(context.textId("main_menu.get")),
       store_(context.textId("main_menu.store")), fighters_(context.textId("main_menu.fighters")),
-      daily_(context.textId("main_menu.daily_rewards")) {}
+      daily_(context.textId("main_menu.daily_rewards")), pass_(context.textId("main_menu.pass")),
+      profile_(context.textId("main_menu.profile")) {
+    if (context.optionalNode("Pass")) passLabel_ = &context.text("Pass");
+    if (context.optionalNode("Profile")) profileLabel_ = &context.text("Profile");
+}
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
     Loc = scene.require<GlobalLocal>(errors, "LocalGames", "GlobalLocal");
@@ -66,6 +70,8 @@ void LocalGames::update(float) {
     Stor->set(texts_.get(store_, language));
     Grumb->set(texts_.get(fighters_, language));
     Dayl->set(texts_.get(daily_, language));
+    if (passLabel_) passLabel_->set(texts_.get(pass_, language));
+    if (profileLabel_) profileLabel_->set(texts_.get(profile_, language));
 }
 
 } // namespace grumb

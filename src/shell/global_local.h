@@ -53,7 +53,10 @@ private:
     TextComponent* Grumb;
     TextComponent* Dayl;
     const TextTable& texts_;
-    TextId get_, store_, fighters_, daily_;
+    TextId get_, store_, fighters_, daily_, pass_, profile_;
+    // The season pass and profile buttons' captions (optional fields).
+    TextComponent* passLabel_ = nullptr;
+    TextComponent* profileLabel_ = nullptr;
 };
 
 } // namespace grumb

@@ -1,5 +1,6 @@
 // Every text of the real screens, laid out by the text renderer at the sizes of real phones in both
-// languages: lines break only between words, and each text fits the box it is drawn in.
+// languages: lines break only between words, each text fits the box it is drawn in, stays on the
+// screen, and a caption on a stretched picture stays clear of the picture's rounded or pointed ends.
 
 #include "app/text_renderer.h"
 #include "platform/log.h"
@@ -10,6 +11,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,28 +33,81 @@ std::string plainText(const std::string& markup) {
     return plain;
 }
 
-struct Screens {
+// A screen of the tour: how to reach it from the main screen (or from the name entry of a new player).
+struct Screen {
     const char* name;
-    std::vector<std::string> taps; // from the main screen
+    std::function<void(testing::GameFixture&)> reach;
+    bool newPlayer = false;
 };
 
-void checkTexts(const Node& node, TextRenderer& texts, float pixelsPerUnit, const std::string& where) {
-    if (!node.active) return;
+std::function<void(testing::GameFixture&)> taps(std::vector<std::string> paths) {
+    return [paths](testing::GameFixture& game) {
+        for (const std::string& path : paths) {
+            game.tap(path);
+            game.wait(1.0f);
+        }
+    };
+}
+
+bool insideClip(const Node& node) {
+    for (const Node* n = node.parent(); n; n = n->parent())
+        if (n->clipsChildren) return true;
+    return false;
+}
+
+struct Check {
+    TextRenderer& texts;
+    float pixelsPerUnit;
+    Rect screen;
+    std::string where;
+};
+
+void checkTexts(const Node& node, const Check& c) {
+    if (!node.active || node.opacity <= 0.001f) return;
     if (node.text && !node.text->markup.empty() && node.layout.scale.y > 0.0f && node.layout.scale.x > 0.0f &&
         node.layout.rect.w > 0.0f) {
         // Measured as the renderer draws it: in the unscaled box, at the node's scale.
         const Vec2 s = node.layout.scale;
-        const auto m = texts.measureText(*node.text, node.text->markup, node.layout.rect.w / s.x,
-                                         node.layout.rect.h / s.y, pixelsPerUnit * s.y);
+        const Rect& box = node.layout.rect;
+        const auto m =
+            c.texts.measureText(*node.text, node.text->markup, box.w / s.x, box.h / s.y, c.pixelsPerUnit * s.y);
         std::string joined;
         for (const std::string& line : m.lines) joined += line + " ";
-        EXPECT_EQ(words(joined), words(plainText(node.text->markup)))
-            << where << ": " << node.path() << " breaks inside a word";
-        EXPECT_TRUE(m.fits) << where << ": " << node.path() << " (\"" << node.text->markup << "\") needs " << m.width
-                            << "x" << m.height << " in a box of " << node.layout.rect.w / s.x << "x"
-                            << node.layout.rect.h / s.y;
+        const std::string what = c.where + ": " + node.path() + " (\"" + node.text->markup + "\")";
+        EXPECT_EQ(words(joined), words(plainText(node.text->markup))) << what << " breaks inside a word";
+        EXPECT_TRUE(m.fits) << what << " needs " << m.width << "x" << m.height << " in a box of " << box.w / s.x << "x"
+                            << box.h / s.y;
+        // Where the text's ink lies across its box.
+        const float inkW = std::min(m.width * s.x, box.w);
+        const float inkX = node.text->align == TextAlign::Left    ? box.x
+                           : node.text->align == TextAlign::Right ? box.x + box.w - inkW
+                                                                  : box.x + (box.w - inkW) * 0.5f;
+        // A text wholly off the screen waits there to slide in; one the edge cuts is a fault.
+        const bool onScreen = inkX + inkW > c.screen.x && inkX < c.screen.x + c.screen.w &&
+                              box.y + box.h > c.screen.y && box.y < c.screen.y + c.screen.h;
+        if (onScreen && !insideClip(node)) {
+            EXPECT_TRUE(inkX >= c.screen.x - 1 && inkX + inkW <= c.screen.x + c.screen.w + 1 &&
+                        box.y >= c.screen.y - 1 && box.y + box.h <= c.screen.y + c.screen.h + 1)
+                << what << " runs off the screen: " << inkX << ".." << inkX + inkW << " x " << box.y << ".."
+                << box.y + box.h;
+        }
+        // A caption on a stretched picture (a button, a ribbon, a plate) stays between its ends.
+        const Node* parent = node.parent();
+        if (parent && parent->image && !parent->image->picture.empty()) {
+            const float* slice = parent->image->slice;
+            const Rect& p = parent->layout.rect;
+            const float cx = box.x + box.w * 0.5f, cy = box.y + box.h * 0.5f;
+            const bool onIt = cx > p.x && cx < p.x + p.w && cy > p.y && cy < p.y + p.h;
+            if (onIt && (slice[0] > 0 || slice[2] > 0)) {
+                const float left = p.x + slice[0] * parent->layout.scale.x * 0.5f;
+                const float right = p.x + p.w - slice[2] * parent->layout.scale.x * 0.5f;
+                EXPECT_TRUE(inkX >= left - 1 && inkX + inkW <= right + 1)
+                    << what << " spills onto the ends of " << parent->path() << ": " << inkX << ".." << inkX + inkW
+                    << " on " << left << ".." << right;
+            }
+        }
     }
-    for (const auto& child : node.children()) checkTexts(*child, texts, pixelsPerUnit, where);
+    for (const auto& child : node.children()) checkTexts(*child, c);
 }
 
 TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
@@ -62,30 +118,61 @@ TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
         Log log;
         TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
         ASSERT_TRUE(texts.ready());
-        const Screens screens[] = {
-            {"main", {}},
-            {"fighters", {"Canvas/Screens/НачальноеМеню/Menu/Fighters"}},
-            {"store", {"Canvas/Screens/НачальноеМеню/Menu/Store"}},
-            {"box information",
-             {"Canvas/Screens/НачальноеМеню/Menu/Store", "Canvas/Screens/Магазин/Offers/StoreMegaBox/Picture"}},
+        const std::string menu = "Canvas/Screens/НачальноеМеню/";
+        const std::string store = menu + "Menu/Store";
+        const std::string info = "Canvas/Screens/ИнформацияЯщиков/Panel/";
+        const Screen screens[] = {
+            {"name entry", taps({}), true},
+            {"main", taps({})},
+            {"fighters", taps({menu + "Menu/Fighters"})},
+            {"fighter details", taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/"
+                                                              "Card_НачалВоин_1/Face/Open"})},
+            {"store", taps({store})},
+            {"box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture"})},
+            {"big box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab2"})},
+            {"mega box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab3"})},
+            {"capsule information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab4"})},
+            {"daily rewards", taps({menu + "DailyButton"})},
+            {"season pass", taps({menu + "Menu/Pass"})},
+            {"profile", taps({menu + "Menu/Profile"})},
+            {"box opening",
+             [](testing::GameFixture& game) {
+                 game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+                 game.wait(1.0f);
+                 game.tap("Canvas/Screens/Магазин/Offers/StoreMegaBox/Buy");
+                 game.wait(1.5f);
+                 game.tap("Canvas/BoxOpening/But");
+                 game.wait(2.0f);
+             }},
+            {"box summary",
+             [](testing::GameFixture& game) {
+                 game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+                 game.wait(1.0f);
+                 game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
+                 for (int i = 0; i < 40 && !game.node("Canvas/BoxOpening/Final").active; ++i) {
+                     game.run("try tap Canvas/BoxOpening/But");
+                     game.wait(1.5f);
+                 }
+                 EXPECT_TRUE(game.node("Canvas/BoxOpening/Final").active) << "the opening reaches its summary";
+             }},
         };
         for (const char* language : {"ru", "en"}) {
             for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{750, 1334}, std::pair{1080, 2400}}) {
-                for (const Screens& screen : screens) {
+                for (const Screen& screen : screens) {
                     testing::GameFixture game([&](OfflineServices& s) {
-                        testing::namedPlayer(s);
+                        if (!screen.newPlayer) testing::namedPlayer(s);
                         s.system.language = language;
+                        s.store.setFloat("RealJeton", 1000.0f);
+                        s.store.setFloat("RealGems", 1000.0f);
                     });
                     game.session().setScreenSize(width, height);
                     game.pastLoading();
-                    for (const std::string& path : screen.taps) {
-                        game.tap(path);
-                        game.wait(1.0f);
-                    }
+                    screen.reach(game);
                     game.frames(2);
                     const std::string where = std::string(language) + " " + std::to_string(width) + "x" +
                                               std::to_string(height) + " " + screen.name;
-                    checkTexts(game.scene().root(), texts, static_cast<float>(width) / game.scene().canvas.w, where);
+                    checkTexts(game.scene().root(),
+                               {texts, static_cast<float>(width) / game.scene().canvas.w, game.scene().canvas, where});
                 }
             }
         }

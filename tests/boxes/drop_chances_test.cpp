@@ -1,6 +1,7 @@
 // The collection counter and the chance calculator, on real profiles through the real scene.
 #include "box_fixture.h"
 #include "boxes/grumb_point_box.h"
+#include "boxes/open_box.h"
 #include "boxes/point_grumb.h"
 #include "boxes/shans_vapodaniy.h"
 
@@ -134,6 +135,30 @@ TEST(DropChances, RecountAfterAStarRewardDropsTheFighterFromTheStarCount) {
     game.controller<GrumbPointBox>().reStar = true;
     game.frames(10);
     EXPECT_EQ(game.controller<ShansVapodaniy>().StarGrumbProz1, 0.0f);
+}
+
+TEST(DropChances, OwnedTiersStayAtNoChanceWhileAnOpeningRecountsTheCollection) {
+    // Every rare and super rare fighter is owned, a few points short of the cap: no opening may roll one of
+    // them, not even while a fighter filled up by the opening's power points has the collection counted
+    // again from zero, frame by frame.
+    std::vector<OwnedFighter> owned = numbered("РедкийВоин", 1, 4);
+    for (auto& f : numbered("СверхВоин", 1, 5)) owned.push_back(f);
+    for (auto& f : owned) f.received = 1405.0f;
+    GameFixture game(playerOwning(owned));
+    testing::waitForCandidates(game);
+    const ShansVapodaniy& chances = game.controller<ShansVapodaniy>();
+    ASSERT_EQ(chances.RareGrumbProz, 0.0f);
+    testing::startOpening(game, 3, 1.0f);
+    bool recounted = false;
+    for (int frame = 0; frame < 3000 && game.controller<OpenBox>().OpBox != 0; ++frame) {
+        if (testing::readyForTap(game)) game.tap(testing::kTapArea);
+        game.frames(1);
+        recounted = recounted || game.controller<GrumbPointBox>().Rares[1] < 4;
+        ASSERT_EQ(chances.RareGrumbProz, 0.0f) << "frame " << frame;
+        ASSERT_EQ(chances.SuperGrumbProz, 0.0f) << "frame " << frame;
+    }
+    EXPECT_TRUE(recounted) << "the opening never had the collection counted again";
+    EXPECT_EQ(game.controller<OpenBox>().OpBox, 0) << "the opening did not end";
 }
 
 } // namespace

@@ -129,6 +129,25 @@ TEST(PowerPoints, SkippingAddsTheRestAtOnce) {
     EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), 50.0f) << "nothing is counted twice";
 }
 
+TEST(PowerPoints, TheSkipButtonLeavesWhenTheCountUpEnds) {
+    GameFixture game(playerOwning({{"НачалВоин_1", 30, 4}}));
+    testing::waitForCandidates(game);
+    openToFirstItem(game, 2);
+    setItemPoints(game, 6);
+    bool shownWhileCounting = false;
+    for (int i = 0; i < 300 && game.controller<PointGrumb>().RespecPoint > 0.0f; ++i) {
+        game.frames(1);
+        shownWhileCounting = shownWhileCounting || game.node(testing::kSkipButton).active;
+    }
+    EXPECT_TRUE(shownWhileCounting) << "the skip button shows while points count up";
+    game.frames(30);
+    EXPECT_FALSE(game.node(testing::kSkipButton).active) << "nothing is left to skip";
+    EXPECT_EQ(game.store().getFloat("НачалВоин_1MAXopet"), 36.0f);
+    const int taps = game.controller<OpenBox>().Taps;
+    tapWhenReady(game);
+    EXPECT_LT(game.controller<OpenBox>().Taps, taps) << "the opening goes on";
+}
+
 TEST(PowerPoints, AMegaBoxPicksEachOfThreeCandidatesOnce) {
     GameFixture game(playerOwning({{"НачалВоин_2"}, {"РедкийВоин_3"}}));
     testing::waitForCandidates(game);

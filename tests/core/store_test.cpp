@@ -134,3 +134,43 @@ TEST(Store, ABoxPictureOpensItsInformation) {
 
 } // namespace
 } // namespace grumb
+
+namespace grumb {
+namespace {
+
+// An offer out of reach looks it (a grey button, a red price) and comes back the moment the player
+// can pay; tapping it still does nothing.
+TEST(Store, OffersOutOfReachLookItUntilThePlayerCanPay) {
+    GameFixture game = storeWith({100, 299, 80, 0});
+    openStore(game);
+    const std::string offers = "Canvas/Screens/Магазин/Offers/";
+    auto greyed = [&](const char* offer) {
+        const Node& button = game.node(offers + offer + "/Buy");
+        const Color price = game.node(offers + offer + "/Buy/Price").text->color;
+        const bool grey = button.image->picture == "button_grey";
+        EXPECT_EQ(grey, price.g < 0.8f) << offer << ": the price's colour and the button disagree";
+        return grey;
+    };
+    EXPECT_FALSE(greyed("StoreBox")) << "exactly the price is enough";
+    EXPECT_FALSE(greyed("StoreMegaBox"));
+    EXPECT_TRUE(greyed("StoreBigBox")) << "no star tokens";
+    EXPECT_TRUE(greyed("StoreGems1")) << "one coin short";
+    EXPECT_FALSE(greyed("StoreCoins1"));
+
+    const int effectsBefore = game.offline().audio.effectsPlayed; // opening the store may play one
+    game.tap(buy("StoreGems1"));
+    EXPECT_EQ(game.store().getFloat("RealMani"), 299.0f) << "a tap on an offer out of reach does nothing";
+    EXPECT_EQ(game.offline().audio.effectsPlayed, effectsBefore);
+
+    game.tap(buy("StoreStarToken")); // out of reach too: 100 tokens for a price of 250
+    EXPECT_EQ(game.store().getFloat("RealJeton"), 100.0f);
+    game.store().setFloat("RealJeton", 0.0f); // as if spent elsewhere, and coins earned
+    game.store().setFloat("RealMani", 300.0f);
+    game.frames(2);
+    EXPECT_TRUE(greyed("StoreBox")) << "the tokens are spent";
+    EXPECT_TRUE(greyed("StoreStarToken"));
+    EXPECT_FALSE(greyed("StoreGems1")) << "now the coins are there";
+}
+
+} // namespace
+} // namespace grumb

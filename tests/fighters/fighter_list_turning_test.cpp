@@ -122,3 +122,48 @@ TEST_F(FighterListTurning, ADragThatStartsOnACardDoesNotOpenIt) {
 
 } // namespace
 } // namespace grumb
+
+namespace grumb {
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// At any turn, of two cards that cover each other the one nearer the front is drawn later (on top),
+// so the front card of the turned list is drawn last and nothing turned away hides its parts.
+TEST_F(FighterListTurning, CardsNearerTheFrontAreDrawnOverThoseBehind) {
+    open();
+    const float column = game_->controller<ScrollGrumbl>().shape.columnDegrees;
+    const Node& list = game_->node(testing::kFighterList);
+    std::vector<Node*> order;
+    for (const float share : {0.0f, 0.3f, 0.5f, 0.55f, 0.8f, 1.5f, -0.45f}) {
+        ASSERT_EQ(drag(kFighterListArea, share * column / turnFor(*game_, 1.0f)), "");
+        game_->frames(2);
+        childrenInDrawOrder(list, order);
+        std::vector<const Node*> shown;
+        for (const Node* card : order)
+            if (card->active && card->child("Face")->active) shown.push_back(card);
+        ASSERT_GT(shown.size(), 6u);
+        const Node* front = shown.front();
+        for (const Node* card : shown)
+            if (std::abs(card->rect.turn) < std::abs(front->rect.turn)) front = card;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Node& below = *shown[i];
+                const Node& above = *shown[j];
+                if (!overlap(below.layout.rect, above.layout.rect)) continue;
+                EXPECT_LE(std::abs(above.rect.turn), std::abs(below.rect.turn) + 0.01f)
+                    << "turn " << share << " column: " << below.name() << " (turned " << below.rect.turn
+                    << ") is drawn over " << above.name() << " (turned " << above.rect.turn << ")";
+            }
+            if (shown[i] != front && overlap(shown[i]->layout.rect, front->layout.rect)) {
+                const auto at = std::find(shown.begin(), shown.end(), front) - shown.begin();
+                EXPECT_GT(at, static_cast<std::ptrdiff_t>(i)) << "the front card " << front->name() << " is drawn last";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace grumb

@@ -144,10 +144,12 @@ def festive():
                             fill="none", stroke="#ffcf4a", stroke_width=3.0, stroke_opacity=0.8))
     svg.add(lucky_cloud(150, 330, 1.3, "#ffc94a", 0.28), lucky_cloud(600, 470, 1.0, "#ffc94a", 0.22))
     svg.add(lucky_cloud(120, 1000, 1.0, "#ffc94a", 0.18), lucky_cloud(610, 1120, 1.4, "#ffc94a", 0.22))
-    # garland with lanterns
-    svg.add(element("path", d="M0 60 Q180 150 360 70 Q540 150 720 60", fill="none", stroke="#ffcf4a",
+    # garland with lanterns, low enough to hang below the counters on every screen height (the top
+    # 160 units are off screen on the shortest phones), left of the trophy road and right of the
+    # daily reward
+    svg.add(element("path", d="M0 440 Q180 520 360 450 Q540 520 720 440", fill="none", stroke="#ffcf4a",
                     stroke_width=4.0))
-    for cx, top, length, size in ((96, 92, 40, 46), (262, 96, 90, 38), (458, 96, 90, 38), (624, 92, 40, 46)):
+    for cx, top, length, size in ((225, 480, 14, 32), (375, 455, 28, 32)):
         svg.add(lantern(svg, cx, top, length, size))
     rng = random.Random(11)
     for _ in range(26):

@@ -133,15 +133,18 @@ def box_open(name):
     body, band, lock, grand, _ = BOXES[name]
     svg = Svg(360, 360)
     scale = (0.78, 0.9, 1.0)[grand]
-    parts = [glow_behind(svg, "#fff2a0", 176, 160)]
-    # light beams rising from the open chest
+    parts = [glow_behind(svg, "#fff2a0", 158, 170)]
+    # light beams rising from the open chest; they fade out well inside the picture, so that its edges
+    # never cut them off in a straight line
     beams = []
+    reach = 168
     for i in range(7):
         a = math.radians(-90 + (i - 3) * 17)
-        x1, y1 = 180 + 300 * math.cos(a - 0.07), 176 + 300 * math.sin(a - 0.07)
-        x2, y2 = 180 + 300 * math.cos(a + 0.07), 176 + 300 * math.sin(a + 0.07)
-        beams.append(element("path", d=f"M160 176 L{num(x1)} {num(y1)} L{num(x2)} {num(y2)} L200 176 Z", fill=WHITE))
-    parts.append(group(beams, opacity=0.35))
+        x1, y1 = 180 + reach * math.cos(a - 0.09), 176 + reach * math.sin(a - 0.09)
+        x2, y2 = 180 + reach * math.cos(a + 0.09), 176 + reach * math.sin(a + 0.09)
+        fade = svg.radial([(0, WHITE, 0.4), (0.6, WHITE, 0.2), (1, WHITE, 0.0)], 180, 176, reach, user_space=True)
+        beams.append(element("path", d=f"M160 176 L{num(x1)} {num(y1)} L{num(x2)} {num(y2)} L200 176 Z", fill=fade))
+    parts.extend(beams)
     if grand >= 2:
         parts.extend(wings(svg, "#fff3c4"))
     parts.append(ellipse(180, 310, 140, 20).el(fill=OUTLINE, opacity=0.3))
@@ -299,7 +302,7 @@ def boxed_reward(name):
         svg = Svg(160, 160, 360, 360)
         svg.add(circle(180, 180, 176).el(fill=svg.radial([(0, "#fff2a0", 0.6), (0.7, "#fff2a0", 0.2),
                                                           (1, "#fff2a0", 0.0)])))
-        merge(svg, box_closed(name), scale_about(180, 200, 1.0 if name == "box_mega" else 1.1))
+        merge(svg, box_closed(name), scale_about(180, 200, 1.1 if name == "box_small" else 1.0))
         return svg
 
     return build

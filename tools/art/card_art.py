@@ -40,6 +40,12 @@ RARITIES = [
 ]
 
 
+def _between(angle, a, b):
+    """Whether `angle` lies on the arc from `a` to `b` (counter-clockwise, less than a turn)."""
+    turn = 2 * math.pi
+    return (angle - a) % turn < (b - a) % turn
+
+
 def card(index, width, height):
     """Rarity card background: framed, glowing from the centre, with rays
     and a floor spot where the fighter stands."""
@@ -64,15 +70,26 @@ def card(index, width, height):
         stops = [(0, light(base, 0.6)), (0.4, light(base, 0.15)), (1, dark(base, 0.45))]
     svg.add(inner.el(fill=svg.radial(stops, 0.5, 0.4, 0.75)))
     cx, cy = width / 2, height * 0.42
+    # The rays end on the inner panel (drawn inside its rounded corners), so that nothing of them
+    # shows as a faint square outside the card.
+    edge = inset + radius * 0.3
+    left, right, top, bottom = edge, width - edge, edge, height - edge - 5 * k
+
+    def on_panel(angle):
+        dx, dy = math.cos(angle), math.sin(angle)
+        far = min((right - cx) / dx if dx > 1e-9 else (left - cx) / dx if dx < -1e-9 else 1e9,
+                  (bottom - cy) / dy if dy > 1e-9 else (top - cy) / dy if dy < -1e-9 else 1e9)
+        return f"{num(cx + far * dx)} {num(cy + far * dy)}"
+
     rays = []
     count = 8 + index * 2
     for i in range(count):
         a = math.radians(i * 360 / count)
         b = math.radians(i * 360 / count + 360 / count / 2.4)
-        far = height
-        rays.append(element("path", d=f"M{num(cx)} {num(cy)} L{num(cx + far * math.cos(a))} {num(cy + far * math.sin(a))} "
-                                      f"L{num(cx + far * math.cos(b))} {num(cy + far * math.sin(b))} Z",
-                            fill=WHITE))
+        corner = [f"{num(x)} {num(y)}" for x, y in ((right, bottom), (left, bottom), (left, top), (right, top))
+                  if _between(math.atan2(y - cy, x - cx), a, b)]
+        points = " L".join([on_panel(a), *corner, on_panel(b)])
+        rays.append(element("path", d=f"M{num(cx)} {num(cy)} L{points} Z", fill=WHITE))
     svg.add(group(rays, opacity=0.1 + 0.02 * index))
     if rainbow:
         for i, colour in enumerate(gp.RAINBOW_STOPS[:6]):

@@ -146,7 +146,7 @@ def fighter(tier, recipe):
     skin = recipe["skin"]
     rx, ry = gp.HEADS[recipe["head"]]
     svg.add(gp.aura(svg, tier, gear))
-    svg.add(ellipse(128, 246, 86, 12).el(fill=OUTLINE, opacity=0.28))
+    svg.add(ellipse(128, 243, 86, 10).el(fill=OUTLINE, opacity=0.28))
     if recipe.get("cape"):
         svg.add(gp.cape(svg, cloth if tier != 6 else "#d9262f"))
     outfit_gear = gear

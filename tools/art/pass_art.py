@@ -40,7 +40,8 @@ def slot_plate(colour, state, width, height, radius):
     body = rrect(4, 4, width - 8, height - 12, radius)
     svg.add(rrect(4, 10, width - 8, height - 12, radius).el(fill=OUTLINE, opacity=0.45))
     if state == 1:
-        svg.add(rrect(1, 1, width - 2, height - 6, radius + 3).el(fill="none", stroke="#fff6b0", stroke_width=5,
+        # The glow ring stays inside the picture: cut by its square it would show straight edges.
+        svg.add(rrect(3, 3, width - 6, height - 8, radius + 2).el(fill="none", stroke="#fff6b0", stroke_width=3.5,
                                                                   stroke_opacity=0.7))
     fill = svg.linear([(0, light(colour, 0.35)), (0.55, colour), (1, dark(colour, 0.3))])
     svg.add(body.el(fill=fill, opacity=0.96 if state != 2 else 0.8))

@@ -36,7 +36,8 @@ TIER_FRAMES = ["#8fd14f", "#2f9dff", "#3fd6c9", "#b35cff", "#ff4a5a", "#ffb81f",
 def frame(svg, colour, locked):
     """The round badge every player icon sits in."""
     colour = LOCKED_FRAME if locked else colour
-    out = glossy(svg, circle(50, 50, 46), colour, 5.0, gloss_strength=0.35)
+    # Its drop shadow stays inside the picture's square (a shadow cut flat at the bottom shows).
+    out = glossy(svg, circle(50, 50, 44), colour, 5.0, gloss_strength=0.35)
     out.append(circle(50, 50, 37).el(fill=svg.radial([(0, light(colour, 0.55)), (1, dark(colour, 0.35))])))
     out.append(outline(circle(50, 50, 37), 3.5))
     return out
@@ -149,8 +150,8 @@ register_icons()
 @picture("icon_frame", (170, 170), "profile: the round frame around the chosen player icon")
 def icon_frame():
     svg = Svg(170, 170, 100, 100)
-    svg.add(glossy(svg, circle(50, 50, 47), "#ffd447", 4.0, gloss_strength=0.45))
-    svg.add(circle(50, 50, 40).el(fill="#2b2350", stroke=OUTLINE, stroke_width=3.0))
+    svg.add(glossy(svg, circle(50, 50, 44), "#ffd447", 4.0, gloss_strength=0.45))
+    svg.add(circle(50, 50, 37).el(fill="#2b2350", stroke=OUTLINE, stroke_width=3.0))
     return svg
 
 
@@ -287,9 +288,11 @@ def event_day_next():
 @picture("spiral", (512, 512), "a soft turning spiral of light rays behind the hero and the splash logo")
 def spiral():
     svg = Svg(512, 512, 200, 200)
+    # The arms fade out towards their tips: ending at full strength they showed as hard-edged blades.
     for i in range(12):
         a = i * 30
-        svg.add(group([path("M100 100 C112 76 120 50 116 4 L84 4 C80 40 88 70 100 100 Z").el(fill=WHITE, opacity=0.16)],
+        fade = svg.radial([(0, WHITE, 0.22), (0.6, WHITE, 0.12), (1, WHITE, 0.0)], 100, 100, 96, user_space=True)
+        svg.add(group([path("M100 100 C112 76 120 50 116 4 L84 4 C80 40 88 70 100 100 Z").el(fill=fade)],
                       transform=f"rotate({a} 100 100)"))
     svg.add(circle(100, 100, 40).el(fill=svg.radial([(0, WHITE, 0.35), (1, WHITE, 0.0)])))
     return svg
@@ -341,8 +344,8 @@ def smill_lunar():
 @picture("icon_info", (96, 60), "settings: a white document with lines (read the content policy)")
 def icon_info():
     svg = Svg(96, 60, 160, 100)
-    svg.add(glossy(svg, path("M54 6 L96 6 L112 22 L112 94 L54 94 Z"), "#ffffff", 5.0, gloss_strength=0.2))
-    for y in (36, 52, 68):
+    svg.add(glossy(svg, path("M54 4 L96 4 L112 20 L112 91 L54 91 Z"), "#ffffff", 5.0, gloss_strength=0.2))
+    for y in (34, 50, 66):
         svg.add(element("path", d=f"M66 {y} L100 {y}", fill="none", stroke="#6a5fa8", stroke_width=5.0,
                         stroke_linecap="round"))
     return svg
