@@ -68,7 +68,11 @@ void ADReward::coolDownStep(size_t slot) {
 }
 
 void ADReward::request(int slot) {
-    for (int k = 0; k < kSlots; ++k) idAds[static_cast<size_t>(k)] = k == slot ? Requested : Idle;
+    // A slot whose advertisement was watched to the end keeps its reward until its owner pays it.
+    for (int k = 0; k < kSlots; ++k) {
+        int& state = idAds[static_cast<size_t>(k)];
+        if (state != Finished) state = k == slot ? Requested : Idle;
+    }
 }
 
 void ADReward::showCoolDown(size_t k) {

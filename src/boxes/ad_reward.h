@@ -31,7 +31,7 @@ public:
     void start() override;
     void update(float dt) override;
 
-    // A request for a slot: that slot requested, the other three idle.
+    // A request for a slot: that slot requested, the other three idle (a due reward stays due).
     void request(int slot);
     // The show's result: a reward is due only for an advertisement watched to the end.
     void adFinished(AdResult result) { adCompleted = result == AdResult::Finished; }

@@ -238,5 +238,43 @@ TEST(HubRestart, StarPassCoinsInFlightWhenTheGameClosesAreAllCountedAfterTheRest
     }
 }
 
+// The same reward stays due when another advertisement is asked for before the store opens again: the
+// star pass's doubled collection, say.
+TEST(HubRestart, AnAdvertisementRewardStaysDueWhenTheStarPassAsksForAnother) {
+    const std::string fighter = "НачалВоин_1";
+    GameFixture game([&](OfflineServices& s) {
+        calendarPlayer(0)(s);
+        s.store.setFloat(fighter + "Rang", 12.0f);
+        s.store.setInt(fighter + "ActivesPassCoin", 1);
+        s.store.setString(fighter + "TimePass", "2021-02-17 10:29:30");
+    });
+    game.pastLoading();
+    const float before = game.store().getFloat("RealMani");
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+    game.frames(2);
+    game.tap("Canvas/Screens/Магазин/Offers/AdCoins/Buy");
+    game.wait(2.0f);
+    ASSERT_EQ(game.run("key Escape down"), "");
+    game.run("key Escape up");
+    game.wait(16.0f);
+    game.tap("Canvas/Advert/Close");
+    game.frames(3);
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
+    game.frames(3);
+    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
+    game.frames(3);
+    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+    game.wait(0.5f);
+    game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive2");
+    game.frames(3);
+    game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Close");
+    game.wait(1.0f);
+    game.tap("Canvas/КнопкаДомой");
+    game.frames(2);
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+    game.frames(3);
+    EXPECT_EQ(game.store().getFloat("RealMani"), before + 250.0f);
+}
+
 } // namespace
 } // namespace grumb
