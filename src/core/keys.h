@@ -23,6 +23,8 @@ inline constexpr std::string_view PlayerExperience = "Opet";
 inline constexpr std::string_view PlayerExperienceMax = "maxOpet";
 inline constexpr std::string_view Luck = "GloobLoocShans";
 inline constexpr std::string_view AdFullImageBox = "AdFullImageBox";
+// Bits 0..2: the capsule, coin and gem advertisements watched to the end and not yet paid (see ADReward).
+inline constexpr std::string_view AdRewardsOwed = "AdRewardsOwed";
 inline constexpr std::string_view LvlReawerd = "LvlReawerd";
 // Rewards of the hub already given by their source and not yet credited (see RewardTrofei).
 inline constexpr std::string_view PendingMani = "PendingMani";

@@ -238,6 +238,45 @@ TEST(HubRestart, StarPassCoinsInFlightWhenTheGameClosesAreAllCountedAfterTheRest
     }
 }
 
+// A rewarded advertisement watched to its end pays when the store is next open (the back key may have
+// left the store while it ran). A game closed before that still owes the reward, once.
+TEST(HubRestart, AnAdvertisementWatchedAwayFromTheStoreIsPaidAfterARestart) {
+    const std::string store = "Canvas/Screens/НачальноеМеню/Menu/Store";
+    testing::TempFolder folder;
+    Log log;
+    float before = 0.0f;
+    {
+        auto opened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(opened.backend) << opened.error;
+        GameFixture game(calendarPlayer(0), 1, std::move(opened.backend));
+        game.pastLoading();
+        before = game.store().getFloat("RealMani");
+        game.tap(store);
+        game.frames(2);
+        game.tap("Canvas/Screens/Магазин/Offers/AdCoins/Buy");
+        game.wait(2.0f);
+        ASSERT_TRUE(game.node("Canvas/Advert").activeInHierarchy());
+        ASSERT_EQ(game.run("key Escape down"), "");
+        game.run("key Escape up");
+        game.wait(16.0f);
+        game.tap("Canvas/Advert/Close");
+        game.frames(3);
+        ASSERT_EQ(game.store().getFloat("RealMani"), before) << "paid only when the store opens";
+        game.store().flush();
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first restart" : "second restart");
+        auto reopened = openSqliteProfile(folder / "profile.db", log);
+        ASSERT_TRUE(reopened.backend);
+        GameFixture game(calendarPlayer(0), 1, std::move(reopened.backend));
+        game.pastLoading();
+        game.tap(store);
+        game.frames(3);
+        EXPECT_EQ(game.store().getFloat("RealMani"), before + 250.0f);
+        game.store().flush();
+    }
+}
+
 // The same reward stays due when another advertisement is asked for before the store opens again: the
 // star pass's doubled collection, say.
 TEST(HubRestart, AnAdvertisementRewardStaysDueWhenTheStarPassAsksForAnother) {
