@@ -4,7 +4,13 @@
 #include "alloc_counter.h"
 #include "main_screen_session.h"
 
+#include "core/keys.h"
+#include "platform/profile_store.h"
+
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
+#include <string>
 
 namespace grumb::bench {
 namespace {
@@ -94,6 +100,67 @@ void BM_MainScreenAllocationsPerFrameWith20Tokens(benchmark::State& state) {
     printRecordedAllocationStacks("BM_MainScreenAllocationsPerFrameWith20Tokens");
 }
 BENCHMARK(BM_MainScreenAllocationsPerFrameWith20Tokens)->Iterations(kCountedFrames);
+
+// The naive store the frame is compared with: a std::map keyed by text, every key composed per read
+// (id + suffix), as straightforward code would do.
+class NaiveStore {
+public:
+    NaiveStore() {
+        for (const keys::Fighter& f : keys::fighters())
+            for (size_t k = 0; k < static_cast<size_t>(keys::FighterKey::Count); ++k)
+                values_[f.id + std::string(keys::suffix(static_cast<keys::FighterKey>(k)))] = 1.0f;
+    }
+    float read(const keys::Fighter& f, keys::FighterKey key) const {
+        const std::string composed = f.id + std::string(keys::suffix(key));
+        auto it = values_.find(composed);
+        return it == values_.end() ? 0.0f : it->second;
+    }
+
+private:
+    std::map<std::string, float> values_;
+};
+
+// One idle main-screen frame against the naive store doing only the store reads such a frame makes
+// (counted in the same run), so the ratio `naive/frame` shows what the store's design is worth.
+void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    ProfileStore& store = main.session().services().store;
+    const NaiveStore naive;
+    const auto& roster = keys::fighters();
+    constexpr int kFrames = 200;
+    double frameSeconds = 0.0;
+    double naiveSeconds = 0.0;
+    uint64_t reads = 0;
+    for (auto _ : state) {
+        const uint64_t readsBefore = store.readCount();
+        const auto start = Clock::now();
+        main.frames(kFrames);
+        const auto middle = Clock::now();
+        const uint64_t frameReads = store.readCount() - readsBefore;
+        float sum = 0.0f;
+        for (uint64_t n = 0; n < frameReads; ++n) {
+            const keys::Fighter& f = roster[n % roster.size()];
+            sum += naive.read(f, static_cast<keys::FighterKey>(n / roster.size() % 2 == 0 ? 0 : 4));
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto end = Clock::now();
+        frameSeconds += std::chrono::duration<double>(middle - start).count();
+        naiveSeconds += std::chrono::duration<double>(end - middle).count();
+        reads += frameReads;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count() / kFrames);
+    }
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["reads/frame"] = static_cast<double>(reads) / frames;
+    state.counters["frame_us"] = frameSeconds / frames * 1e6;
+    state.counters["naive_us"] = naiveSeconds / frames * 1e6;
+    state.counters["naive/frame"] = frameSeconds > 0.0 ? naiveSeconds / frameSeconds : 0.0;
+}
+BENCHMARK(BM_MainScreenFrameVsNaiveStore)->UseManualTime()->Iterations(20);
 
 } // namespace
 } // namespace grumb::bench

@@ -80,6 +80,14 @@ void MainScreenSession::queueTap() {
     session_.pointerUp(tapPoint_);
 }
 
+void MainScreenSession::tapNode(const char* path) {
+    const Node* node = session_.scene().find(path);
+    if (!node) return;
+    const Vec2 point = node->layout.rect.center();
+    session_.pointerDown(point);
+    session_.pointerUp(point);
+}
+
 int MainScreenSession::tokensInFlight() const {
     return game_ ? static_cast<int>(game_->JetonPrifab) : 0;
 }

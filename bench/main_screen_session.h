@@ -30,6 +30,8 @@ public:
     }
     // Presses and releases the tap area; the tap lands on the next step and launches one token.
     void queueTap();
+    // Presses and releases the middle of the node at `path` (a scene path); the tap lands on the next step.
+    void tapNode(const char* path);
     // Tokens launched and not yet arrived.
     int tokensInFlight() const;
     // Taps once a frame until `count` tokens fly.

@@ -5,10 +5,12 @@
 #include "platform/sqlite_store_backend.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -227,6 +229,71 @@ void BM_SqliteOneTransaction50Keys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
 }
 BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
+
+// The frame thread's cost of persisting 50 changed keys at a real 60 Hz pace (the writer polls or
+// sleeps between frames, the caches cool down), next to the same 50 writes autocommitted on the frame
+// thread in the same run. `autocommit/frame` is how many times cheaper the frame's hand-over is.
+void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchFolder folder("paced");
+    Log log = quietLog();
+    ProfileOpenResult opened = openSqliteProfile(folder.file("profile.db"), log);
+    if (!opened.backend) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    ProfileStore store(log, std::move(opened.backend));
+    const auto keys = profileKeys();
+    fill(store, keys);
+    store.flush();
+    std::vector<ProfileStore::KeySlot> slots;
+    for (int i = 0; i < kKeysPerFrame; ++i) slots.push_back(store.slot(keys[static_cast<size_t>(i) * 23]));
+
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.file("autocommit.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
+                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
+                       nullptr);
+
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    float value = 2.0f;
+    double handOver = 0.0;
+    double autocommit = 0.0;
+    auto nextFrame = Clock::now();
+    for (auto _ : state) {
+        nextFrame += kFrame;
+        std::this_thread::sleep_until(nextFrame);
+        for (const ProfileStore::KeySlot& slot : slots) store.setFloat(slot, value);
+        const auto start = Clock::now();
+        store.endFrame();
+        const auto handedOver = Clock::now();
+        for (int i = 0; i < kKeysPerFrame; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i) * 23];
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_double(upsert, 2, static_cast<double>(value));
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        }
+        const auto committed = Clock::now();
+        value += 1.0f;
+        const double frameCost = std::chrono::duration<double>(handedOver - start).count();
+        handOver += frameCost;
+        autocommit += std::chrono::duration<double>(committed - handedOver).count();
+        state.SetIterationTime(frameCost);
+    }
+    store.flush();
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = handOver / frames * 1e6;
+    state.counters["autocommit_us"] = autocommit / frames * 1e6;
+    state.counters["autocommit/frame"] = handOver > 0.0 ? autocommit / handOver : 0.0;
+}
+BENCHMARK(BM_Persist50KeysAt60HzVsAutocommit)->UseManualTime()->Iterations(240);
 
 } // namespace
 } // namespace grumb

@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the game, starts the publishing server on a free local port and plays
 # the game in a window against it. Extra arguments go to the game (e.g. --lang en, --dev).
+# scripts/run.sh --web instead builds the game for the browser and serves it with grumb-server
+# until Ctrl-C, printing the address to open; extra arguments then go to grumb-server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+if [ "${1:-}" = "--web" ]; then
+    shift
+    scripts/build.sh dev grumb-server
+    scripts/web/build.sh
+    log=$(mktemp -t grumb-server.XXXXXX)
+    build/dev/grumb-server --port 0 --web build/web/site "$@" >"$log" 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$log"' EXIT INT TERM
+    url=""
+    for _ in $(seq 1 50); do
+        url=$(grep -o 'https\?://[^ ]*:[0-9]*' "$log" | head -n 1 || true)
+        [ -n "$url" ] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$url" ] || { echo "run: the publishing server did not start:" >&2; cat "$log" >&2; exit 1; }
+    echo "run: the game is served at $url/  (open it in a browser; Ctrl-C stops the server)"
+    wait "$server"
+    exit 0
+fi
 scripts/build.sh dev grumb grumb-server
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

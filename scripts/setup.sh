@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
-# installs what is missing. Needs root or sudo when something is missing.
+# installs what is missing. Needs root or sudo when something is missing. With --web, also what the
+# browser build and its tests need (emscripten, the tools to unpack and prepare Debian's sources,
+# chromium).
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,9 @@ packages=(
     # the window test: a virtual display and Mesa's software OpenGL for the accelerated renderer
     xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
+if [ "${1:-}" = "--web" ]; then
+    packages+=(emscripten dpkg-dev tcl chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

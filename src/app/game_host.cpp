@@ -1,7 +1,14 @@
 #include "app/game_host.h"
 
 #include "app/settings_file.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/fetch_http_client.h"
+#include "platform/scripted_http_client.h"
+
+#include <emscripten.h>
+#else
 #include "platform/curl_http_client.h"
+#endif
 #include "platform/sqlite_store_backend.h"
 
 #include <SDL.h>
@@ -79,7 +86,18 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
             if (SDL_OpenURL(url.c_str()) != 0) log.warning("cannot open " + url + ": " + SDL_GetError());
         };
     host->audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>();
+#ifdef __EMSCRIPTEN__
+    // Under node (the web build's headless tests) there is no browser to fetch with: every request
+    // fails at once, as against an unreachable server.
+    // clang-format off
+    if (EM_ASM_INT({ return typeof window === 'undefined' && typeof importScripts === 'undefined' ? 1 : 0; }))
+        // clang-format on
+        host->http_ = std::make_unique<ScriptedHttpClient>();
+    else
+        host->http_ = std::make_unique<FetchHttpClient>();
+#else
     host->http_ = std::make_unique<CurlHttpClient>();
+#endif
     host->services_.reset(new Services{*host->store_, host->random_, host->input_, host->system_, log, host->timers_,
                                        *host->audio_, *host->http_, host->ads_, host->settings_});
     host->session_ = std::make_unique<GameSession>(*host->services_, assetsDir);

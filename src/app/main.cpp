@@ -9,6 +9,10 @@
 #include "platform/log.h"
 #include "shell/script_runner.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web_game.h"
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -140,6 +144,27 @@ int main(int argc, char** argv) {
         std::printf("%s\n", GRUMB_VERSION_TEXT);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    if (options.mode == grumb::RunMode::Window) {
+        // The browser drives the frames after main() has returned: what the game uses lives on.
+        auto* log = new grumb::Log;
+        auto* sdl = new SdlLibraries;
+        if (!sdl->ok) {
+            log->error(std::string("cannot start SDL: ") + SDL_GetError());
+            return 1;
+        }
+        auto* browserOptions = new grumb::Options(options);
+        if (!browserOptions->profile) browserOptions->profile = grumb::kBrowserProfilePath;
+        const std::filesystem::path assets = "/assets";
+        grumb::startInBrowser(
+            [browserOptions, assets, log] {
+                return startGame(*browserOptions, assets, *log,
+                                 std::make_unique<grumb::SdlAudio>(assets / "sounds", *log));
+            },
+            assets, *log);
+        return 0;
+    }
+#endif
     grumb::Log log;
     SdlLibraries sdl;
     if (!sdl.ok) {

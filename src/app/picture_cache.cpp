@@ -1,5 +1,6 @@
 #include "app/picture_cache.h"
 
+#include "app/picture_size.h"
 #include "platform/log.h"
 
 #include <SDL_image.h>
@@ -55,6 +56,12 @@ PictureCache::Source& PictureCache::source(std::string_view name) {
     s.svg = ok;
     if (!ok) s.bytes = readFile(folder_ / (n + ".png"), ok);
     s.found = ok && !s.bytes.empty();
+    // Most files state their size in their header: no need to rasterise them only to learn it.
+    if (s.found)
+        if (const auto size = pictureSizeFromHeader(s.bytes, s.svg)) {
+            s.natural = {static_cast<float>(size->w), static_cast<float>(size->h)};
+            return sources_.emplace(n, std::move(s)).first->second;
+        }
     if (s.found) {
         SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
         SDL_Surface* surface = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);

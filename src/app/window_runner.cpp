@@ -1,5 +1,6 @@
 #include "app/window_runner.h"
 
+#include "app/finger_tracker.h"
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace grumb {
 
@@ -151,13 +154,15 @@ private:
             session_.pointerMove(mouseToCanvas(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
-            session_.pointerDown(fingerToCanvas(e.tfinger));
+            if (fingers_.down(e.tfinger.fingerId)) session_.pointerDown(fingerToCanvas(e.tfinger));
+            host_.input().setExtraTouches(fingers_.extraFingers());
             break;
         case SDL_FINGERUP:
-            session_.pointerUp(fingerToCanvas(e.tfinger));
+            if (fingers_.up(e.tfinger.fingerId)) session_.pointerUp(fingerToCanvas(e.tfinger));
+            host_.input().setExtraTouches(fingers_.extraFingers());
             break;
         case SDL_FINGERMOTION:
-            session_.pointerMove(fingerToCanvas(e.tfinger));
+            if (fingers_.isPointer(e.tfinger.fingerId)) session_.pointerMove(fingerToCanvas(e.tfinger));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -183,6 +188,7 @@ private:
     int height_ = 0;
     int windowW_ = 0;
     int windowH_ = 0;
+    FingerTracker fingers_;
 };
 
 // Puts a mouse event for a canvas point into the window's event queue, as the display server would.
@@ -206,34 +212,64 @@ void pushMouse(const GameWindow& window, Uint32 type, Vec2 canvas) {
 
 } // namespace
 
-int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
-    GameWindow window(host, log);
-    if (!window.open(assetsDir, 450, 900, false, true)) return 1;
-    auto last = std::chrono::steady_clock::now();
-    const auto begin = last;
+struct WindowGame::State {
+    State(GameHost& h, Log& l) : host(h), window(h, l) {}
+    GameHost& host;
+    GameWindow window;
+    std::chrono::steady_clock::time_point begin;
+    std::chrono::steady_clock::time_point last;
     bool toldSaveFailing = false;
     bool shownSaveBox = false;
-    while (window.pumpEvents()) {
-        const auto now = std::chrono::steady_clock::now();
-        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-        last = now;
-        host.session().step(dt);
-        if (host.store().saveFailing() != toldSaveFailing) {
-            toldSaveFailing = !toldSaveFailing;
-            // The title stays on while saving fails; the box says it once.
-            SDL_SetWindowTitle(window.window(), toldSaveFailing ? "Grumb — progress is NOT being saved" : "Grumb");
-            if (toldSaveFailing && !shownSaveBox) {
-                shownSaveBox = true;
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Grumb",
-                                         "Your progress cannot be saved: the profile file cannot be written (see "
-                                         "the log). The game keeps trying; changes made now may be lost.",
-                                         window.window());
-            }
+};
+
+std::unique_ptr<WindowGame> WindowGame::open(GameHost& host, const std::filesystem::path& assetsDir, Log& log,
+                                             int width, int height) {
+    std::unique_ptr<WindowGame> game(new WindowGame);
+    game->state_ = std::make_unique<State>(host, log);
+    if (!game->state_->window.open(assetsDir, width, height, false, true)) return nullptr;
+    game->state_->begin = game->state_->last = std::chrono::steady_clock::now();
+    return game;
+}
+
+WindowGame::~WindowGame() {
+    if (state_) SDL_StopTextInput();
+}
+
+bool WindowGame::frame() {
+    State& s = *state_;
+    if (!s.window.pumpEvents()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(now - s.last).count(), 0.0f, 0.1f);
+    s.last = now;
+    s.host.session().step(dt);
+    if (s.host.store().saveFailing() != s.toldSaveFailing) {
+        s.toldSaveFailing = !s.toldSaveFailing;
+        // The title stays on while saving fails; the box says it once.
+        SDL_SetWindowTitle(s.window.window(), s.toldSaveFailing ? "Grumb — progress is NOT being saved" : "Grumb");
+        if (s.toldSaveFailing && !s.shownSaveBox) {
+            s.shownSaveBox = true;
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Grumb",
+                                     "Your progress cannot be saved: the profile file cannot be written (see "
+                                     "the log). The game keeps trying; changes made now may be lost.",
+                                     s.window.window());
         }
-        window.draw(std::chrono::duration<double>(now - begin).count());
-        SDL_RenderPresent(window.renderer());
     }
-    SDL_StopTextInput();
+    s.window.draw(std::chrono::duration<double>(now - s.begin).count());
+    SDL_RenderPresent(s.window.renderer());
+    return true;
+}
+
+void WindowGame::toWindow(float canvasX, float canvasY, int& x, int& y) const {
+    const SDL_Point at = state_->window.toWindow(Vec2{canvasX, canvasY});
+    x = at.x;
+    y = at.y;
+}
+
+int runWindow(GameHost& host, const std::filesystem::path& assetsDir, Log& log) {
+    auto game = WindowGame::open(host, assetsDir, log, 450, 900);
+    if (!game) return 1;
+    while (game->frame()) {
+    }
     return 0;
 }
 

@@ -35,7 +35,8 @@ void rewindTo(Node& node, const std::string& clip) {
     if (player && !player->playing && player->current && player->current->name == clip && player->time == 0.0f) return;
     if (!playClip(node, clip)) return;
     // Applying no time at all sets the clip's first frame; events at its start are not for this.
-    std::vector<MethodCall> ignored;
+    static thread_local CallList ignored;
+    ignored.clear();
     advancePlayer(node, 0.0f, ignored);
     node.animation->playing = false;
 }

@@ -24,6 +24,14 @@ GrumbPointBox::GrumbPointBox(ControllerContext& context) : store_(context.servic
 void GrumbPointBox::link(Scene& scene, std::vector<std::string>& errors) {
     Point = scene.controller<PointGrumb>();
     if (!Point) errors.push_back("controller GrumbPointBox: the scene has no PointGrumb controller");
+    owned_ = keys::fighterSlots(store_, keys::FighterKey::Activate);
+    received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
+    level_ = keys::fighterSlots(store_, keys::FighterKey::Lvl);
+    for (int tier = 1; tier <= keys::kTierCount; ++tier) {
+        rare_[slot(tier)] = store_.slot(keys::rareKey(tier));
+        levelNine_[slot(tier)] = store_.slot(keys::starRarsKey(tier));
+    }
+    season_ = store_.slot(keys::LvlGrumbPass);
 }
 
 void GrumbPointBox::restartOwnershipCount() {
@@ -40,7 +48,7 @@ void GrumbPointBox::publishOwnership() {
     for (int tier = 1; tier <= keys::kTierCount; ++tier) {
         const size_t i = slot(tier);
         if (IdGrumber[i] != keys::tierSize(tier)) continue;
-        store_.setFloat(keys::rareKey(tier), static_cast<float>(Rares[i] - Rares_Minus[i]));
+        store_.setFloat(rare_[i], static_cast<float>(Rares[i] - Rares_Minus[i]));
         CountedRares[i] = Rares[i];
         if (tier == kChromatic) CountedChromRares = ChromRares;
         IdGrumber[i] += 1;
@@ -48,14 +56,15 @@ void GrumbPointBox::publishOwnership() {
 }
 
 void GrumbPointBox::examineOwnership() {
-    const int seasonIndex = store_.getInt(keys::LvlGrumbPass);
+    const int seasonIndex = store_.getInt(season_);
     for (int tier = 1; tier <= keys::kTierCount; ++tier) {
         const size_t i = slot(tier);
         if (IdGrumber[i] > keys::tierSize(tier) - 1) continue;
         const keys::Fighter& f = *keys::fighter(tier, IdGrumber[i] + 1);
-        const int owned = store_.getInt(f.key(keys::FighterKey::Activate));
+        const auto n = static_cast<size_t>(f.index);
+        const int owned = store_.getInt(owned_[n]);
         if (owned == 1) {
-            if (store_.getFloat(f.key(keys::FighterKey::MAXopet)) >= roster::kFullyLevelledPoints) Rares_Minus[i] += 1;
+            if (store_.getFloat(received_[n]) >= roster::kFullyLevelledPoints) Rares_Minus[i] += 1;
             if (tier == kChromatic && seasonIndex > IdGrumber[i]) ChromRares += 1;
             Rares[i] += 1;
             IdGrumber[i] += 1;
@@ -76,13 +85,12 @@ void GrumbPointBox::countLevelNine() {
         const size_t i = slot(tier);
         if (IdGrumbStar[i] > keys::tierSize(tier) - 1) continue;
         const keys::Fighter& f = *keys::fighter(tier, IdGrumbStar[i] + 1);
-        if (store_.getFloat(f.key(keys::FighterKey::Lvl)) == kLevelNine) StarValue[i] += 1;
+        if (store_.getFloat(level_[static_cast<size_t>(f.index)]) == kLevelNine) StarValue[i] += 1;
         IdGrumbStar[i] += 1;
     }
     for (int tier = 1; tier <= keys::kTierCount; ++tier) {
         const size_t i = slot(tier);
-        if (IdGrumbStar[i] == keys::tierSize(tier))
-            store_.setFloat(keys::starRarsKey(tier), static_cast<float>(StarValue[i]));
+        if (IdGrumbStar[i] == keys::tierSize(tier)) store_.setFloat(levelNine_[i], static_cast<float>(StarValue[i]));
     }
 }
 

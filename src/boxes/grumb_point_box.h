@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/key_slots.h"
 #include "core/keys.h"
 #include "ui/controller.h"
 
@@ -50,6 +51,10 @@ private:
     void countLevelNine();
 
     ProfileStore& store_;
+    // Store slots of the keys the counter reads and writes every frame, resolved once.
+    keys::FighterSlots owned_, received_, level_;
+    std::array<ProfileStore::KeySlot, keys::kTierCount> rare_, levelNine_;
+    ProfileStore::KeySlot season_;
 };
 
 } // namespace grumb

@@ -15,16 +15,14 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <bit>
+
 namespace grumb {
 
 namespace {
 
 bool shown(const Node* node) {
     return node && node->activeInHierarchy();
-}
-
-float keyOf(const ProfileStore& store, const keys::Fighter* f, keys::FighterKey key) {
-    return f ? store.getFloat(f->key(key)) : 0.0f;
 }
 
 } // namespace
@@ -59,6 +57,10 @@ void PointGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     GpPoint = scene.controller<GrumbPointBox>();
     if (!OpenBoxer || !Rewerd || !GpPoint)
         errors.push_back("controller PointGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
+    held_ = keys::fighterSlots(store_, keys::FighterKey::RealOpet);
+    received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
+    needed_ = keys::fighterSlots(store_, keys::FighterKey::MaxOpet);
+    pointLabel_ = NumberLabel(*PointTxt);
 }
 
 bool PointGrumb::openingRunning() const {
@@ -96,16 +98,25 @@ void PointGrumb::showFighter() {
     if (shown(RewordGrumb[1])) OpenBoxer->Scip = 0.0f;
     const std::string_view portrait = IconSprit ? std::string_view(IconSprit->id) : boxes::kPlaceholderPortrait;
     if (Icon->picture != portrait) Icon->picture.assign(portrait);
-    SkocPoin = keyOf(store_, IconSprit, keys::FighterKey::RealOpet);
-    MAXopet = keyOf(store_, IconSprit, keys::FighterKey::MAXopet);
-    const float need = keyOf(store_, IconSprit, keys::FighterKey::MaxOpet);
+    const auto slot = [&](const keys::FighterSlots& slots) { return slots[static_cast<size_t>(IconSprit->index)]; };
+    SkocPoin = IconSprit ? store_.getFloat(slot(held_)) : 0.0f;
+    MAXopet = IconSprit ? store_.getFloat(slot(received_)) : 0.0f;
+    const float need = IconSprit ? store_.getFloat(slot(needed_)) : 0.0f;
     Slider->value = SkocPoin;
     Slider->maxValue = need;
-    PointTxt->set(NumberText(Point).view());
-    progress_.assign(NumberText(SkocPoin).view());
-    progress_.append("/");
-    progress_.append(NumberText(need).view());
-    ObPointTxt->set(progress_);
+    pointLabel_.show(Point);
+    if (!progressShownOnce_ || std::bit_cast<uint32_t>(SkocPoin) != std::bit_cast<uint32_t>(progressShown_[0]) ||
+        std::bit_cast<uint32_t>(need) != std::bit_cast<uint32_t>(progressShown_[1]) ||
+        ObPointTxt->revision != progressRevision_) {
+        progress_.assign(NumberText(SkocPoin).view());
+        progress_.append("/");
+        progress_.append(NumberText(need).view());
+        ObPointTxt->set(progress_);
+        progressShown_[0] = SkocPoin;
+        progressShown_[1] = need;
+        progressRevision_ = ObPointTxt->revision;
+        progressShownOnce_ = true;
+    }
     const std::string& bar = SkocPoin >= need ? bars_[0] : bars_[1];
     if (Slaiders->picture != bar) Slaiders->picture = bar;
     if (MAXopet >= roster::kFullyLevelledPoints && openingRunning()) GpPoint->rePoint = true;

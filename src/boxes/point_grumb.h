@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/key_slots.h"
 #include "core/keys.h"
+#include "core/number_text.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -92,6 +94,12 @@ private:
     Random& random_;
     std::string panelClip_;
     std::string progress_;
+    // The shown fighter's points, resolved once per fighter; its texts are formatted when they change.
+    keys::FighterSlots held_, received_, needed_;
+    NumberLabel pointLabel_;
+    float progressShown_[2] = {0.0f, 0.0f};
+    bool progressShownOnce_ = false;
+    uint32_t progressRevision_ = 0;
     // The bar's picture once the points reach the next level's need, and while they fill it.
     std::vector<std::string> bars_;
 };

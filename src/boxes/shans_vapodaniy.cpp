@@ -40,6 +40,11 @@ ShansVapodaniy::ShansVapodaniy(ControllerContext& context) : store_(context.serv
 void ShansVapodaniy::link(Scene& scene, std::vector<std::string>& errors) {
     Grumb = scene.controller<GrumbPointBox>();
     if (!Grumb) errors.push_back("controller ShansVapodaniy: the scene has no GrumbPointBox controller");
+    received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
+    for (int tier = 1; tier <= keys::kTierCount; ++tier)
+        levelNine_[static_cast<size_t>(tier - 1)] = store_.slot(keys::starRarsKey(tier));
+    luck_ = store_.slot(keys::Luck);
+    season_ = store_.slot(keys::LvlGrumbPass);
 }
 
 DropChances ShansVapodaniy::chances() const {
@@ -54,12 +59,12 @@ void ShansVapodaniy::update(float) {
 
     if (PowerPoints >= 0.0f) {
         float received = 0.0f;
-        for (const keys::Fighter& f : keys::fighters()) received += store_.getFloat(f.key(keys::FighterKey::MAXopet));
-        PowerPoints = point - received + kPowerPointBase - static_cast<float>(store_.getInt(keys::Luck));
+        for (const ProfileStore::KeySlot& fighter : received_) received += store_.getFloat(fighter);
+        PowerPoints = point - received + kPowerPointBase - static_cast<float>(store_.getInt(luck_));
     }
     if (StarGrumb >= 0.0f) {
         float atLevelNine = 0.0f;
-        for (int tier = 1; tier <= keys::kTierCount; ++tier) atLevelNine += store_.getFloat(keys::starRarsKey(tier));
+        for (const ProfileStore::KeySlot& tier : levelNine_) atLevelNine += store_.getFloat(tier);
         StarGrumb = atLevelNine;
     }
 
@@ -70,7 +75,7 @@ void ShansVapodaniy::update(float) {
     MythicGrumbProz1 = missingWeight(5, owned[4], kMythicWeight);
     LegendaryGrumbProz1 = missingWeight(6, owned[5], kLegendaryWeight);
     // Chromatic fighters come from boxes only while one numbered up to the season index is missing.
-    ChroomGrumbProz1 = store_.getInt(keys::LvlGrumbPass) > Grumb->CountedChromRares
+    ChroomGrumbProz1 = store_.getInt(season_) > Grumb->CountedChromRares
                            ? missingWeight(7, Grumb->CountedChromRares, kChromaticWeight)
                            : 0.0f;
     StarGrumbProz1 = StarGrumb * kStarWeight;

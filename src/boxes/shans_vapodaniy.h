@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boxes/kind_ranges.h"
+#include "core/key_slots.h"
 #include "ui/controller.h"
 
 namespace grumb {
@@ -44,6 +45,10 @@ public:
 
 private:
     ProfileStore& store_;
+    // Store slots of the keys read every frame, resolved once.
+    keys::FighterSlots received_;
+    std::array<ProfileStore::KeySlot, keys::kTierCount> levelNine_;
+    ProfileStore::KeySlot luck_, season_;
 };
 
 } // namespace grumb

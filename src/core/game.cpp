@@ -25,6 +25,10 @@
 
 namespace grumb {
 
+namespace {
+constexpr const char* kTokenType = "FlyingJeton";
+} // namespace
+
 Game::Game(ControllerContext& context)
     : services_(context.services), scene_(context.scene), JetonTxt(&context.text("JetonTxt")),
       JetonTxt2(&context.text("JetonTxt2")), StarJetonTxt(&context.text("StarJetonTxt")),
@@ -39,6 +43,15 @@ Game::Game(ControllerContext& context)
     if (LigaSprit.size() != 11) context.error("value LigaSprit: needs the eleven league pictures");
     context.method("Clickes", [this] { Clickes(); });
     nameMarkup_.reserve(128);
+    tokenLabel_ = NumberLabel(*JetonTxt);
+    tokenLabel2_ = NumberLabel(*JetonTxt2);
+    coinLabel_ = NumberLabel(*ManiTxt);
+    coinLabel2_ = NumberLabel(*ManiTxt2);
+    gemLabel_ = NumberLabel(*GemsTxt);
+    gemLabel2_ = NumberLabel(*GemsTxt2);
+    starTokenLabel_ = NumberLabel(*StarJetonTxt);
+    trophyLabel_ = NumberLabel(*TrofeiTxt);
+    doublerLabel_ = NumberLabel(*JetonX2Txt);
 }
 
 void Game::link(Scene& scene, std::vector<std::string>& errors) {
@@ -48,6 +61,16 @@ void Game::link(Scene& scene, std::vector<std::string>& errors) {
     Stas = scene.require<ProfilStation>(errors, "Game", "ProfilStation");
     Nav = scene.require<Navigation>(errors, "Game", "Navigation");
     Tim = scene.require<GlobalTime>(errors, "Game", "GlobalTime");
+    ProfileStore& store = services_.store;
+    slots_.owned = keys::fighterSlots(store, keys::FighterKey::Activate);
+    slots_.trophies = keys::fighterSlots(store, keys::FighterKey::Trofei);
+    slots_.tokens = store.slot(keys::RealJeton);
+    slots_.starTokens = store.slot(keys::RealStarJeton);
+    slots_.coins = store.slot(keys::RealMani);
+    slots_.gems = store.slot(keys::RealGems);
+    slots_.doubler = store.slot(keys::DoublerCharges);
+    slots_.colour = store.slot(keys::ColorName);
+    slots_.name = store.slot(keys::PlayerName);
 }
 
 void Game::start() {
@@ -109,17 +132,14 @@ void Game::showLeague() {
 }
 
 void Game::showCounters(float tokens, float coins, float gems) {
-    const NumberText tokenText(tokens);
-    JetonTxt->set(tokenText.view());
-    JetonTxt2->set(tokenText.view());
-    const NumberText coinText(coins);
-    ManiTxt->set(coinText.view());
-    ManiTxt2->set(coinText.view());
-    const NumberText gemText(gems);
-    GemsTxt->set(gemText.view());
-    GemsTxt2->set(gemText.view());
-    StarJetonTxt->set(NumberText(RealStarJeton).view());
-    TrofeiTxt->set(NumberText(RealTrofei).view());
+    tokenLabel_.show(tokens);
+    tokenLabel2_.show(tokens);
+    coinLabel_.show(coins);
+    coinLabel2_.show(coins);
+    gemLabel_.show(gems);
+    gemLabel2_.show(gems);
+    starTokenLabel_.show(RealStarJeton);
+    trophyLabel_.show(RealTrofei);
 }
 
 void Game::creditPending() {
@@ -130,21 +150,21 @@ void Game::creditPending() {
         Stas->StatiProgres[4] += Opers->Gold;
         RealMani += Opers->Gold;
         Opers->Gold = 0.0f;
-        store.setFloat(keys::RealMani, RealMani);
+        store.setFloat(slots_.coins, RealMani);
     }
     if (Reward->Mani > 0.0f && Reward->Activ == 0) {
         Stas->StatiProgres[4] += Reward->Mani;
         RealMani += Reward->Mani;
         Reward->Mani = 0.0f;
-        store.setFloat(keys::RealMani, RealMani);
+        store.setFloat(slots_.coins, RealMani);
     }
     const bool idle = Opers->OpBox == 0 && Reward->Activ == 0;
     if (RewardBonus->Tips == 1 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(keys::DoublerCharges, store.getFloat(keys::DoublerCharges) + RewardBonus->RewarFloaty);
+        store.setFloat(slots_.doubler, store.getFloat(slots_.doubler) + RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
     if (RewardBonus->Tips == 2 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(keys::RealGems, store.getFloat(keys::RealGems) + RewardBonus->RewarFloaty);
+        store.setFloat(slots_.gems, store.getFloat(slots_.gems) + RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
 }
@@ -155,8 +175,8 @@ void Game::update(float) {
     Dayl->setActive(!Tim->Time.empty());
 
     // The name is composed again only when its colour or text changed.
-    const std::string& colour = store.getString(keys::ColorName);
-    const std::string& player = store.getString(keys::PlayerName);
+    const std::string& colour = store.getString(slots_.colour);
+    const std::string& player = store.getString(slots_.name);
     if (colour != shownColour_ || player != shownName_ || nameMarkup_.empty()) {
         shownColour_ = colour;
         shownName_ = player;
@@ -174,18 +194,18 @@ void Game::update(float) {
 
     int32_t owned = 0;
     float trophies = 0.0f;
-    for (const keys::Fighter& f : keys::fighters()) {
-        owned = addSaturating(owned, store.getInt(f.key(keys::FighterKey::Activate)));
-        trophies += store.getFloat(f.key(keys::FighterKey::Trofei));
+    for (size_t f = 0; f < slots_.owned.size(); ++f) {
+        owned = addSaturating(owned, store.getInt(slots_.owned[f]));
+        trophies += store.getFloat(slots_.trophies[f]);
     }
     AllGrumb = static_cast<float>(owned);
     RealTrofei = trophies;
     showLeague();
 
-    RealJeton = store.getFloat(keys::RealJeton);
-    RealStarJeton = store.getFloat(keys::RealStarJeton);
-    RealMani = store.getFloat(keys::RealMani);
-    RealGems = store.getFloat(keys::RealGems);
+    RealJeton = store.getFloat(slots_.tokens);
+    RealStarJeton = store.getFloat(slots_.starTokens);
+    RealMani = store.getFloat(slots_.coins);
+    RealGems = store.getFloat(slots_.gems);
 
     showCounters(tokens, coins, gems);
 
@@ -196,21 +216,35 @@ void Game::update(float) {
 
     creditPending();
 
-    const float charges = store.getFloat(keys::DoublerCharges);
+    const float charges = store.getFloat(slots_.doubler);
     JetonX2->setActive(charges > 0.0f);
-    JetonX2Txt->set(NumberText(charges).view());
+    doublerLabel_.show(charges);
 }
 
 void Game::Clickes() {
-    auto copy = JetonTemplate->clone();
-    copy->setActive(true);
-    Node& token = ClickParent->addChild(std::move(copy));
-    auto flying = std::make_unique<FlyingJeton>(services_, token, *JetonTarget, *this, *Stas);
-    FlyingJeton& launched = *flying;
-    flying->host = &token;
-    flying->typeName = "FlyingJeton";
-    scene_.addController(std::move(flying));
-    launched.Moves();
+    // A token that has arrived earlier flies again: a tap allocates nothing once enough are around.
+    Scene::Retired reused = scene_.takeRetired(kTokenType);
+    FlyingJeton* launched = nullptr;
+    if (reused.controller) {
+        Node& token = ClickParent->addChild(std::move(reused.node));
+        token.rect = JetonTemplate->rect;
+        token.setActive(true);
+        launched = static_cast<FlyingJeton*>(reused.controller.get());
+        launched->finished = false;
+        launched->removeHost = false;
+        scene_.addController(std::move(reused.controller));
+    } else {
+        auto copy = JetonTemplate->clone();
+        copy->setActive(true);
+        Node& token = ClickParent->addChild(std::move(copy));
+        auto flying = std::make_unique<FlyingJeton>(services_, token, *JetonTarget, *this, *Stas);
+        launched = flying.get();
+        flying->host = &token;
+        flying->typeName = kTokenType;
+        flying->retire = true;
+        scene_.addController(std::move(flying));
+    }
+    launched->Moves();
     JetonPrifab += 1.0f;
     playEffect(services_, "tap", 0.6f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/key_slots.h"
+#include "core/number_text.h"
 #include "ui/controller.h"
 
 #include <string>
@@ -78,6 +80,14 @@ private:
     Node* JetonTemplate;
     Node* ClickParent;
     Node* JetonTarget;
+    // Store slots of the keys read every frame, resolved once.
+    struct Slots {
+        keys::FighterSlots owned, trophies;
+        ProfileStore::KeySlot tokens, starTokens, coins, gems, doubler, colour, name;
+    } slots_;
+    // The counters, formatted only when their value changes.
+    NumberLabel tokenLabel_, tokenLabel2_, coinLabel_, coinLabel2_, gemLabel_, gemLabel2_, starTokenLabel_,
+        trophyLabel_, doublerLabel_;
     std::string nameMarkup_;
     std::string shownColour_;
     std::string shownName_;

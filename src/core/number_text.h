@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace grumb {
@@ -16,6 +17,23 @@ public:
 private:
     std::array<char, 32> buffer_{};
     size_t length_ = 0;
+};
+
+struct TextComponent;
+
+// A text that shows a number, formatted again only when the number (compared bit for bit) changes
+// or someone else has written the text meanwhile.
+class NumberLabel {
+public:
+    NumberLabel() = default;
+    explicit NumberLabel(TextComponent& text) : text_(&text) {}
+    void show(float value);
+
+private:
+    TextComponent* text_ = nullptr;
+    uint32_t shownBits_ = 0;
+    uint32_t shownRevision_ = 0;
+    bool shown_ = false;
 };
 
 // The whole part of a counter value, rounded down, as shown on the currency counters.

@@ -40,6 +40,9 @@ void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     Station = scene.require<ProfilStation>(errors, "TimeResurcesGrumb", "ProfilStation");
     GlobTime = scene.require<GlobalTime>(errors, "TimeResurcesGrumb", "GlobalTime");
     Loc = scene.require<GlobalLocal>(errors, "TimeResurcesGrumb", "GlobalLocal");
+    tokenRates_ = keys::fighterSlots(store_, keys::FighterKey::Jet);
+    coinRates_ = keys::fighterSlots(store_, keys::FighterKey::Man);
+    gemRates_ = keys::fighterSlots(store_, keys::FighterKey::Gem);
 }
 
 void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
@@ -54,10 +57,11 @@ void TimeResurcesGrumb::update(float) {
     // Nothing is earned while the time service is in error, nor before it has told the time once.
     if (GlobTime->ERROR == 0 && !GlobTime->Time.empty()) {
         for (const keys::Fighter& f : keys::fighters()) {
-            Jeton += store_.getFloat(f.key(keys::FighterKey::Jet));
-            Mani += store_.getFloat(f.key(keys::FighterKey::Man));
+            const auto n = static_cast<size_t>(f.index);
+            Jeton += store_.getFloat(tokenRates_[n]);
+            Mani += store_.getFloat(coinRates_[n]);
             // Gem rates of the first three tiers are never read.
-            if (f.tier >= kFirstGemTier) Gem += store_.getFloat(f.key(keys::FighterKey::Gem));
+            if (f.tier >= kFirstGemTier) Gem += store_.getFloat(gemRates_[n]);
         }
     }
     show(*JetonTex, Jeton, shownJeton_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/key_slots.h"
 #include "platform/timers.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
@@ -56,6 +57,8 @@ private:
     float shownJeton_;
     float shownMani_;
     float shownGem_;
+    // The fighters' rates, resolved once to their store slots.
+    keys::FighterSlots tokenRates_, coinRates_, gemRates_;
 };
 
 } // namespace grumb

@@ -56,10 +56,19 @@ GrumbersID::GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int bl
       MaxLvlTxt(&parts.text("Face/MaxLevel/Text")), Strofei(&parts.slider("Face/Trophies/Bar")),
       Sopet(&parts.slider("Face/Power/Bar")), JetonTxt(&parts.text("Face/Rates/Tokens/Text")),
       ManiTxt(&parts.text("Face/Rates/Coins/Text")), GemsTxt(&parts.text("Face/Rates/Gems/Text")), Block(block),
-      store_(store), fighter_(fighter) {}
+      store_(store), fighter_(fighter), slots_{store.slot(fighter.key(FighterKey::Activate)),
+                                               store.slot(fighter.key(FighterKey::ActivesPassCoin)),
+                                               store.slot(fighter.key(FighterKey::Trofei)),
+                                               store.slot(fighter.key(FighterKey::LvlTrofei)),
+                                               store.slot(fighter.key(FighterKey::Lvl)),
+                                               store.slot(fighter.key(FighterKey::Rang)),
+                                               store.slot(fighter.key(FighterKey::RealOpet)),
+                                               store.slot(fighter.key(FighterKey::Star))},
+      trophyLabel_(*TrofeiTxt), levelLabel_(*LvlTxt), rankLabel_(*RangTxt), tokenLabel_(*JetonTxt),
+      coinLabel_(*ManiTxt), gemLabel_(*GemsTxt) {}
 
 void GrumbersID::showRates() {
-    const bool suppressed = store_.getInt(fighter_.key(FighterKey::ActivesPassCoin)) != 0 || GlobTime->ERROR != 0;
+    const bool suppressed = store_.getInt(slots_.passCoin) != 0 || GlobTime->ERROR != 0;
     if (suppressed) {
         Jeton = Mani = Gems = 0.0f;
         return;
@@ -75,9 +84,9 @@ void GrumbersID::showRates() {
 void GrumbersID::releaseAfterSeason() {
     const int season = GlobTime->SeosonEnd;
     countdownSeen_ = countdownSeen_ || GlobTime->SeosonEndKnown || season != 0;
-    const std::string& passKey = fighter_.key(FighterKey::ActivesPassCoin);
-    if (countdownSeen_ && season < 1 && store_.getInt(passKey) == 1 && Nav->Loading == 1 && GlobTime->ERROR == 0) {
-        store_.setInt(passKey, 0);
+    if (countdownSeen_ && season < 1 && store_.getInt(slots_.passCoin) == 1 && Nav->Loading == 1 &&
+        GlobTime->ERROR == 0) {
+        store_.setInt(slots_.passCoin, 0);
         store_.remove(fighter_.key(FighterKey::TimePass));
     }
 }
@@ -93,18 +102,18 @@ void GrumbersID::showOwned() {
     Atrofei->setActive(true);
     Ablock->setActive(false);
 
-    Trofei = store_.getFloat(fighter_.key(FighterKey::Trofei));
-    LvlTrofei = store_.getFloat(fighter_.key(FighterKey::LvlTrofei));
-    Lvl = store_.getFloat(fighter_.key(FighterKey::Lvl));
-    Rang = store_.getFloat(fighter_.key(FighterKey::Rang));
-    RealOpet = store_.getFloat(fighter_.key(FighterKey::RealOpet));
+    Trofei = store_.getFloat(slots_.trophies);
+    LvlTrofei = store_.getFloat(slots_.rankTrophies);
+    Lvl = store_.getFloat(slots_.level);
+    Rang = store_.getFloat(slots_.rank);
+    RealOpet = store_.getFloat(slots_.power);
 
-    TrofeiTxt->set(NumberText(Trofei).view());
-    LvlTxt->set(NumberText(Lvl).view());
-    RangTxt->set(NumberText(Rang).view());
-    JetonTxt->set(NumberText(Jeton).view());
-    ManiTxt->set(NumberText(Mani).view());
-    GemsTxt->set(NumberText(Gems).view());
+    trophyLabel_.show(Trofei);
+    levelLabel_.show(Lvl);
+    rankLabel_.show(Rang);
+    tokenLabel_.show(Jeton);
+    coinLabel_.show(Mani);
+    gemLabel_.show(Gems);
 
     setBar(*Sopet, RealOpet, MaxOpet);
     if (Trofei <= kLastTrophyOfSteps)
@@ -114,11 +123,11 @@ void GrumbersID::showOwned() {
 
     if (Lvl == 0.0f) {
         Lvl = 1.0f;
-        store_.setFloat(fighter_.key(FighterKey::Lvl), Lvl);
+        store_.setFloat(slots_.level, Lvl);
     }
     if (Rang == 0.0f) {
         Rang = 1.0f;
-        store_.setFloat(fighter_.key(FighterKey::Rang), Rang);
+        store_.setFloat(slots_.rank, Rang);
     }
     const int level = static_cast<int>(Lvl);
     const int rank = static_cast<int>(Rang);
@@ -143,15 +152,14 @@ void GrumbersID::showOwned() {
 }
 
 void GrumbersID::keepStarFlag() {
-    const std::string& starKey = fighter_.key(FighterKey::Star);
-    const float star = store_.getFloat(starKey);
+    const float star = store_.getFloat(slots_.star);
     if (Lvl == static_cast<float>(roster::kTopUpgradeLevel)) {
         if (star == 0.0f) {
-            store_.setFloat(starKey, 1.0f);
+            store_.setFloat(slots_.star, 1.0f);
             Grumb->reStar = true;
         }
     } else if (star == 1.0f) {
-        store_.setFloat(starKey, 0.0f);
+        store_.setFloat(slots_.star, 0.0f);
         Grumb->reStar = true;
     }
 }
@@ -169,7 +177,7 @@ void GrumbersID::update(float) {
     setPicture(*FonsRage, roster::tierCardBackground(Rage));
     showRates();
     releaseAfterSeason();
-    ActivGrumb = store_.getInt(fighter_.key(FighterKey::Activate));
+    ActivGrumb = store_.getInt(slots_.owned);
     if (ActivGrumb == 0)
         showLocked();
     else if (ActivGrumb > 0)

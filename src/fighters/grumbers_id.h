@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/number_text.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <string>
@@ -102,6 +104,12 @@ private:
 
     ProfileStore& store_;
     const keys::Fighter& fighter_;
+    // This fighter's keys, resolved once to their store slots.
+    struct Slots {
+        ProfileStore::KeySlot owned, passCoin, trophies, rankTrophies, level, rank, power, star;
+    } slots_;
+    // The card's numbers, formatted only when they change.
+    NumberLabel trophyLabel_, levelLabel_, rankLabel_, tokenLabel_, coinLabel_, gemLabel_;
     // Set once the season countdown has been computed from a server time: its first value is no
     // countdown, so the release waits until it has moved.
     bool countdownSeen_ = false;

@@ -10,6 +10,7 @@
 #include "ui/components.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 
 namespace grumb {
@@ -54,10 +55,19 @@ void localGrumb::showPowerCaption() {
         Grumb->OpetTxt->set(texts_.table.get(texts_.upgrade, Layen));
         return;
     }
+    TextComponent& text = *Grumb->OpetTxt;
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    if (captionComposed_ && bits(Grumb->RealOpet) == bits(captionPower_) &&
+        bits(Grumb->MaxOpet) == bits(captionNeed_) && text.revision == captionRevision_)
+        return;
     caption_.assign(NumberText(Grumb->RealOpet).view());
     caption_.push_back('/');
     caption_.append(NumberText(Grumb->MaxOpet).view());
-    Grumb->OpetTxt->set(caption_);
+    text.set(caption_);
+    captionPower_ = Grumb->RealOpet;
+    captionNeed_ = Grumb->MaxOpet;
+    captionRevision_ = text.revision;
+    captionComposed_ = true;
 }
 
 void localGrumb::showHint() {

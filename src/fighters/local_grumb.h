@@ -4,6 +4,7 @@
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
+#include <cstdint>
 #include <string>
 
 namespace grumb {
@@ -48,6 +49,11 @@ private:
     std::string hint_;
     int hintLanguage_ = 0;
     int hintSeason_ = -1;
+    // The power caption as last composed, so that it is formatted again only when it changes.
+    float captionPower_ = 0.0f;
+    float captionNeed_ = 0.0f;
+    uint32_t captionRevision_ = 0;
+    bool captionComposed_ = false;
 };
 
 } // namespace grumb

@@ -71,9 +71,15 @@ IconPrifab::IconPrifab(ControllerContext& context)
 
 void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
     game = scene.require<Game>(errors, "IconPrifab", "Game");
+    for (const Node* icon : Icon) flags_.push_back(store_.slot(icon->name()));
+    for (const IconUnlock& rule : unlocks_)
+        ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
+                                                                 : ProfileStore::KeySlot());
+    level_ = store_.slot(keys::PlayerLevel);
 }
 
-bool IconPrifab::holds(const IconUnlock& rule, float level) const {
+bool IconPrifab::holds(size_t icon, float level) const {
+    const IconUnlock& rule = unlocks_[icon];
     switch (rule.kind) {
     case IconUnlock::Always:
         return false; // only written while missing, below
@@ -82,24 +88,22 @@ bool IconPrifab::holds(const IconUnlock& rule, float level) const {
     case IconUnlock::Trophies:
         return game->RealTrofei == rule.amount;
     case IconUnlock::Fighter:
-        return store_.getInt(rule.activateKey) > 0;
+        return store_.getInt(ruleFighters_[icon]) > 0;
     }
     return false;
 }
 
 void IconPrifab::update(float) {
-    if (Icon.empty()) return;
-    if (!store_.has(Icon.front()->name())) store_.setFloat(Icon.front()->name(), 1.0f);
-    const float level = store_.getFloat(keys::PlayerLevel);
-    for (size_t i = 0; i < Icon.size(); ++i) {
-        const std::string& flag = Icon[i]->name();
-        if (holds(unlocks_[i], level) && store_.getFloat(flag) != 1.0f) store_.setFloat(flag, 1.0f);
-    }
+    if (Icon.empty() || flags_.size() != Icon.size() || unlocks_.size() != Icon.size()) return;
+    if (!store_.has(flags_.front())) store_.setFloat(flags_.front(), 1.0f);
+    const float level = store_.getFloat(level_);
+    for (size_t i = 0; i < Icon.size(); ++i)
+        if (holds(i, level) && store_.getFloat(flags_[i]) != 1.0f) store_.setFloat(flags_[i], 1.0f);
     // The first icon keeps the picture it has.
     for (size_t i = 1; i < Icon.size() && i < Icons.size() && i < IconBlack.size(); ++i) {
         ImageComponent* image = Icon[i]->image.get();
         if (!image) continue;
-        const std::string& picture = store_.getFloat(Icon[i]->name()) == 1.0f ? Icons[i] : IconBlack[i];
+        const std::string& picture = store_.getFloat(flags_[i]) == 1.0f ? Icons[i] : IconBlack[i];
         if (image->picture != picture) image->picture = picture;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -43,10 +44,14 @@ public:
     std::vector<std::string> Icons;
 
 private:
-    bool holds(const IconUnlock& rule, float level) const;
+    bool holds(size_t icon, float level) const;
 
     ProfileStore& store_;
     std::vector<IconUnlock> unlocks_;
+    // Store slots resolved once: each icon's flag, each fighter rule's "…Activate" key, the level.
+    std::vector<ProfileStore::KeySlot> flags_;
+    std::vector<ProfileStore::KeySlot> ruleFighters_;
+    ProfileStore::KeySlot level_;
 };
 
 // The icon choice: its 61 buttons choose an unlocked icon, and the chosen icon is shown on the main

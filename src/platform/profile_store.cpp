@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 
-#include <bit>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace grumb {
@@ -10,6 +10,9 @@ namespace grumb {
 namespace {
 
 constexpr size_t kDirtyListCapacity = 512;
+constexpr size_t kFrameTextCapacity = 4096;
+// How often flush and close let a backend with no room catch up before they give up.
+constexpr int kHandOverAttempts = 5;
 
 const char* kindName(ValueKind kind) {
     switch (kind) {
@@ -29,6 +32,8 @@ ProfileStore::ProfileStore(Log& log) : ProfileStore(log, nullptr) {}
 
 ProfileStore::ProfileStore(Log& log, std::unique_ptr<StoreBackend> backend) : log_(log), backend_(std::move(backend)) {
     dirty_.reserve(kDirtyListCapacity);
+    frameChanges_.reserve(kDirtyListCapacity);
+    frameTexts_.reserve(kFrameTextCapacity);
     if (!backend_) return;
     auto rows = backend_->loadAll();
     values_.reserve(rows.size());
@@ -42,21 +47,69 @@ ProfileStore::ProfileStore(Log& log, std::unique_ptr<StoreBackend> backend) : lo
 
 // Changes made after the last endFrame are handed over too, so nothing written is dropped.
 ProfileStore::~ProfileStore() {
-    endFrame();
+    if (backend_)
+        handOverPending();
+    else
+        endFrame();
 }
 
-const StoredValue* ProfileStore::find(std::string_view key, ValueKind wanted) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->second.live) return nullptr;
-    const Entry& entry = it->second;
+const StoredValue* ProfileStore::read(const Slot& slot, ValueKind wanted) const {
+    ++reads_;
+    const Entry& entry = slot.second;
+    if (!entry.live) return nullptr;
     if (entry.value.kind == wanted) return &entry.value;
     // Controllers read the same keys every frame: say it once per key, not sixty times a second.
     if (!entry.kindWarned) {
         entry.kindWarned = true;
-        log_.warning(fmt::format("profile key \"{}\" holds {} but was read as {}; using the fallback", key,
+        log_.warning(fmt::format("profile key \"{}\" holds {} but was read as {}; using the fallback", slot.first,
                                  kindName(entry.value.kind), kindName(wanted)));
     }
     return nullptr;
+}
+
+const StoredValue* ProfileStore::find(std::string_view key, ValueKind wanted) const {
+    auto it = values_.find(key);
+    if (it != values_.end()) return read(*it, wanted);
+    ++reads_;
+    return nullptr;
+}
+
+ProfileStore::KeySlot ProfileStore::slot(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.try_emplace(std::string(key)).first;
+    return KeySlot(&*it);
+}
+
+int32_t ProfileStore::getInt(KeySlot key, int32_t fallback) const {
+    const StoredValue* value = read(node(key), ValueKind::Int);
+    return value ? value->i : fallback;
+}
+
+float ProfileStore::getFloat(KeySlot key, float fallback) const {
+    const StoredValue* value = read(node(key), ValueKind::Float);
+    return value ? value->f : fallback;
+}
+
+const std::string& ProfileStore::getString(KeySlot key) const {
+    const StoredValue* value = read(node(key), ValueKind::String);
+    return value ? value->s : emptyText_;
+}
+
+bool ProfileStore::has(KeySlot key) const {
+    return node(key).second.live;
+}
+
+void ProfileStore::setInt(KeySlot key, int32_t value) {
+    if (StoredValue* target =
+            beginWrite(node(key), ValueKind::Int, [&](const StoredValue& held) { return held.i == value; }))
+        target->i = value;
+}
+
+void ProfileStore::setFloat(KeySlot key, float value) {
+    auto same = [&](const StoredValue& held) {
+        return std::bit_cast<uint32_t>(held.f) == std::bit_cast<uint32_t>(value);
+    };
+    if (StoredValue* target = beginWrite(node(key), ValueKind::Float, same)) target->f = value;
 }
 
 int32_t ProfileStore::getInt(std::string_view key, int32_t fallback) const {
@@ -90,13 +143,14 @@ void ProfileStore::markDirty(Slot& slot) {
 template <typename SameValue>
 StoredValue* ProfileStore::beginWrite(std::string_view key, ValueKind kind, SameValue sameAs) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.try_emplace(std::string(key)).first;
-    } else if (it->second.live && it->second.value.kind == kind && sameAs(it->second.value)) {
-        return nullptr;
-    }
-    Entry& entry = it->second;
-    markDirty(*it);
+    if (it == values_.end()) it = values_.try_emplace(std::string(key)).first;
+    return beginWrite(*it, kind, sameAs);
+}
+
+template <typename SameValue> StoredValue* ProfileStore::beginWrite(Slot& slot, ValueKind kind, SameValue sameAs) {
+    Entry& entry = slot.second;
+    if (entry.live && entry.value.kind == kind && sameAs(entry.value)) return nullptr;
+    markDirty(slot);
     if (!entry.live) {
         entry.live = true;
         ++liveCount_;
@@ -119,9 +173,7 @@ void ProfileStore::setInt(std::string_view key, int32_t value) {
 
 void ProfileStore::setFloat(std::string_view key, float value) {
     // Compare bits: a NaN rewritten every frame is the same value, and -0 differs from +0 on disk.
-    auto same = [&](const StoredValue& held) {
-        return std::bit_cast<uint32_t>(held.f) == std::bit_cast<uint32_t>(value);
-    };
+    auto same = [&](const StoredValue& held) { return std::memcmp(&held.f, &value, sizeof value) == 0; };
     if (StoredValue* target = beginWrite(key, ValueKind::Float, same)) target->f = value;
 }
 
@@ -139,16 +191,21 @@ bool ProfileStore::has(std::string_view key) const {
 void ProfileStore::remove(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.live) return;
-    // The entry stays in the map as a deleted marker until endFrame, so a write later in this frame
-    // revives it without allocating and endFrame knows whether to send a delete.
+    // The entry stays in the map as a missing one, so a later write revives it without allocating,
+    // key slots stay valid and endFrame knows whether to send a delete.
     markDirty(*it);
     it->second.live = false;
     --liveCount_;
 }
 
 void ProfileStore::removeAll() {
+    // Entries stay as missing ones: key slots resolved earlier keep working.
+    for (auto& [key, entry] : values_) {
+        entry.live = false;
+        entry.dirty = false;
+        entry.liveAtFrameStart = false;
+    }
     dirty_.clear();
-    values_.clear();
     liveCount_ = 0;
     clearedThisFrame_ = true;
 }
@@ -159,39 +216,118 @@ std::optional<ValueKind> ProfileStore::kindOf(std::string_view key) const {
     return it->second.value.kind;
 }
 
+void ProfileStore::appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts) {
+    const Entry& entry = slot.second;
+    FrameChange change;
+    change.key = &slot.first;
+    if (entry.live) {
+        change.kind = entry.value.kind;
+        change.i = entry.value.i;
+        change.f = entry.value.f;
+        if (change.kind == ValueKind::String) {
+            change.textStart = static_cast<uint32_t>(texts.size());
+            change.textSize = static_cast<uint32_t>(entry.value.s.size());
+            texts.append(entry.value.s);
+        }
+    } else if (entry.liveAtFrameStart) {
+        change.erase = true;
+    } else {
+        return; // created and deleted before the backend heard of it: nothing to delete
+    }
+    changes.push_back(change);
+}
+
 void ProfileStore::endFrame() {
     if (dirty_.empty() && !clearedThisFrame_) return;
-
-    StoreBatch batch;
-    batch.clearAll = clearedThisFrame_;
-    if (backend_) batch.changes.reserve(dirty_.size());
-    for (Slot* slot : dirty_) {
-        Entry& entry = slot->second;
-        entry.dirty = false;
-        if (entry.live) {
-            if (backend_) batch.changes.push_back({slot->first, entry.value});
-            continue;
-        }
-        // A key created and deleted within the frame never reached the backend: nothing to delete.
-        if (backend_ && entry.liveAtFrameStart) batch.changes.push_back({slot->first, std::nullopt});
-        if (auto it = values_.find(slot->first); it != values_.end()) values_.erase(it);
+    if (!backend_) {
+        for (Slot* slot : dirty_) slot->second.dirty = false;
+        dirty_.clear();
+        clearedThisFrame_ = false;
+        return;
     }
+
+    if (FrameBuffer* buffer = backend_->openFrame()) {
+        // One pass: each change goes straight into the writer's buffer.
+        buffer->clearAll = clearedThisFrame_;
+        for (Slot* slot : dirty_) {
+            Entry& entry = slot->second;
+            entry.dirty = false;
+            appendChange(*slot, buffer->changes, buffer->texts);
+        }
+        dirty_.clear();
+        const bool any = clearedThisFrame_ || !buffer->changes.empty();
+        clearedThisFrame_ = false;
+        if (any) backend_->publishFrame();
+        return;
+    }
+
+    frameChanges_.clear();
+    frameTexts_.clear();
+    for (Slot* slot : dirty_) appendChange(*slot, frameChanges_, frameTexts_);
+    if (!clearedThisFrame_ && frameChanges_.empty()) {
+        for (Slot* slot : dirty_) slot->second.dirty = false;
+        dirty_.clear();
+        return;
+    }
+    FrameChanges frame;
+    frame.clearAll = clearedThisFrame_;
+    frame.changes = frameChanges_.data();
+    frame.count = frameChanges_.size();
+    frame.texts = frameTexts_;
+    // No room with the backend (its writer is behind or the disk refuses writes): keep the changes,
+    // they go with the next frame's.
+    if (!backend_->submitFrame(frame)) return;
+    for (Slot* slot : dirty_) slot->second.dirty = false;
     dirty_.clear();
     clearedThisFrame_ = false;
+}
 
-    if (backend_ && (batch.clearAll || !batch.changes.empty())) backend_->submit(std::move(batch));
+bool StoreBackend::submitFrame(const FrameChanges& frame) {
+    StoreBatch batch;
+    batch.clearAll = frame.clearAll;
+    batch.changes.reserve(frame.count);
+    for (size_t n = 0; n < frame.count; ++n) {
+        const FrameChange& change = frame.changes[n];
+        StoreChange& out = batch.changes.emplace_back();
+        out.key = *change.key;
+        if (change.erase) continue;
+        StoredValue value;
+        value.kind = change.kind;
+        value.i = change.i;
+        value.f = change.f;
+        if (change.kind == ValueKind::String) value.s.assign(frame.texts.substr(change.textStart, change.textSize));
+        out.value = std::move(value);
+    }
+    submit(std::move(batch));
+    return true;
+}
+
+bool ProfileStore::handOverPending() {
+    endFrame();
+    // The backend had no room: let it catch up (or fail an attempt) and offer the changes again.
+    for (int attempt = 0; attempt < kHandOverAttempts && (!dirty_.empty() || clearedThisFrame_); ++attempt) {
+        backend_->drain();
+        endFrame();
+    }
+    return dirty_.empty() && !clearedThisFrame_;
 }
 
 bool ProfileStore::close() {
-    endFrame();
-    if (!backend_) return true;
+    if (!backend_) {
+        endFrame();
+        return true;
+    }
+    const bool handedOver = handOverPending();
     const bool saved = backend_->close();
     backend_.reset();
-    return saved;
+    if (!handedOver) log_.error(fmt::format("profile: {} changes could not be handed over for saving", dirty_.size()));
+    return saved && handedOver;
 }
 
 void ProfileStore::flush() {
-    if (backend_) backend_->drain();
+    if (!backend_) return;
+    handOverPending();
+    backend_->drain();
 }
 
 } // namespace grumb

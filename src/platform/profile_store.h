@@ -37,6 +37,34 @@ struct StoreBatch {
     std::vector<StoreChange> changes;
 };
 
+// One change of a frame as the store hands it to a backend, without copying the key: `key` points at
+// the store's own copy, which lives as long as the store. A string value's bytes are in
+// `FrameChanges::texts` at [textStart, textStart + textSize).
+struct FrameChange {
+    const std::string* key = nullptr;
+    bool erase = false;
+    ValueKind kind = ValueKind::Int;
+    int32_t i = 0;
+    float f = 0.0f;
+    uint32_t textStart = 0;
+    uint32_t textSize = 0;
+};
+
+// A frame's changes in the store's own preallocated buffers, valid only during `submitFrame`.
+struct FrameChanges {
+    bool clearAll = false;
+    const FrameChange* changes = nullptr;
+    size_t count = 0;
+    std::string_view texts;
+};
+
+// A backend's own buffer that the store writes a frame's changes into directly.
+struct FrameBuffer {
+    bool clearAll = false;
+    std::vector<FrameChange> changes;
+    std::string texts;
+};
+
 // Where a ProfileStore keeps its values between runs. The SQLite backend commits each batch as one
 // transaction on its own thread; the store never waits for it during a frame.
 class StoreBackend {
@@ -46,6 +74,14 @@ public:
     virtual std::vector<std::pair<std::string, StoredValue>> loadAll() = 0;
     // Queue one frame's changes. Must return quickly; the work happens elsewhere.
     virtual void submit(StoreBatch batch) = 0;
+    // The frame thread's way in: copy the frame's changes into the backend's own buffers. False
+    // when there is no room now; the store then keeps the changes and offers them again with the
+    // next frame's. This default builds a StoreBatch and always takes it.
+    virtual bool submitFrame(const FrameChanges& frame);
+    // The quickest way in: an empty buffer of the backend's own for the store to fill, then
+    // publishFrame() hands it over. Null when the backend has none (the store then uses submitFrame).
+    virtual FrameBuffer* openFrame() { return nullptr; }
+    virtual void publishFrame() {}
     // Block until everything submitted so far is on disk (used at exit and in tests).
     virtual void drain() = 0;
     // Stops persisting (nothing may be submitted after it); true when everything submitted was saved.
@@ -55,6 +91,9 @@ public:
     }
     // True while saving keeps failing (the player is to be told); cheap, called every frame.
     virtual bool saveFailing() const { return false; }
+    // How many commits have reached the disk so far; the web build copies the file to the browser's
+    // storage after each. Cheap, called every frame.
+    virtual uint64_t commitCount() const { return 0; }
 };
 
 // Heterogeneous lookup so that reads with a string_view key allocate nothing.
@@ -75,6 +114,27 @@ public:
     ProfileStore(const ProfileStore&) = delete;
     ProfileStore& operator=(const ProfileStore&) = delete;
 
+    // A key resolved once to its entry: reads and writes through it do not hash. Valid for the
+    // store's lifetime, also across deletion and removeAll (the entry then reads as missing).
+    class KeySlot {
+    public:
+        KeySlot() = default;
+        explicit operator bool() const { return node_ != nullptr; }
+
+    private:
+        friend class ProfileStore;
+        explicit KeySlot(void* node) : node_(node) {}
+        void* node_ = nullptr;
+    };
+    KeySlot slot(std::string_view key);
+
+    int32_t getInt(KeySlot key, int32_t fallback = 0) const;
+    float getFloat(KeySlot key, float fallback = 0.0f) const;
+    const std::string& getString(KeySlot key) const;
+    void setInt(KeySlot key, int32_t value);
+    void setFloat(KeySlot key, float value);
+    bool has(KeySlot key) const;
+
     int32_t getInt(std::string_view key, int32_t fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     // Returns a reference valid until the key is next written or deleted.
@@ -92,8 +152,11 @@ public:
     // The kind a key was written with, if it exists.
     std::optional<ValueKind> kindOf(std::string_view key) const;
     size_t size() const { return liveCount_; }
+    // Reads served since the store was made (for the benchmarks' per-frame figures).
+    uint64_t readCount() const { return reads_; }
 
-    // Hand this frame's changes to the backend (one batch). Cheap when nothing changed.
+    // Hand this frame's changes to the backend (one batch). Cheap when nothing changed. When the
+    // backend has no room the changes stay here and go with the next frame's.
     void endFrame();
     // Wait until every change handed over so far is persisted.
     void flush();
@@ -101,12 +164,13 @@ public:
     bool close();
     // True while the backend keeps failing to save.
     bool saveFailing() const { return backend_ && backend_->saveFailing(); }
+    uint64_t commitCount() const { return backend_ ? backend_->commitCount() : 0; }
 
 private:
     // One key's value plus the bookkeeping that lets a steady frame run without allocating.
     struct Entry {
         StoredValue value;
-        bool live = false;               // false: deleted this frame; erased by endFrame
+        bool live = false;               // false: missing (deleted, wiped, or only resolved to a slot)
         bool dirty = false;              // listed in dirty_ since the last endFrame
         bool liveAtFrameStart = false;   // whether the backend holds the key (decides if a delete is sent)
         mutable bool kindWarned = false; // a wrong-kind read of this key was logged already
@@ -115,18 +179,30 @@ private:
     using Slot = EntryMap::value_type;
 
     const StoredValue* find(std::string_view key, ValueKind wanted) const;
+    const StoredValue* read(const Slot& slot, ValueKind wanted) const;
+    template <typename SameValue> StoredValue* beginWrite(Slot& slot, ValueKind kind, SameValue sameAs);
+    static Slot& node(KeySlot key) { return *static_cast<Slot*>(key.node_); }
     // The entry to write `kind` into, or null when it already holds `sameAs` (nothing to do).
     template <typename SameValue> StoredValue* beginWrite(std::string_view key, ValueKind kind, SameValue sameAs);
     void markDirty(Slot& slot);
+    static void appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts);
+    // endFrame, then while the backend has no room: wait for it and try again (a few times).
+    bool handOverPending();
 
     Log& log_;
-    std::unique_ptr<StoreBackend> backend_;
+    // Before backend_, so that the backend's writer stops before the key texts it reads go away.
     EntryMap values_;
+    std::unique_ptr<StoreBackend> backend_;
     size_t liveCount_ = 0;
-    // Entries changed since the last endFrame, in first-touch order. Map nodes never move, so the
-    // pointers stay valid until endFrame erases deleted entries.
+    mutable uint64_t reads_ = 0;
+    // Entries changed since the last hand-over, in first-touch order. Map nodes never move and are
+    // never erased (a deleted key stays as a missing entry), so these pointers, key slots and the
+    // key texts handed to the backend stay valid for the store's lifetime.
     std::vector<Slot*> dirty_;
     bool clearedThisFrame_ = false;
+    // The hand-over buffers, reused every frame.
+    std::vector<FrameChange> frameChanges_;
+    std::string frameTexts_;
     const std::string emptyText_;
 };
 

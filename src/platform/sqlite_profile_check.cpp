@@ -89,8 +89,10 @@ std::string damagedNameTimestamp() {
 
 // rename() that fails with EEXIST instead of replacing `to`.
 std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifndef __EMSCRIPTEN__ // the browser's file system has no renameat2; one tab holds the profile
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return {errno, std::generic_category()};
+#endif
     // The file system cannot rename without replacing; we hold the profile lock, so nobody else
     // creates names beside it between the check and the rename.
     std::error_code ec;

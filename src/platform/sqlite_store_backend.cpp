@@ -1,5 +1,7 @@
 #include "platform/sqlite_store_backend.h"
 
+#include "base/decimal_parse.h"
+
 #include "platform/log.h"
 #include "platform/sqlite_profile_check.h"
 
@@ -23,6 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kFirstRetryDelay = 200ms;
+// While frames hand over changes the writer looks for them this often, well within a 60 Hz frame
+// (a crash still loses at most the last frame), and goes to sleep after this long without any.
+constexpr auto kPollInterval = 2ms;
+constexpr auto kPollingSpell = 500ms;
+constexpr size_t kRingChangesCapacity = 512;
+constexpr size_t kRingTextCapacity = 4096;
 constexpr auto kLongestRetryDelay = 5s;
 constexpr auto kRetryDelayWhenStopping = 100ms;
 // At exit the writer tries this many times before it reports the changes it could not save.
@@ -97,9 +105,7 @@ std::optional<double> numberInText(std::string_view text) {
     text = trimmed(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     double number = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || std::isnan(number))
-        return std::nullopt;
+    if (!parseDecimal(text, number) || std::isnan(number)) return std::nullopt;
     return number;
 }
 
@@ -220,7 +226,12 @@ bool probeWrite(sqlite3* db, std::string& error) {
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path path, Log& log, ProfileLock lock, SqliteConnection db)
-    : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)) {}
+    : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)) {
+    for (RingFrame& frame : ring_) {
+        frame.changes.reserve(kRingChangesCapacity);
+        frame.texts.reserve(kRingTextCapacity);
+    }
+}
 
 SqliteStoreBackend::~SqliteStoreBackend() {
     close();
@@ -320,13 +331,73 @@ void SqliteStoreBackend::submit(StoreBatch batch) {
     wake_.notify_one();
 }
 
+bool SqliteStoreBackend::submitFrame(const FrameChanges& frame) {
+    if (!frame.clearAll && frame.count == 0) return true;
+    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
+    if (head - ringTail_.load(std::memory_order_acquire) >= kRingSize) return false;
+    RingFrame& slot = ring_[head % kRingSize];
+    slot.clearAll = frame.clearAll;
+    slot.changes.assign(frame.changes, frame.changes + frame.count);
+    slot.texts.assign(frame.texts);
+    // Publishing and then looking at the writer's flag pairs with the writer setting its flag and
+    // then looking at the head: one of the two always sees the other.
+    ringHead_.store(head + 1, std::memory_order_seq_cst);
+    if (writerAsleep_.load(std::memory_order_seq_cst)) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+    return true;
+}
+
+FrameBuffer* SqliteStoreBackend::openFrame() {
+    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
+    if (head - ringTail_.load(std::memory_order_acquire) >= kRingSize) return nullptr;
+    RingFrame& slot = ring_[head % kRingSize];
+    slot.clearAll = false;
+    slot.changes.clear();
+    slot.texts.clear();
+    return &slot;
+}
+
+void SqliteStoreBackend::publishFrame() {
+    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
+    ringHead_.store(head + 1, std::memory_order_seq_cst);
+    if (writerAsleep_.load(std::memory_order_seq_cst)) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+}
+
+bool SqliteStoreBackend::ringHasWork() const {
+    return ringHead_.load(std::memory_order_seq_cst) != ringTail_.load(std::memory_order_relaxed);
+}
+
 void SqliteStoreBackend::drain() {
     std::unique_lock lock(mutex_);
     const uint64_t startedBefore = attemptsStarted_;
     // Skip the writer's back-off: whoever drains wants the result now.
     retryNow_ = true;
     wake_.notify_one();
-    settled_.wait(lock, [&] { return (queue_.empty() && !writing_) || lastFailedAttempt_ > startedBefore; });
+    settled_.wait(
+        lock, [&] { return (queue_.empty() && !ringHasWork() && !writing_) || lastFailedAttempt_ > startedBefore; });
+}
+
+void SqliteStoreBackend::waitForWork(std::unique_lock<std::mutex>& lock) {
+    auto quietSince = std::chrono::steady_clock::now();
+    for (;;) {
+        if (stopping_ || !queue_.empty() || ringHasWork()) return;
+        if (std::chrono::steady_clock::now() - quietSince < kPollingSpell && !retryNow_) {
+            lock.unlock();
+            std::this_thread::sleep_for(kPollInterval);
+            lock.lock();
+            continue;
+        }
+        retryNow_ = false;
+        writerAsleep_.store(true, std::memory_order_seq_cst);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || ringHasWork() || retryNow_; });
+        writerAsleep_.store(false, std::memory_order_relaxed);
+        quietSince = std::chrono::steady_clock::now();
+    }
 }
 
 void SqliteStoreBackend::runWriter() {
@@ -337,9 +408,11 @@ void SqliteStoreBackend::runWriter() {
 
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) break; // stopping, and everything is saved
-        work.swap(queue_);
+        waitForWork(lock);
+        if (queue_.empty() && !ringHasWork()) break; // stopping, and everything is saved
+        std::move(queue_.begin(), queue_.end(), std::back_inserter(work));
+        queue_.clear();
+        const uint64_t ringEnd = ringHead_.load(std::memory_order_acquire);
         writing_ = true;
         retryNow_ = false;
         const uint64_t attempt = ++attemptsStarted_;
@@ -349,17 +422,19 @@ void SqliteStoreBackend::runWriter() {
         bool committed = false;
         {
             std::lock_guard dbLock(dbMutex_);
-            committed = commit(work, error);
+            committed = commit(ringEnd, work, error);
         }
 
         lock.lock();
         writing_ = false;
         if (committed) {
+            ringTail_.store(ringEnd, std::memory_order_release);
             if (failuresInRow > 0)
                 log_.info(fmt::format("profile {}: changes saved again after {} failed attempts", path_.string(),
                                       failuresInRow));
             failuresInRow = 0;
             saveFailing_ = false;
+            ++commits_;
             lastError.clear();
             retryDelay = kFirstRetryDelay;
             work.clear();
@@ -375,18 +450,31 @@ void SqliteStoreBackend::runWriter() {
                                    path_.string(), error));
             lastError = error;
         }
-        // Put the failed changes back ahead of anything submitted meanwhile.
-        std::move(queue_.begin(), queue_.end(), std::back_inserter(work));
-        queue_.clear();
-        queue_.push_back(mergeBatches(std::move(work)));
-        work.clear();
+        // The ring's frames stay where they are; queued batches are folded into one to keep memory flat.
+        if (work.size() > 1) {
+            StoreBatch merged = mergeBatches(std::move(work));
+            work.clear();
+            work.push_back(std::move(merged));
+        }
         settled_.notify_all();
 
         if (stopping_ && failuresInRow >= kAttemptsWhenStopping) {
-            const StoreBatch& lost = queue_.front();
-            log_.error(fmt::format("profile {}: {} changes{} could not be saved before exit: {}", path_.string(),
-                                   lost.changes.size(), lost.clearAll ? " and a full wipe" : "", error));
-            queue_.clear();
+            size_t lost = 0;
+            bool wipeLost = false;
+            for (const StoreBatch& batch : work) {
+                lost += batch.changes.size();
+                wipeLost = wipeLost || batch.clearAll;
+            }
+            const uint64_t tail = ringTail_.load(std::memory_order_relaxed);
+            const uint64_t head = ringHead_.load(std::memory_order_acquire);
+            for (uint64_t n = tail; n != head; ++n) {
+                lost += ring_[n % kRingSize].changes.size();
+                wipeLost = wipeLost || ring_[n % kRingSize].clearAll;
+            }
+            log_.error(fmt::format("profile {}: {} changes{} could not be saved before exit: {}", path_.string(), lost,
+                                   wipeLost ? " and a full wipe" : "", error));
+            work.clear();
+            ringTail_.store(head, std::memory_order_release);
             changesLost_ = true;
             break;
         }
@@ -396,7 +484,7 @@ void SqliteStoreBackend::runWriter() {
     settled_.notify_all();
 }
 
-bool SqliteStoreBackend::commit(const std::vector<StoreBatch>& batches, std::string& error) {
+bool SqliteStoreBackend::commit(uint64_t ringEnd, const std::vector<StoreBatch>& batches, std::string& error) {
     sqlite3* db = db_.get();
     auto fail = [&] {
         if (error.empty()) error = sqlite3_errmsg(db);
@@ -404,6 +492,12 @@ bool SqliteStoreBackend::commit(const std::vector<StoreBatch>& batches, std::str
         return false;
     };
     if (!stepOnce(begin_.get())) return fail();
+    for (uint64_t n = ringTail_.load(std::memory_order_relaxed); n != ringEnd; ++n) {
+        const RingFrame& frame = ring_[n % kRingSize];
+        if (frame.clearAll && !stepOnce(clear_.get())) return fail();
+        for (const FrameChange& change : frame.changes)
+            if (!applyChange(change, frame.texts)) return fail();
+    }
     for (const StoreBatch& batch : batches) {
         if (batch.clearAll && !stepOnce(clear_.get())) return fail();
         for (const StoreChange& change : batch.changes)
@@ -414,34 +508,48 @@ bool SqliteStoreBackend::commit(const std::vector<StoreBatch>& batches, std::str
 }
 
 bool SqliteStoreBackend::applyChange(const StoreChange& change) {
-    const int keySize = static_cast<int>(change.key.size());
     if (!change.value) {
-        sqlite3_bind_text(erase_.get(), 1, change.key.data(), keySize, SQLITE_STATIC);
+        sqlite3_bind_text(erase_.get(), 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
         return stepOnce(erase_.get());
     }
     const StoredValue& value = *change.value;
-    sqlite3_stmt* upsert = upsert_.get();
-    sqlite3_bind_text(upsert, 1, change.key.data(), keySize, SQLITE_STATIC);
-    sqlite3_bind_text(upsert, 2, kindText(value.kind), -1, SQLITE_STATIC);
-    switch (value.kind) {
+    return upsert(change.key, value.kind, value.i, value.f, value.s);
+}
+
+bool SqliteStoreBackend::applyChange(const FrameChange& change, std::string_view texts) {
+    const std::string& key = *change.key;
+    if (change.erase) {
+        sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return stepOnce(erase_.get());
+    }
+    const std::string_view text =
+        change.kind == ValueKind::String ? texts.substr(change.textStart, change.textSize) : std::string_view();
+    return upsert(key, change.kind, change.i, change.f, text);
+}
+
+bool SqliteStoreBackend::upsert(std::string_view key, ValueKind kind, int32_t i, float f, std::string_view text) {
+    sqlite3_stmt* statement = upsert_.get();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, kindText(kind), -1, SQLITE_STATIC);
+    switch (kind) {
     case ValueKind::Int:
-        sqlite3_bind_int(upsert, 3, value.i);
+        sqlite3_bind_int(statement, 3, i);
         break;
     case ValueKind::Float:
         // SQLite turns NaN into NULL, which the table refuses; keep the last saved value instead of
         // blocking every later change.
-        if (std::isnan(value.f)) {
+        if (std::isnan(f)) {
             log_.error(fmt::format("profile {}: key \"{}\" was not saved: its float value is not a number",
-                                   path_.string(), change.key));
+                                   path_.string(), key));
             return true;
         }
-        sqlite3_bind_double(upsert, 3, static_cast<double>(value.f));
+        sqlite3_bind_double(statement, 3, static_cast<double>(f));
         break;
     case ValueKind::String:
-        sqlite3_bind_text(upsert, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         break;
     }
-    return stepOnce(upsert);
+    return stepOnce(statement);
 }
 
 ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log) {

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     app.add_option("--clock-rate", clockRate, "Run the served clock this many times faster than real time")
         ->check(CLI::Range(0.000001, 1000000.0))
         ->capture_default_str();
+    std::string webDir;
+    app.add_option("--web", webDir, "Also serve the game's web build from this folder (scripts/web/build.sh)")
+        ->check(CLI::ExistingDirectory);
     CLI::Option* cert =
         app.add_option("--cert", options.certFile, "Certificate file (PEM): serve HTTPS")->check(CLI::ExistingFile);
     CLI::Option* key =
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     }
 
     options.newsDir = newsDir;
+    options.webDir = webDir;
     if (const auto start = grumb::parseDateTime(clockText)) {
         options.clock = grumb::ServerClock(*start, clockRate);
     } else if (clockRate != 1.0) {

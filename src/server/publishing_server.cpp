@@ -50,6 +50,7 @@ PublishingServer::~PublishingServer() {
 int PublishingServer::start() {
     if (server_) throw std::runtime_error("the publishing server is already running");
     const bool https = !options_.certFile.empty() || !options_.keyFile.empty();
+    if (!options_.webDir.empty()) webFiles_ = StaticFiles::scan(options_.webDir);
     std::shared_ptr<const TlsContext> tls;
     if (https) tls = std::make_shared<const TlsContext>(options_.certFile, options_.keyFile);
     auto server = std::make_unique<HttpFrontEnd>(
@@ -78,9 +79,22 @@ std::string PublishingServer::baseUrl() const {
                        ipv6 ? "]" : "", port_);
 }
 
-// One answer for every path: the published files are a fixed table, and nothing from the request
-// ever reaches the file system.
+// One answer for every path: the published files are a fixed table, the web build a list made at
+// start, and nothing from the request ever reaches the file system.
 HttpReply PublishingServer::answer(const HttpRequestHead& request) const {
+    HttpReply reply = answerPath(request);
+    reply.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    reply.headers.emplace_back("Access-Control-Expose-Headers", "Date");
+    if (!options_.webDir.empty()) {
+        // Cross-origin isolation: the web build's threads need SharedArrayBuffer.
+        reply.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+        reply.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+        reply.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
+    }
+    return reply;
+}
+
+HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
     if (request.method != "GET" && request.method != "HEAD")
         return {405, {{"Allow", "GET, HEAD"}, {"Content-Type", "text/plain; charset=utf-8"}}, "method not allowed\n"};
     const std::string& path = request.path;
@@ -91,6 +105,11 @@ HttpReply PublishingServer::answer(const HttpRequestHead& request) const {
         body = options_.versionText;
     } else if (path == newsPaths[0] || path == newsPaths[1]) {
         body = readFile(options_.newsDir / path.substr(newsPrefix.size()));
+    } else if (const StaticFile* file = webFiles_.find(path)) {
+        if (auto content = readFile(file->path)) {
+            // The build changes with each rebuild under the same names: the browser asks again.
+            return {200, {{"Content-Type", file->contentType}, {"Cache-Control", "no-cache"}}, std::move(*content)};
+        }
     }
     if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n"};
     return {200, {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}}, std::move(*body)};

@@ -2,6 +2,7 @@
 
 #include "server/http_front_end.h"
 #include "server/server_clock.h"
+#include "server/static_files.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,11 +23,15 @@ struct PublishingServerOptions {
     // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
     std::function<void(std::string_view)> requestLog;
     HttpServerLimits limits;
+    // Set: the game's web build is served from this folder beside the game's own addresses, and every
+    // reply carries the cross-origin isolation headers (COOP/COEP) its threads need.
+    std::filesystem::path webDir;
 };
 
 // The maker's publishing server: the server time, the published version text and the what's-new
-// texts, over HTTP(S) GET and HEAD. Serves on its own threads between start() and stop(), so
-// tests run it in-process.
+// texts (and, when asked, the game's web build), over HTTP(S) GET and HEAD. Every reply allows any
+// origin to read it (CORS), the Date header included, so a web build served elsewhere can use it. Serves on its own
+// threads between start() and stop(), so tests run it in-process.
 class PublishingServer {
 public:
     explicit PublishingServer(PublishingServerOptions options);
@@ -35,7 +40,7 @@ public:
     PublishingServer& operator=(const PublishingServer&) = delete;
 
     // Binds and starts serving; returns the bound port. Throws std::runtime_error saying why when
-    // the certificate cannot be loaded or the address cannot be bound.
+    // the certificate cannot be loaded, the web folder cannot be listed or the address cannot be bound.
     int start();
     // Stops accepting, finishes the requests under way and joins the server's threads.
     void stop();
@@ -48,9 +53,11 @@ public:
 
 private:
     HttpReply answer(const HttpRequestHead& request) const;
+    HttpReply answerPath(const HttpRequestHead& request) const;
     void logRequest(std::string_view method, std::string_view path, int status);
 
     PublishingServerOptions options_;
+    StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/script_runner.h"
 
+#include "base/decimal_parse.h"
+
 #include "boxes/open_box.h"
 #include "platform/http_client.h"
 #include "platform/services.h"
@@ -29,10 +31,7 @@ std::string trim(const std::string& s) {
 }
 
 bool parseNumber(const std::string& text, double& out) {
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return parseDecimal(text, out) && std::isfinite(out);
 }
 
 std::optional<Key> keyByName(const std::string& name) {

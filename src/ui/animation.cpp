@@ -94,7 +94,7 @@ void applyClip(Node& node, const AnimationClip& clip, float time) {
 }
 } // namespace
 
-void advancePlayer(Node& node, float dt, std::vector<MethodCall>& fired) {
+void advancePlayer(Node& node, float dt, CallList& fired) {
     AnimationPlayerComponent& player = *node.animation;
     if (!player.playing || !player.current) return;
     const AnimationClip& clip = *player.current;
@@ -102,7 +102,7 @@ void advancePlayer(Node& node, float dt, std::vector<MethodCall>& fired) {
     float to = from + dt;
     auto fireBetween = [&](float a, float b, bool includeStart) {
         for (const AnimationEvent& e : clip.events)
-            if ((includeStart ? e.time >= a : e.time > a) && e.time <= b) fired.push_back(e.call);
+            if ((includeStart ? e.time >= a : e.time > a) && e.time <= b) fired.push(e.call);
     };
     fireBetween(from, to, from == 0.0f);
     if (to >= clip.length) {

@@ -60,6 +60,6 @@ void applyAnimatedValue(Node& node, AnimProperty property, float value);
 bool playClip(Node& node, std::string_view clipName);
 
 // Advances one player by dt: applies its tracks and appends the events it passed to `fired`.
-void advancePlayer(Node& node, float dt, std::vector<MethodCall>& fired);
+void advancePlayer(Node& node, float dt, CallList& fired);
 
 } // namespace grumb

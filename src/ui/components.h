@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace grumb {
@@ -81,6 +82,34 @@ struct MethodCall {
     bool hasArg = false;
     int arg = 0;
     std::string textArg; // e.g. a sound clip name
+};
+
+// Method calls waiting to be made. Clearing keeps the elements and their texts' room, so that
+// filling the list again frame after frame allocates nothing.
+class CallList {
+public:
+    void push(const MethodCall& call) {
+        if (size_ < items_.size())
+            items_[size_] = call;
+        else
+            items_.push_back(call);
+        ++size_;
+    }
+    void clear() { size_ = 0; }
+    void reserve(size_t count) { items_.reserve(count); }
+    void swap(CallList& other) noexcept {
+        items_.swap(other.items_);
+        std::swap(size_, other.size_);
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const MethodCall& operator[](size_t n) const { return items_[n]; }
+    const MethodCall* begin() const { return items_.data(); }
+    const MethodCall* end() const { return items_.data() + size_; }
+
+private:
+    std::vector<MethodCall> items_;
+    size_t size_ = 0;
 };
 
 struct ButtonComponent {

@@ -28,6 +28,9 @@ public:
     // `removeHost`) after this frame's steps.
     bool finished = false;
     bool removeHost = false;
+    // With `removeHost`: the scene sets the controller and its host node aside instead of destroying
+    // them, for `Scene::takeRetired` to hand back (tokens launched many times a second reuse them).
+    bool retire = false;
 };
 
 } // namespace grumb

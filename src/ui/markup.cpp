@@ -1,5 +1,7 @@
 #include "ui/markup.h"
 
+#include "base/decimal_parse.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -56,9 +58,7 @@ std::optional<Tag> readTag(std::string_view text) {
     if (startsWithIgnoreCase(inner, "size=")) {
         const std::string_view value = inner.substr(5);
         float size = 0.0f;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-        if (ec != std::errc() || end != value.data() + value.size() || !(size > 0.0f) || size > 1000.0f)
-            return std::nullopt;
+        if (!parseDecimal(value, size) || !(size > 0.0f) || size > 1000.0f) return std::nullopt;
         return Tag{TagKind::SizeOpen, length, {}, size};
     }
     return std::nullopt;

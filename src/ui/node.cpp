@@ -71,6 +71,16 @@ void Node::removeChild(Node* child) {
     if (it != children_.end()) children_.erase(it);
 }
 
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    const auto it =
+        std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> detached = std::move(*it);
+    children_.erase(it);
+    detached->parent_ = nullptr;
+    return detached;
+}
+
 Node* Node::child(std::string_view name) const {
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();

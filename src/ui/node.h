@@ -32,6 +32,8 @@ public:
 
     Node& addChild(std::unique_ptr<Node> child);
     // Removes and destroys a child (a run-time copy that has done its work).
+    // Takes a child out of the tree without destroying it; null when it is not a child.
+    std::unique_ptr<Node> detachChild(Node* child);
     void removeChild(Node* child);
     // The first direct child with this name.
     Node* child(std::string_view name) const;

@@ -8,14 +8,21 @@
 namespace grumb {
 
 namespace {
-Node* hitTestNode(Node& node, Vec2 point) {
+// Scratch lists reused from press to press (one per nesting depth), so that a tap allocates nothing.
+template <typename T> std::vector<T>& scratch(std::vector<std::vector<T>>& lists, size_t depth) {
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    return lists[depth];
+}
+
+Node* hitTestNode(Node& node, Vec2 point, size_t depth) {
+    static thread_local std::vector<std::vector<Node*>> lists;
     if (!node.active) return nullptr;
     if (!node.clipsChildren || node.layout.rect.contains(point)) {
         // Nearest first: the reverse of the drawing order.
-        std::vector<Node*> children;
+        std::vector<Node*>& children = scratch(lists, depth);
         childrenInDrawOrder(node, children);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (Node* hit = hitTestNode(**it, point)) return hit;
+        for (size_t n = children.size(); n-- > 0;)
+            if (Node* hit = hitTestNode(*scratch(lists, depth)[n], point, depth + 1)) return hit;
     }
     const bool takesPresses = (node.image && node.image->raycastTarget) || node.button || node.textInput;
     if (takesPresses && node.layout.rect.contains(point)) return &node;
@@ -24,7 +31,7 @@ Node* hitTestNode(Node& node, Vec2 point) {
 } // namespace
 
 Node* hitTest(Node& root, Vec2 point) {
-    return hitTestNode(root, point);
+    return hitTestNode(root, point, 0);
 }
 
 Node* buttonOf(Node* hit) {
@@ -34,9 +41,14 @@ Node* buttonOf(Node* hit) {
 }
 
 void clickButton(Scene& scene, const Node& button) {
-    // Copy: a binding may change the button's own list (or remove the button).
-    const std::vector<MethodCall> calls = button.button->onClick;
-    for (const MethodCall& call : calls) scene.methods().call(call);
+    // Copy: a binding may change the button's own list (or remove the button). The copy goes into a
+    // list kept from click to click, whose texts keep their room, so a click allocates nothing.
+    static thread_local std::vector<std::vector<MethodCall>> lists;
+    static thread_local size_t nesting = 0;
+    const size_t depth = nesting++;
+    scratch(lists, depth) = button.button->onClick;
+    for (size_t n = 0; n < scratch(lists, depth).size(); ++n) scene.methods().call(scratch(lists, depth)[n]);
+    --nesting;
 }
 
 Node* PointerDispatcher::press(Scene& scene, Vec2 point) {

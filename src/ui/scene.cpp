@@ -7,7 +7,6 @@ namespace grumb {
 Scene::Scene() : root_(std::make_unique<Node>("")) {
     queuedCalls_.reserve(64);
     delivering_.reserve(64);
-    fired_.reserve(64);
     players_.reserve(256);
 }
 
@@ -68,9 +67,7 @@ void collectPlayers(Node& node, std::vector<Node*>& out, uint64_t step) {
 void Scene::advanceAnimations(float dt) {
     players_.clear();
     collectPlayers(*root_, players_, animationStep_++);
-    for (Node* node : players_) advancePlayer(*node, dt, fired_);
-    for (MethodCall& call : fired_) queuedCalls_.push_back(std::move(call));
-    fired_.clear();
+    for (Node* node : players_) advancePlayer(*node, dt, queuedCalls_);
 }
 
 void Scene::sweepFinished() {
@@ -88,11 +85,34 @@ void Scene::sweepFinished() {
                     other->removeHost = false;
                     other->host = nullptr;
                 }
+            if (c->retire) {
+                std::unique_ptr<Node> node = removed->parent()->detachChild(removed);
+                retired_.push_back({nullptr, std::move(node)});
+                continue; // keeps its host: the pair is completed below
+            }
             removed->parent()->removeChild(removed);
             c->host = nullptr;
         }
     }
-    std::erase_if(controllers_, [](const auto& c) { return c->finished; });
+    for (auto& c : controllers_) {
+        if (!c->finished || !c->retire || !c->host || c->host->parent()) continue;
+        for (Retired& r : retired_)
+            if (!r.controller && r.node.get() == c->host) {
+                r.controller = std::move(c);
+                break;
+            }
+    }
+    std::erase_if(controllers_, [](const auto& c) { return !c || c->finished; });
+}
+
+Scene::Retired Scene::takeRetired(std::string_view typeName) {
+    for (size_t n = retired_.size(); n-- > 0;) {
+        if (!retired_[n].controller || retired_[n].controller->typeName != typeName) continue;
+        Retired taken = std::move(retired_[n]);
+        retired_.erase(retired_.begin() + static_cast<std::ptrdiff_t>(n));
+        return taken;
+    }
+    return {};
 }
 
 } // namespace grumb

@@ -32,6 +32,13 @@ public:
     const AnimationLibrary& clips() const { return clips_; }
 
     Controller& addController(std::unique_ptr<Controller> controller);
+    // A controller set aside with its host node (see Controller::retire), outside the tree.
+    struct Retired {
+        std::unique_ptr<Controller> controller;
+        std::unique_ptr<Node> node;
+    };
+    // The last retired controller of that type, or an empty pair when none waits.
+    Retired takeRetired(std::string_view typeName);
     const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
 
     // The first controller of a type, or nullptr.
@@ -71,7 +78,7 @@ public:
     void layout() { layoutTree(*root_, canvas); }
 
     // One call from a button or an animation event, delivered at the start of the next frame.
-    void queueCall(MethodCall call) { queuedCalls_.push_back(std::move(call)); }
+    void queueCall(const MethodCall& call) { queuedCalls_.push(call); }
     void deliverQueuedCalls();
 
     void startControllers();
@@ -86,11 +93,11 @@ private:
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;
-    std::vector<MethodCall> queuedCalls_;
-    std::vector<MethodCall> delivering_;
-    std::vector<MethodCall> fired_;
+    CallList queuedCalls_;
+    CallList delivering_;
     std::vector<Node*> players_;
     std::vector<std::unique_ptr<Node>> standIns_;
+    std::vector<Retired> retired_;
     uint64_t animationStep_ = 1;
     Node* focusedInput_ = nullptr;
 };
