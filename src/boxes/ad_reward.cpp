@@ -58,6 +58,10 @@ void ADReward::start() {
     for (size_t k = 0; k < kCoolingSlots; ++k) coolDownStep(k);
     const int stored = store_.getInt(keys::AdFullImageBox);
     AdFullImageBox = stored > kStoredCountLimit ? kStoredCountFallback : stored;
+    // Advertisements watched to the end before the game last closed, not yet paid by the store.
+    keptOwed_ = store_.getInt(keys::AdRewardsOwed);
+    for (int k = 0; k < kCoolingSlots; ++k)
+        if (keptOwed_ & (1 << k)) idAds[static_cast<size_t>(k)] = Finished;
 }
 
 void ADReward::coolDownStep(size_t slot) {
@@ -68,7 +72,21 @@ void ADReward::coolDownStep(size_t slot) {
 }
 
 void ADReward::request(int slot) {
-    for (int k = 0; k < kSlots; ++k) idAds[static_cast<size_t>(k)] = k == slot ? Requested : Idle;
+    // A slot whose advertisement was watched to the end keeps its reward until its owner pays it.
+    for (int k = 0; k < kSlots; ++k) {
+        int& state = idAds[static_cast<size_t>(k)];
+        if (state != Finished) state = k == slot ? Requested : Idle;
+    }
+}
+
+void ADReward::lateUpdate() {
+    // The store's rewards are paid when the store is next open: until then they are owed in the profile.
+    int owed = 0;
+    for (int k = 0; k < kCoolingSlots; ++k)
+        if (idAds[static_cast<size_t>(k)] == Finished) owed |= 1 << k;
+    if (owed == keptOwed_) return;
+    keptOwed_ = owed;
+    store_.setInt(keys::AdRewardsOwed, owed);
 }
 
 void ADReward::showCoolDown(size_t k) {

@@ -30,8 +30,10 @@ public:
     ~ADReward() override;
     void start() override;
     void update(float dt) override;
+    // Keeps the store's advertisement rewards that are due and not yet paid in the profile.
+    void lateUpdate() override;
 
-    // A request for a slot: that slot requested, the other three idle.
+    // A request for a slot: that slot requested, the other three idle (a due reward stays due).
     void request(int slot);
     // The show's result: a reward is due only for an advertisement watched to the end.
     void adFinished(AdResult result) { adCompleted = result == AdResult::Finished; }
@@ -57,6 +59,7 @@ private:
 
     Services& services_;
     ProfileStore& store_;
+    int keptOwed_ = 0;
     std::array<ImageComponent*, kCoolingSlots> AdBlock{};
     std::array<ImageComponent*, kCoolingSlots> AdBlockImageZabl{};
     std::array<TextComponent*, kCoolingSlots> AdText{};

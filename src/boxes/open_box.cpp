@@ -88,6 +88,10 @@ constexpr float kCoinsBelow100 = 100.0f;
 
 } // namespace
 
+namespace {
+constexpr std::array<std::string_view, 3> kQueueKeys = {keys::BoxSkoc, keys::BidBoxSkoc, keys::MegaBoxSkoc};
+} // namespace
+
 OpenBox::OpenBox(ControllerContext& context)
     : services_(context.services), store_(context.services.store), random_(context.services.random) {
     OverlayParts parts(context);
@@ -131,6 +135,17 @@ OpenBox::OpenBox(ControllerContext& context)
     for (size_t i = 0; i < heaps.size() && i < coinPictures_.size(); ++i) coinPictures_[i] = heaps[i];
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
+    readWaitingBoxes();
+}
+
+void OpenBox::readWaitingBoxes() {
+    // Boxes given before the game was last closed still wait; they open one after another as usual.
+    std::array<int*, 3> queue = {&BoxSkoc, &BidBoxSkoc, &MegaBoxSkoc};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int stored = store_.getInt(kQueueKeys[i]);
+        keptQueue_[i] = stored;
+        *queue[i] = std::max(0, stored);
+    }
 }
 
 void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
@@ -171,6 +186,15 @@ void OpenBox::deriveKindBeforeTheReward() {
     // The kind follows the moving chances until the reward item is on screen; from then on it stays, so
     // that the recount after a star reward cannot turn the star into a second reward.
     if (Taps > 1) deriveKind();
+}
+
+void OpenBox::lateUpdate() {
+    const std::array<int, 3> queue = {BoxSkoc, BidBoxSkoc, MegaBoxSkoc};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i] == keptQueue_[i]) continue;
+        keptQueue_[i] = queue[i];
+        store_.setInt(kQueueKeys[i], queue[i]);
+    }
 }
 
 void OpenBox::startWaitingBox() {

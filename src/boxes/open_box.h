@@ -45,6 +45,9 @@ public:
     explicit OpenBox(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
+    // Keeps the waiting boxes in the profile: their sources (the calendar, the event) have already
+    // marked them as given.
+    void lateUpdate() override;
 
     // The press of the tap area.
     void BoxerTaps();
@@ -99,6 +102,8 @@ public:
     static int capsuleReward(float roll);
 
 private:
+    std::array<int, 3> keptQueue_{};
+
     void linkCapsule(ControllerContext& context);
     void runCapsule();
     void capsuleTap();
@@ -106,6 +111,7 @@ private:
     void deriveKind();
     void deriveKindBeforeTheReward();
     void startWaitingBox();
+    void readWaitingBoxes();
     void runBox();
     void runBigBox();
     void runMegaBox();

@@ -23,11 +23,24 @@ inline constexpr std::string_view PlayerExperience = "Opet";
 inline constexpr std::string_view PlayerExperienceMax = "maxOpet";
 inline constexpr std::string_view Luck = "GloobLoocShans";
 inline constexpr std::string_view AdFullImageBox = "AdFullImageBox";
+// Bits 0..2: the capsule, coin and gem advertisements watched to the end and not yet paid (see ADReward).
+inline constexpr std::string_view AdRewardsOwed = "AdRewardsOwed";
 inline constexpr std::string_view LvlReawerd = "LvlReawerd";
+// Rewards of the hub already given by their source and not yet credited (see RewardTrofei).
+inline constexpr std::string_view PendingMani = "PendingMani";
+inline constexpr std::string_view PendingBonus = "PendingBonus";
+inline constexpr std::string_view PendingBonusTips = "PendingBonusTips";
+inline constexpr std::string_view PendingPoint = "PendingPoint";
+// Boxes, big boxes and mega boxes given and waiting for the running opening to end (see OpenBox).
+inline constexpr std::string_view BoxSkoc = "BoxSkoc";
+inline constexpr std::string_view BidBoxSkoc = "BidBoxSkoc";
+inline constexpr std::string_view MegaBoxSkoc = "MegaBoxSkoc";
 inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";
 inline constexpr std::string_view PassCoinMax = "PassCoinMax";
+// Star-pass coins collected and still flying to the pass (see Navigation).
+inline constexpr std::string_view PassCoinFlying = "PassCoinFlying";
 inline constexpr std::string_view FreeAnims = "FreeAnims";
 inline constexpr std::string_view PassAnims = "PassAnims";
 inline constexpr std::string_view BustGrumbPass = "BustGrumbPass";

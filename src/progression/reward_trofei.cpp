@@ -17,6 +17,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grumb {
@@ -24,6 +25,7 @@ namespace grumb {
 namespace {
 
 constexpr float kFromTheRoad = 1.0f;
+constexpr float kFromAnotherSource = 2.0f;
 constexpr float kClaimAsked = 1.0f;
 constexpr float kPresenting = 2.0f;
 constexpr float kStartingTier = 1.0f;
@@ -188,6 +190,67 @@ void RewardTrofei::showProgress() {
     progress_.push_back('/');
     progress_.append(NumberText(MaxTrofeiReaward).view());
     SlidTxt->set(progress_);
+}
+
+void RewardTrofei::start() {
+    // A reward shown when the game was closed comes back on screen: its source (a calendar day, a
+    // pass slot, an event day, an advertisement) has already marked it as given.
+    keptMani_ = store_.getFloat(keys::PendingMani);
+    keptBonus_ = store_.getFloat(keys::PendingBonus);
+    keptBonusTips_ = static_cast<float>(store_.getInt(keys::PendingBonusTips));
+    if (keptMani_ > 0.0f && std::isfinite(keptMani_)) {
+        Mani = keptMani_;
+        SobytieMani = kFromAnotherSource;
+        Activ = kPresenting;
+        log_.info("reward hub: coins given before the last close are shown again");
+    }
+    const bool knownTips = keptBonusTips_ == 1.0f || keptBonusTips_ == 2.0f;
+    if (keptBonus_ > 0.0f && std::isfinite(keptBonus_) && knownTips) {
+        Bonus->Tips = keptBonusTips_;
+        Bonus->RewarFloaty = keptBonus_;
+        SobytieBonus = kFromAnotherSource;
+        Activ = kPresenting;
+        log_.info("reward hub: a bonus given before the last close is shown again");
+    }
+    // Power points come back to the picker; the player chooses their fighter again.
+    keptPoint_ = store_.getFloat(keys::PendingPoint);
+    if (keptPoint_ > 0.0f && std::isfinite(keptPoint_)) {
+        PoitReward->Point = keptPoint_;
+        SobytiePoit = 1.0f;
+        Capsul = kFromAnotherSource;
+        log_.info("reward hub: power points given before the last close are offered again");
+    }
+}
+
+float RewardTrofei::pendingPoints() const {
+    // Waiting in the picker for a choice (points from the road wait unkept: the milestone is claimable).
+    if (SobytiePoit == 1.0f && Capsul != 0.0f && Poinf->PointReward == 0.0f) return PoitReward->Point;
+    // Chosen and being counted into the fighter: what is left to count (a box's items are its own).
+    if (OpBox->OpBox == boxes::kNoBox && Poinf->PointReward != 0.0f) return std::max(0.0f, Poinf->RespecPoint);
+    return 0.0f;
+}
+
+void RewardTrofei::lateUpdate() {
+    // A road reward on screen is not kept: its milestone is still unclaimed and can be claimed again.
+    // Once its panel is closed the road has advanced, so from then on it is kept until credited.
+    const float mani = SobytieMani == kFromTheRoad ? 0.0f : Mani;
+    if (mani != keptMani_) {
+        keptMani_ = mani;
+        store_.setFloat(keys::PendingMani, mani);
+    }
+    const float bonus = SobytieBonus == kFromTheRoad ? 0.0f : Bonus->RewarFloaty;
+    const float tips = bonus > 0.0f ? Bonus->Tips : 0.0f;
+    if (bonus != keptBonus_ || tips != keptBonusTips_) {
+        keptBonus_ = bonus;
+        keptBonusTips_ = tips;
+        store_.setFloat(keys::PendingBonus, bonus);
+        store_.setInt(keys::PendingBonusTips, static_cast<int>(tips));
+    }
+    const float points = pendingPoints();
+    if (points != keptPoint_) {
+        keptPoint_ = points;
+        store_.setFloat(keys::PendingPoint, points);
+    }
 }
 
 void RewardTrofei::update(float) {

@@ -43,7 +43,11 @@ public:
 
     explicit RewardTrofei(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;
+    void start() override;
     void update(float dt) override;
+    // Keeps the rewards that their source has already given and that are not yet credited in the
+    // profile, after every controller has stepped, so they are saved with the change that gave them.
+    void lateUpdate() override;
 
     // The claim button: asks for the current milestone's reward once enough trophies are held and no
     // reward is being presented.
@@ -87,6 +91,7 @@ private:
     void claimBookkeeping();
     void showProgress();
     const RoadMilestone* current() const;
+    float pendingPoints() const;
 
     ProfileStore& store_;
     Log& log_;
@@ -96,6 +101,11 @@ private:
     float shownTrophies_ = -1.0f;
     float shownThreshold_ = -1.0f;
     std::string progress_;
+    // The pending rewards as last written to the profile.
+    float keptMani_ = 0.0f;
+    float keptBonus_ = 0.0f;
+    float keptBonusTips_ = 0.0f;
+    float keptPoint_ = 0.0f;
 };
 
 } // namespace grumb

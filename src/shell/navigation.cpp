@@ -8,6 +8,7 @@
 #include "online/global_time.h"
 #include "online/lunarnewyear.h"
 #include "platform/profile_store.h"
+#include "platform/saturating.h"
 #include "platform/services.h"
 #include "progression/grumb_pass_stadion.h"
 #include "progression/reward_trofei.h"
@@ -121,6 +122,17 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
 void Navigation::start() {
     // The splash starts the loading; a scene without one loads from the first frame.
     Loading = logo ? 0 : 1;
+    // Coins that were still flying when the game closed land at once.
+    const int flying = store_.getInt(keys::PassCoinFlying);
+    if (flying > 0) store_.setInt(keys::PassCoin, addSaturating(store_.getInt(keys::PassCoin), flying));
+    if (flying != 0) store_.setInt(keys::PassCoinFlying, 0);
+}
+
+void Navigation::lateUpdate() {
+    const int flying = std::max(0, PassCoin);
+    if (flying == keptFlyingCoins_) return;
+    keptFlyingCoins_ = flying;
+    store_.setInt(keys::PassCoinFlying, flying);
 }
 
 void Navigation::NavigatinButton(int Cursor) {

@@ -31,6 +31,9 @@ public:
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void start() override;
     void update(float dt) override;
+    // Keeps the count of star-pass coins in flight in the profile: the fighter's store was emptied
+    // when they were collected.
+    void lateUpdate() override;
 
     // Bound to the menu buttons and the home button (home passes 0).
     void NavigatinButton(int Cursor);
@@ -51,6 +54,7 @@ public:
     int NavigationInt = 0;
     int BoxId = 1;
     int PassCoin = 0;
+    int keptFlyingCoins_ = 0;
     int Loading = 0;
     bool pusk = false;
 

@@ -272,6 +272,14 @@ TEST(LunarEvent, AClaimAfterARestartTheSameDayIsRefused) {
     auto reopened = openSqliteProfile(folder / "profile.db", log);
     ASSERT_TRUE(reopened.backend);
     GameFixture game(at("2021-02-16 18:00:00"), 1, std::move(reopened.backend));
+    const float coins = game.store().getFloat("RealMani");
+    // The day's coins were still on screen when the game closed: they come back once, then the day
+    // stays received.
+    game.pastLoading();
+    EXPECT_EQ(game.controller<RewardTrofei>().Mani, 500.0f);
+    game.tap("Canvas/RewardPanels/RewardMani/Panel/Claim");
+    game.frames(3);
+    EXPECT_EQ(game.store().getFloat("RealMani"), coins + 500.0f);
     openPanel(game);
     EXPECT_EQ(text(game, "Claim/Text"), "<COLOR=#1240AB>RECEIVED</COLOR>");
     game.tap(std::string(kCard) + "Claim");
