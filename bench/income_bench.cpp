@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kCountedFrames = 1000;
 
-// Presses and releases the centre of the node at `path`, then steps a few frames; false when there is
-// no such node.
-bool tapNode(MainScreenSession& main, const std::string& path, int settleFrames = 5) {
-    Node* node = main.session().scene().find(path);
-    if (!node) return false;
-    const Vec2 at = node->layout.rect.center();
-    main.session().pointerDown(at);
-    main.session().pointerUp(at);
-    main.frames(settleFrames);
-    return true;
-}
-
 void measure(benchmark::State& state, MainScreenSession& main, const char* name) {
     main.frames(kCountedFrames); // every cache at its steady size
     AllocationWindow window(allocationStacksWanted());
@@ -42,7 +30,7 @@ void measure(benchmark::State& state, MainScreenSession& main, const char* name)
 
 void BM_CalendarFrame(benchmark::State& state) {
     MainScreenSession main;
-    if (!main.error().empty() || !tapNode(main, "Canvas/Screens/НачальноеМеню/DailyButton")) {
+    if (!main.error().empty() || !main.tapAndSettle("Canvas/Screens/НачальноеМеню/DailyButton")) {
         state.SkipWithError("the calendar could not be opened");
         return;
     }
@@ -52,9 +40,9 @@ BENCHMARK(BM_CalendarFrame)->Iterations(kCountedFrames);
 
 void BM_StoreFrameWhileAnOfferCoolsDown(benchmark::State& state) {
     MainScreenSession main;
-    const bool opened = main.error().empty() && tapNode(main, "Canvas/Screens/НачальноеМеню/Menu/Store") &&
-                        tapNode(main, "Canvas/Screens/Магазин/Offers/AdCoins/Buy", 60 * 16) &&
-                        tapNode(main, "Canvas/Advert/Close");
+    const bool opened = main.error().empty() && main.tapAndSettle("Canvas/Screens/НачальноеМеню/Menu/Store") &&
+                        main.tapAndSettle("Canvas/Screens/Магазин/Offers/AdCoins/Buy", 60 * 16) &&
+                        main.tapAndSettle("Canvas/Advert/Close");
     if (!opened) {
         state.SkipWithError("the coin advertisement could not be watched");
         return;

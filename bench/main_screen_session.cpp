@@ -80,12 +80,19 @@ void MainScreenSession::queueTap() {
     session_.pointerUp(tapPoint_);
 }
 
-void MainScreenSession::tapNode(const char* path) {
+bool MainScreenSession::tapNode(const char* path) {
     const Node* node = session_.scene().find(path);
-    if (!node) return;
+    if (!node) return false;
     const Vec2 point = node->layout.rect.center();
     session_.pointerDown(point);
     session_.pointerUp(point);
+    return true;
+}
+
+bool MainScreenSession::tapAndSettle(const std::string& path, int settleFrames) {
+    if (!tapNode(path.c_str())) return false;
+    frames(settleFrames);
+    return true;
 }
 
 int MainScreenSession::tokensInFlight() const {

@@ -31,7 +31,10 @@ public:
     // Presses and releases the tap area; the tap lands on the next step and launches one token.
     void queueTap();
     // Presses and releases the middle of the node at `path` (a scene path); the tap lands on the next step.
-    void tapNode(const char* path);
+    // False when there is no such node.
+    bool tapNode(const char* path);
+    // The same, then steps `settleFrames` frames.
+    bool tapAndSettle(const std::string& path, int settleFrames = 5);
     // Tokens launched and not yet arrived.
     int tokensInFlight() const;
     // Taps once a frame until `count` tokens fly.

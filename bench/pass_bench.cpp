@@ -16,19 +16,9 @@ namespace {
 
 constexpr int kCountedFrames = 1000;
 
-bool tapNode(MainScreenSession& main, const std::string& path, int settleFrames = 5) {
-    Node* node = main.session().scene().find(path);
-    if (!node) return false;
-    const Vec2 at = node->layout.rect.center();
-    main.session().pointerDown(at);
-    main.session().pointerUp(at);
-    main.frames(settleFrames);
-    return true;
-}
-
 void BM_PassScreenFrame(benchmark::State& state) {
     MainScreenSession main;
-    if (!main.error().empty() || !tapNode(main, "Canvas/GrumbPassMini", 240)) {
+    if (!main.error().empty() || !main.tapAndSettle("Canvas/GrumbPassMini", 240)) {
         state.SkipWithError("the pass screen could not be opened");
         return;
     }
