@@ -31,6 +31,12 @@ int roundUpSize(int pixels) {
     return size;
 }
 
+int roundUpPixelStep(int pixels) {
+    if (pixels <= 16) return 16;
+    const int step = pixels <= 256 ? 16 : 64;
+    return (pixels + step - 1) / step * step;
+}
+
 std::size_t textureBytes(SDL_Texture* texture) {
     int w = 0;
     int h = 0;
@@ -111,8 +117,9 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     Source& s = source(name);
     if (natural) *natural = s.natural;
     if (!s.found) return placeholder();
-    int w = s.svg ? roundUpSize(std::max(1, width)) : 0;
-    int h = s.svg ? roundUpSize(std::max(1, height)) : 0;
+    const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
+    const int w = s.svg ? round(std::max(1, width)) : 0;
+    const int h = s.svg ? round(std::max(1, height)) : 0;
     for (Sized& sized : s.textures)
         if (sized.w == w && sized.h == h) {
             sized.lastUse = ++useClock_;

@@ -44,6 +44,8 @@ public:
     SDL_FPoint naturalSize(std::string_view name);
     bool exists(std::string_view name) const;
     void setBudgetBytes(std::size_t bytes) { budgetBytes_ = bytes; }
+    // The earlier sizing (16 pixel steps up to 256, then 64), kept as the benchmarks' baseline.
+    void setPixelSteps(bool on) { pixelSteps_ = on; }
     // Pixel bytes of the textures kept now, and how many pictures were rasterised since creation.
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
@@ -88,6 +90,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t useClock_ = 0;
     int rasterisations_ = 0;
+    bool pixelSteps_ = false;
 };
 
 } // namespace grumb
