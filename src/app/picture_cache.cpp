@@ -120,11 +120,22 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
     const int w = s.svg ? round(std::max(1, width)) : 0;
     const int h = s.svg ? round(std::max(1, height)) : 0;
-    for (Sized& sized : s.textures)
+    // The exact step if kept, else a kept one up to half again larger on both sides (a list turning
+    // back, an animation shrinking): scaling that down is cheaper than rasterising again.
+    Sized* best = nullptr;
+    for (Sized& sized : s.textures) {
         if (sized.w == w && sized.h == h) {
-            sized.lastUse = ++useClock_;
-            return sized.texture ? sized.texture : placeholder();
+            best = &sized;
+            break;
         }
+        if (!pixelSteps_ && sized.texture && sized.w >= w && sized.h >= h && sized.w * 2 <= w * 3 &&
+            sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
+            best = &sized;
+    }
+    if (best) {
+        best->lastUse = ++useClock_;
+        return best->texture ? best->texture : placeholder();
+    }
     makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     ++rasterisations_;
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
