@@ -165,6 +165,24 @@ std::size_t residentBytes() {
 constexpr const char* kMenu = "Canvas/Screens/НачальноеМеню/Menu/";
 constexpr const char* kBack = "Canvas/КнопкаНазад";
 
+// A finger drags the fighter list sideways and back, 12 units a frame, five times, with `frames(1)`
+// stepping and rendering each frame.
+template <typename Frames> void dragList(MainScreenSession& main, Frames& frames) {
+    const Node* area = main.session().scene().find("Canvas/Screens/ScrollGrumbers/DragArea");
+    if (!area) return;
+    const Vec2 start = area->layout.rect.center();
+    for (int round = 0; round < 5; ++round) {
+        const float way = round % 2 == 0 ? -12.0f : 12.0f;
+        main.session().pointerDown(start);
+        for (int i = 1; i <= 20; ++i) {
+            main.session().pointerMove({start.x + way * static_cast<float>(i), start.y});
+            frames(1);
+        }
+        main.session().pointerUp({start.x + way * 20.0f, start.y});
+        frames(60);
+    }
+}
+
 // Every screen rendered on every frame, each for two seconds: argument 0 is the previous path (16/64
 // pixel size steps, every texture kept), 1 the cache as it is (1/8 octave steps, 48 MB budget); 1 runs
 // first so that memory the allocator keeps from the other does not count. `peakRssMB` is the process's resident peak
@@ -202,6 +220,7 @@ void BM_RenderAllScreensMemory(benchmark::State& state) {
         for (const char* screen : {"Store", "Fighters", "Profile", "Pass"}) {
             main.tapNode((std::string(kMenu) + screen).c_str());
             frames(120);
+            if (std::string(screen) == "Fighters") dragList(main, frames);
             main.tapNode(kBack);
             frames(30);
         }
