@@ -5,12 +5,19 @@
 #include "app/scene_renderer.h"
 #include "app/text_renderer.h"
 #include "main_screen_session.h"
+#include "ui/node.h"
+#include "ui/scene.h"
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +150,131 @@ void BM_HugeTextCachedDraw(benchmark::State& state) {
     if (texts.texturesBuilt() != built) state.SkipWithError("the cached text was laid out again");
 }
 BENCHMARK(BM_HugeTextCachedDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Resident memory of the process now, in bytes (Linux: /proc/self/statm).
+std::size_t residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+constexpr const char* kMenu = "Canvas/Screens/НачальноеМеню/Menu/";
+constexpr const char* kBack = "Canvas/КнопкаНазад";
+
+// A finger drags the fighter list sideways and back, 12 units a frame, five times, with `frames(1)`
+// stepping and rendering each frame.
+template <typename Frames> void dragList(MainScreenSession& main, Frames& frames) {
+    const Node* area = main.session().scene().find("Canvas/Screens/ScrollGrumbers/DragArea");
+    if (!area) return;
+    const Vec2 start = area->layout.rect.center();
+    for (int round = 0; round < 5; ++round) {
+        const float way = round % 2 == 0 ? -12.0f : 12.0f;
+        main.session().pointerDown(start);
+        for (int i = 1; i <= 20; ++i) {
+            main.session().pointerMove({start.x + way * static_cast<float>(i), start.y});
+            frames(1);
+        }
+        main.session().pointerUp({start.x + way * 20.0f, start.y});
+        frames(60);
+    }
+}
+
+// Every screen rendered on every frame, each for two seconds: argument 0 is the previous path (16/64
+// pixel size steps, every texture kept), 1 the cache as it is (1/8 octave steps, 48 MB budget); 1 runs
+// first so that memory the allocator keeps from the other does not count. `peakRssMB` is the process's resident peak
+// over the run, `textureMB` the cache's peak texture pixels.
+void BM_RenderAllScreensMemory(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        MainScreenSession main;
+        if (!main.error().empty()) {
+            state.SkipWithError(main.error().c_str());
+            return;
+        }
+        Log quiet([](LogLevel, std::string_view) {});
+        SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
+        if (state.range(0) == 0) {
+            renderer.pictures().setBudgetBytes(SIZE_MAX);
+            renderer.pictures().setPixelSteps(true);
+        }
+        std::size_t peakRss = residentBytes();
+        std::size_t peakTextures = 0;
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                main.step();
+                renderer.render(main.session().scene(), kWidth, kHeight);
+                SDL_RenderFlush(target.renderer());
+                peakRss = std::max(peakRss, residentBytes());
+                peakTextures = std::max(peakTextures, renderer.pictures().bytes());
+            }
+        };
+        frames(30);
+        for (const char* screen : {"Store", "Fighters", "Profile", "Pass"}) {
+            main.tapNode((std::string(kMenu) + screen).c_str());
+            frames(120);
+            if (std::string(screen) == "Fighters") dragList(main, frames);
+            main.tapNode(kBack);
+            frames(30);
+        }
+        state.counters["peakRssMB"] = static_cast<double>(peakRss) / (1 << 20);
+        state.counters["textureMB"] = static_cast<double>(peakTextures) / (1 << 20);
+        state.counters["rasterisations"] = renderer.pictures().rasterisations();
+    }
+}
+BENCHMARK(BM_RenderAllScreensMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One frame of the fighter list as it turns, stepped and rendered, once its pictures are cached:
+// argument 0 with the previous 16/64 pixel size steps, 1 with 1/8 octave steps.
+// `rasterisations/frame` should be 0.
+void BM_RenderTurningFighterList(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    Log quiet([](LogLevel, std::string_view) {});
+    SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
+    renderer.pictures().setPixelSteps(state.range(0) == 0);
+    if (state.range(0) == 2) renderer.pictures().setBudgetBytes(SIZE_MAX);
+    main.tapAndSettle(std::string(kMenu) + "Fighters", 30);
+    // A finger drags the list sideways, 12 units a frame for 20 frames, lifts and drags again.
+    const Node* dragArea = main.session().scene().find("Canvas/Screens/ScrollGrumbers/DragArea");
+    const Vec2 start = dragArea ? dragArea->layout.rect.center() : Vec2{360, 640};
+    int frameIndex = 0;
+    auto frame = [&] {
+        const int phase = frameIndex++ % 24;
+        const Vec2 at{start.x + (phase <= 20 ? 120.0f - 12.0f * static_cast<float>(phase) : -120.0f), start.y};
+        if (phase == 0) main.session().pointerDown(at);
+        if (phase > 0 && phase <= 20) main.session().pointerMove(at);
+        if (phase == 20) main.session().pointerUp(at);
+        main.step();
+        renderer.render(main.session().scene(), kWidth, kHeight);
+        SDL_RenderFlush(target.renderer());
+    };
+    for (int i = 0; i < 240; ++i) frame(); // a full turn or more: every size it passes through
+    const int before = renderer.pictures().rasterisations();
+    std::int64_t count = 0;
+    for (auto _ : state) {
+        frame();
+        ++count;
+    }
+    state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) /
+                                             static_cast<double>(std::max<std::int64_t>(1, count));
+}
+BENCHMARK(BM_RenderTurningFighterList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace grumb::bench

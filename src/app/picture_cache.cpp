@@ -22,10 +22,26 @@ std::string readFile(const std::filesystem::path& path, bool& ok) {
     return buffer.str();
 }
 
+// The smallest 1/8 octave step (16 * 2^(k/8), rounded up) that holds `pixels`.
 int roundUpSize(int pixels) {
+    if (pixels <= 16) return 16;
+    int k = static_cast<int>(std::floor(8.0 * std::log2(pixels / 16.0)));
+    int size = 16;
+    while ((size = static_cast<int>(std::ceil(16.0 * std::exp2(k / 8.0) - 1e-9))) < pixels) ++k;
+    return size;
+}
+
+int roundUpPixelStep(int pixels) {
     if (pixels <= 16) return 16;
     const int step = pixels <= 256 ? 16 : 64;
     return (pixels + step - 1) / step * step;
+}
+
+std::size_t textureBytes(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 } // namespace
 
@@ -101,10 +117,27 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     Source& s = source(name);
     if (natural) *natural = s.natural;
     if (!s.found) return placeholder();
-    int w = s.svg ? roundUpSize(std::max(1, width)) : 0;
-    int h = s.svg ? roundUpSize(std::max(1, height)) : 0;
-    for (const Sized& sized : s.textures)
-        if (sized.w == w && sized.h == h) return sized.texture ? sized.texture : placeholder();
+    const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
+    const int w = s.svg ? round(std::max(1, width)) : 0;
+    const int h = s.svg ? round(std::max(1, height)) : 0;
+    // The exact step if kept, else a kept one up to half again larger on both sides (a list turning
+    // back, an animation shrinking): scaling that down is cheaper than rasterising again.
+    Sized* best = nullptr;
+    for (Sized& sized : s.textures) {
+        if (sized.w == w && sized.h == h) {
+            best = &sized;
+            break;
+        }
+        if (!pixelSteps_ && sized.texture && sized.w >= w && sized.h >= h && sized.w * 2 <= w * 3 &&
+            sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
+            best = &sized;
+    }
+    if (best) {
+        best->lastUse = ++useClock_;
+        return best->texture ? best->texture : placeholder();
+    }
+    makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    ++rasterisations_;
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -115,7 +148,8 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
-    s.textures.push_back({w, h, texture});
+    bytes_ += textureBytes(texture);
+    s.textures.push_back({w, h, texture, ++useClock_});
     return texture ? texture : placeholder();
 }
 
@@ -128,12 +162,16 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
     }
     const int w = std::max(1, static_cast<int>(std::lround(s.natural.x * pixelsPerUnit)));
     const int h = std::max(1, static_cast<int>(std::lround(s.natural.y * pixelsPerUnit)));
-    for (const Sliced& sliced : s.sliced)
+    for (Sliced& sliced : s.sliced)
         if (sliced.w == w && sliced.h == h && sliced.pixelsPerUnit == pixelsPerUnit &&
-            std::equal(slice, slice + 4, sliced.slice))
+            std::equal(slice, slice + 4, sliced.slice)) {
+            sliced.lastUse = ++useClock_;
             return sliced.parts;
+        }
 
-    Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}};
+    makeRoom(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2) * 4);
+    ++rasterisations_;
+    Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}, ++useClock_};
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -162,8 +200,50 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
     } else {
         log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     }
+    bytes_ += textureBytes(made.parts.texture);
     s.sliced.push_back(made);
     return s.sliced.back().parts;
+}
+
+void PictureCache::makeRoom(std::size_t incoming) {
+    // A scan over every texture: it runs only when a picture is rasterised, which is rare and costs
+    // far more than the scan.
+    while (bytes_ > 0 && bytes_ + incoming > budgetBytes_) {
+        std::vector<Sized>* sizedOwner = nullptr;
+        std::vector<Sliced>* slicedOwner = nullptr;
+        std::size_t index = 0;
+        std::uint64_t oldest = UINT64_MAX;
+        for (auto& [name, source] : sources_) {
+            for (std::size_t i = 0; i < source.textures.size(); ++i)
+                if (source.textures[i].lastUse < oldest) {
+                    oldest = source.textures[i].lastUse;
+                    sizedOwner = &source.textures;
+                    slicedOwner = nullptr;
+                    index = i;
+                }
+            for (std::size_t i = 0; i < source.sliced.size(); ++i)
+                if (source.sliced[i].lastUse < oldest) {
+                    oldest = source.sliced[i].lastUse;
+                    sizedOwner = nullptr;
+                    slicedOwner = &source.sliced;
+                    index = i;
+                }
+        }
+        // SDL draws what was queued with a texture before it destroys it, so freeing one drawn earlier
+        // in this frame is safe.
+        SDL_Texture* texture = nullptr;
+        if (sizedOwner) {
+            texture = (*sizedOwner)[index].texture;
+            sizedOwner->erase(sizedOwner->begin() + static_cast<std::ptrdiff_t>(index));
+        } else if (slicedOwner) {
+            texture = (*slicedOwner)[index].parts.texture;
+            slicedOwner->erase(slicedOwner->begin() + static_cast<std::ptrdiff_t>(index));
+        } else {
+            break;
+        }
+        bytes_ -= std::min(bytes_, textureBytes(texture));
+        if (texture) SDL_DestroyTexture(texture);
+    }
 }
 
 } // namespace grumb
