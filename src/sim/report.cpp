@@ -12,7 +12,7 @@ namespace grumb::sim {
 
 namespace {
 
-struct ChartSpec {
+struct ChartPlan {
     const char* file;
     const char* title;
     const char* yLabel;
@@ -20,8 +20,8 @@ struct ChartSpec {
     bool bands;
 };
 
-const std::vector<ChartSpec>& chartSpecs() {
-    static const std::vector<ChartSpec> specs = {
+const std::vector<ChartPlan>& chartPlans() {
+    static const std::vector<ChartPlan> plans = {
         {"fighters.svg", "Fighters owned (median, p10-p90)", "fighters", {{"fighters_owned", "#1f77b4"}}, true},
         {"fighters_per_tier.svg",
          "Fighters owned per tier (median)",
@@ -48,7 +48,7 @@ const std::vector<ChartSpec>& chartSpecs() {
         {"pass.svg", "Pass level (median, p10-p90)", "level", {{"pass_level", "#8c564b"}}, true},
         {"boxes.svg", "Boxes opened (median, p10-p90)", "boxes", {{"boxes_opened", "#1f77b4"}}, true},
     };
-    return specs;
+    return plans;
 }
 
 struct DayStats {
@@ -156,12 +156,12 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
     }
 
     std::string chartsHtml;
-    for (const ChartSpec& spec : chartSpecs()) {
+    for (const ChartPlan& plan : chartPlans()) {
         Chart chart;
-        chart.title = spec.title;
+        chart.title = plan.title;
         chart.xLabel = "day";
-        chart.yLabel = spec.yLabel;
-        for (const auto& [metric, colour] : spec.metrics) {
+        chart.yLabel = plan.yLabel;
+        for (const auto& [metric, colour] : plan.metrics) {
             Series s;
             s.label = metric;
             s.colour = colour;
@@ -169,12 +169,12 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
                 const DayStats& st = stats.at(metric)[static_cast<size_t>(d)];
                 s.x.push_back(static_cast<float>(d + 1));
                 s.y.push_back(st.p50);
-                if (spec.bands) s.bandLow.push_back(st.p10), s.bandHigh.push_back(st.p90);
+                if (plan.bands) s.bandLow.push_back(st.p10), s.bandHigh.push_back(st.p90);
             }
             chart.series.push_back(std::move(s));
         }
-        write(folder / "charts" / spec.file, renderSvg(chart));
-        chartsHtml += fmt::format("<figure><img src=\"charts/{}\" alt=\"{}\"></figure>\n", spec.file, html(spec.title));
+        write(folder / "charts" / plan.file, renderSvg(chart));
+        chartsHtml += fmt::format("<figure><img src=\"charts/{}\" alt=\"{}\"></figure>\n", plan.file, html(plan.title));
     }
 
     std::string auditHtml;
