@@ -62,17 +62,18 @@ private:
     std::string error_;
 };
 
+// Skips the benchmark with the reason when the render target or the scene could not be set up.
+bool skippedUnlessReady(benchmark::State& state, const SoftwareTarget& target, const MainScreenSession& main) {
+    const std::string& error = !target.error().empty() ? target.error() : main.error();
+    if (error.empty()) return false;
+    state.SkipWithError(error.c_str());
+    return true;
+}
+
 void BM_RenderMainScreen(benchmark::State& state) {
     SoftwareTarget target;
-    if (!target.error().empty()) {
-        state.SkipWithError(target.error().c_str());
-        return;
-    }
     MainScreenSession main;
-    if (!main.error().empty()) {
-        state.SkipWithError(main.error().c_str());
-        return;
-    }
+    if (skippedUnlessReady(state, target, main)) return;
     Log quiet([](LogLevel, std::string_view) {});
     // Destroyed before the target, which owns the renderer its textures belong to.
     SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
@@ -236,15 +237,8 @@ BENCHMARK(BM_RenderAllScreensMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchm
 // `rasterisations/frame` should be 0.
 void BM_RenderTurningFighterList(benchmark::State& state) {
     SoftwareTarget target;
-    if (!target.error().empty()) {
-        state.SkipWithError(target.error().c_str());
-        return;
-    }
     MainScreenSession main;
-    if (!main.error().empty()) {
-        state.SkipWithError(main.error().c_str());
-        return;
-    }
+    if (skippedUnlessReady(state, target, main)) return;
     Log quiet([](LogLevel, std::string_view) {});
     SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
     renderer.pictures().setPixelSteps(state.range(0) == 0);
