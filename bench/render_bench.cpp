@@ -2,6 +2,7 @@
 // headless screenshots are made, once every picture and text is cached.
 
 #include "alloc_counter.h"
+#include "app/picture_raster.h"
 #include "app/scene_renderer.h"
 #include "app/text_renderer.h"
 #include "main_screen_session.h"
@@ -39,7 +40,7 @@ public:
             return;
         }
         IMG_Init(IMG_INIT_PNG);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTexturePixelFormat);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) error_ = std::string("cannot start the software renderer: ") + SDL_GetError();
     }

@@ -64,6 +64,24 @@ SDL_Surface* padSlicedSurface(SDL_Surface* source, const int cols[3], const int 
     return out;
 }
 
+void findUniformParts(SDL_Surface* padded, SlicedTexture& sliced) {
+    SDL_LockSurface(padded);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect at = slicedPartRect(sliced, col, row);
+            bool same = at.w > 0 && at.h > 0;
+            const uint32_t first = same ? *pixelAt(padded, at.x, at.y) : 0;
+            for (int y = 0; same && y < at.h; ++y)
+                for (int x = 0; same && x < at.w; ++x) same = *pixelAt(padded, at.x + x, at.y + y) == first;
+            sliced.uniform[row][col] = same;
+            if (same) {
+                SDL_Color& c = sliced.colour[row][col];
+                SDL_GetRGBA(first, padded->format, &c.r, &c.g, &c.b, &c.a);
+            }
+        }
+    SDL_UnlockSurface(padded);
+}
+
 void nineSliceEdges(float start, float length, int border0, int border1, int edges[4]) {
     const int first = static_cast<int>(std::lround(start));
     const int last = std::max(first, static_cast<int>(std::lround(start + length)));
@@ -87,14 +105,31 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
     int ys[4];
     nineSliceEdges(dst.x, dst.w, sliced.cols[0], sliced.cols[2], xs);
     nineSliceEdges(dst.y, dst.h, sliced.rows[0], sliced.rows[2], ys);
+    Uint8 tint[4] = {255, 255, 255, 255};
+    SDL_GetTextureColorMod(sliced.texture, &tint[0], &tint[1], &tint[2]);
+    SDL_GetTextureAlphaMod(sliced.texture, &tint[3]);
+    // A uniform part's colour as the texture's colour and alpha modulation would make it.
+    auto modulated = [&](Uint8 v, int i) { return static_cast<Uint8>(v * tint[i] / 255); };
+    SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &drawMode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src = slicedPartRect(sliced, col, row);
             const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (sliced.uniform[row][col]) {
+                const SDL_Color c = sliced.colour[row][col];
+                const Uint8 alpha = modulated(c.a, 3);
+                if (alpha == 0) continue;
+                SDL_SetRenderDrawColor(renderer, modulated(c.r, 0), modulated(c.g, 1), modulated(c.b, 2), alpha);
+                SDL_RenderFillRect(renderer, &d);
+                continue;
+            }
             SDL_RenderCopy(renderer, sliced.texture, &src, &d);
         }
     }
+    SDL_SetRenderDrawBlendMode(renderer, drawMode);
 }
 
 } // namespace grumb

@@ -11,7 +11,14 @@ struct SlicedTexture {
     SDL_Texture* texture = nullptr;
     int cols[3] = {0, 0, 0}; // part widths in pixels: left border, middle, right border
     int rows[3] = {0, 0, 0}; // part heights in pixels: top border, middle, bottom border
+    // Parts whose every pixel has one colour (a panel's middle) are filled with it instead of being
+    // stretched: SDL's software renderer fills a rectangle many times faster than it scales a copy.
+    bool uniform[3][3] = {};     // by row, then column
+    SDL_Color colour[3][3] = {}; // the colour of a uniform part
 };
+
+// Marks the parts of `padded` (the surface `padSlicedSurface` made for `sliced`) that have one colour.
+void findUniformParts(SDL_Surface* padded, SlicedTexture& sliced);
 
 // Where part (col, row) sits in the padded texture.
 SDL_Rect slicedPartRect(const SlicedTexture& sliced, int col, int row);

@@ -1,5 +1,6 @@
 #include "app/picture_cache.h"
 
+#include "app/picture_raster.h"
 #include "app/picture_size.h"
 #include "platform/log.h"
 
@@ -108,15 +109,19 @@ SDL_Texture* PictureCache::placeholder() {
             SDL_Rect px{x, y, 1, 1};
             SDL_FillRect(surface, &px, ((x / 8 + y / 8) % 2) ? magenta : dark);
         }
-    placeholder_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    placeholder_ = textureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     return placeholder_;
 }
 
 SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL_FPoint* natural) {
+    if (natural) *natural = source(name).natural;
+    return stepped(name, width, height).texture;
+}
+
+PictureTexture PictureCache::stepped(std::string_view name, int width, int height) {
     Source& s = source(name);
-    if (natural) *natural = s.natural;
-    if (!s.found) return placeholder();
+    if (!s.found) return {placeholder(), false};
     const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
     const int w = s.svg ? round(std::max(1, width)) : 0;
     const int h = s.svg ? round(std::max(1, height)) : 0;
@@ -124,6 +129,7 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     // back, an animation shrinking): scaling that down is cheaper than rasterising again.
     Sized* best = nullptr;
     for (Sized& sized : s.textures) {
+        if (sized.exact) continue;
         if (sized.w == w && sized.h == h) {
             best = &sized;
             break;
@@ -132,25 +138,39 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
-    if (best) {
-        best->lastUse = ++useClock_;
-        return best->texture ? best->texture : placeholder();
-    }
-    makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!best) best = &rasterise(s, name, w, h, false, false);
+    best->lastUse = ++useClock_;
+    return best->texture ? PictureTexture{best->texture, best->opaque} : PictureTexture{placeholder(), false};
+}
+
+PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect) {
+    Source& s = source(name);
+    if (!s.found) return {placeholder(), false};
+    if (!s.svg) return stepped(name, width, height); // a PNG has one size
+    const int w = std::max(1, width);
+    const int h = std::max(1, height);
+    Sized* found = nullptr;
+    for (Sized& sized : s.textures)
+        if (sized.exact && sized.w == w && sized.h == h && sized.stretch == !keepAspect) {
+            found = &sized;
+            break;
+        }
+    if (!found) found = &rasterise(s, name, w, h, true, !keepAspect);
+    found->lastUse = ++useClock_;
+    return found->texture ? PictureTexture{found->texture, found->opaque} : PictureTexture{placeholder(), false};
+}
+
+PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch) {
+    makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
     ++rasterisations_;
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    SDL_Texture* texture = nullptr;
-    if (surface) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
+    SDL_Surface* surface = rasterisePicture(s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y);
+    TextureTraits traits;
+    SDL_Texture* texture = textureFromSurface(renderer_, surface, &traits);
+    if (surface) SDL_FreeSurface(surface);
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(texture);
-    s.textures.push_back({w, h, texture, ++useClock_});
-    return texture ? texture : placeholder();
+    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque});
+    return s.textures.back();
 }
 
 const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPerUnit, const float slice[4]) {
@@ -190,16 +210,13 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
         p.rows[2] = pixels(slice[1], perY, surface->h - p.rows[0]);
         p.rows[1] = surface->h - p.rows[0] - p.rows[2];
         if (SDL_Surface* padded = padSlicedSurface(surface, p.cols, p.rows)) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, padded);
+            findUniformParts(padded, p);
+            p.texture = textureFromSurface(renderer_, padded);
             SDL_FreeSurface(padded);
         }
         SDL_FreeSurface(surface);
     }
-    if (made.parts.texture) {
-        SDL_SetTextureBlendMode(made.parts.texture, SDL_BLENDMODE_BLEND);
-    } else {
-        log_.warning("cannot draw picture \"" + std::string(name) + "\"");
-    }
+    if (!made.parts.texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(made.parts.texture);
     s.sliced.push_back(made);
     return s.sliced.back().parts;

@@ -17,6 +17,12 @@ namespace grumb {
 
 class Log;
 
+// A texture to draw and what the renderer may skip for it.
+struct PictureTexture {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false; // every pixel is fully opaque: drawn without blending where nothing else fades it
+};
+
 // Pictures by name, rasterised from assets/pictures/<name>.svg (or .png) at the pixel size they are
 // drawn at, and kept while they fit a memory budget: past it the least recently used texture goes.
 // A missing picture gives a visible placeholder and one log line.
@@ -36,6 +42,12 @@ public:
     // drawn from one texture scaled down by at most 9 % instead of being rasterised again. `natural` receives the
     // picture's own size in picture units.
     SDL_Texture* get(std::string_view name, int width, int height, SDL_FPoint* natural = nullptr);
+    // A texture of the picture rasterised at exactly `width` x `height` pixels (stretched to it unless
+    // `keepAspect`), for a picture whose drawn size holds still: it is copied one texel to one pixel,
+    // far cheaper than a scaled copy. Rasterised on the first request of that size.
+    PictureTexture exact(std::string_view name, int width, int height, bool keepAspect);
+    // The stepped texture of `get`, with its traits.
+    PictureTexture stepped(std::string_view name, int width, int height);
     // The picture cut into nine parts for drawing at `pixelsPerUnit` pixels per picture unit, with
     // borders of `slice` picture units (left, bottom, right, top). Its pixel size is exact (not rounded
     // up like `get`), so that the borders are drawn one texture pixel to one screen pixel.
@@ -57,6 +69,9 @@ private:
         int h;
         SDL_Texture* texture;
         std::uint64_t lastUse = 0;
+        bool exact = false;   // rasterised at exactly this size rather than at a step
+        bool stretch = false; // filling its size whatever the picture's aspect
+        bool opaque = false;
     };
     struct Sliced {
         int w;
@@ -75,6 +90,8 @@ private:
         std::vector<Sliced> sliced;
     };
     Source& source(std::string_view name);
+    // Rasterises and keeps a new texture of `s`.
+    Sized& rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch);
     SDL_Texture* placeholder();
     // Frees least recently used textures until `incoming` more bytes fit the budget.
     void makeRoom(std::size_t incoming);

@@ -43,6 +43,8 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     pressed_ = scene.pressedButton;
+    ++frame_;
+    sizes_.forgetUnseen(frame_);
     pressFactor_ = 1.0f;
     drawNode(scene.root(), 1.0f);
     texts_.endFrame();
@@ -102,18 +104,29 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         drawNineSlice(renderer_, parts, dst);
         return;
     }
-    SDL_FPoint natural{0, 0};
-    const int wantW = static_cast<int>(std::ceil(dst.w));
-    const int wantH = static_cast<int>(std::ceil(dst.h));
-    SDL_Texture* texture = pictures_.get(image.picture, wantW, wantH, &natural);
+    // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
+    // new width every frame) and fitted to the picture's aspect where it keeps it.
+    const SDL_FPoint natural = pictures_.naturalSize(image.picture);
+    const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
+    auto fit = [&](SDL_FRect r) {
+        if (!fitted) return r;
+        const float k = std::min(r.w / natural.x, r.h / natural.y);
+        const float w = natural.x * k, h = natural.y * k;
+        return SDL_FRect{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+    };
+    const SDL_FRect whole = snapToPixels(fit(box));
+    const int wantW = static_cast<int>(whole.w);
+    const int wantH = static_cast<int>(whole.h);
+    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel;
+    // one that changes (an animation) comes from a stepped texture, scaled.
+    const bool steady = sizes_.steady(&node, wantW, wantH, frame_);
+    const PictureTexture picture =
+        steady ? pictures_.exact(image.picture, wantW, wantH, fitted) : pictures_.stepped(image.picture, wantW, wantH);
+    SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
     SDL_SetTextureAlphaMod(texture, channel(alpha));
-    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
-        const float k = std::min(dst.w / natural.x, dst.h / natural.y);
-        const float w = natural.x * k, h = natural.y * k;
-        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-    }
+    dst = fit(dst);
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -145,6 +158,10 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     // Placed on whole pixels, so that every renderer samples the texture alike.
     dst = snapToPixels(dst);
     const SDL_RendererFlip flip = turn < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    // An opaque picture drawn plainly is copied without blending (a background: a row copy instead
+    // of a blend per pixel); the picture is the same.
+    const bool plain = picture.opaque && channel(alpha) == 255 && node.rect.rotation == 0.0f && !node.vertexColours;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
         const SDL_FRect uv{
             static_cast<float>(src.x) / static_cast<float>(tw), static_cast<float>(src.y) / static_cast<float>(th),

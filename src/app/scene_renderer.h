@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/drawn_sizes.h"
 #include "app/picture_cache.h"
 #include "app/text_renderer.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -46,6 +48,8 @@ private:
     SDL_FPoint pressCentre_{0, 0};
     std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
     size_t treeDepth_ = 0;
+    DrawnSizes sizes_;
+    std::uint64_t frame_ = 0;
 };
 
 } // namespace grumb

@@ -1,5 +1,6 @@
 #include "app/text_renderer.h"
 
+#include "app/picture_raster.h"
 #include "app/vertex_quad.h"
 #include "platform/log.h"
 #include "ui/markup.h"
@@ -341,9 +342,8 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
         }
         y += line.height;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_Texture* texture = textureFromSurface(renderer_, canvas);
     SDL_FreeSurface(canvas);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace grumb {
+
+// The pixel size each element's picture was drawn at on recent frames, so that the renderer can
+// tell a size that holds still (worth a texture of exactly that size) from one an animation changes
+// every frame (drawn from a stepped texture instead of being rasterised again and again).
+class DrawnSizes {
+public:
+    // Records that `owner` is drawn `w` x `h` on `frame` (counted from 1); false when it was drawn at
+    // another size on the frame before. An element seen for the first time counts as steady: most
+    // elements never change size.
+    bool steady(const void* owner, int w, int h, std::uint64_t frame) {
+        Entry& e = entries_[owner];
+        if (e.frame != frame) e.steady = e.frame + 1 != frame || (e.w == w && e.h == h);
+        e.w = w;
+        e.h = h;
+        e.frame = frame;
+        return e.steady;
+    }
+    // Drops the elements not drawn for a while (removed or hidden ones), every few seconds.
+    void forgetUnseen(std::uint64_t frame) {
+        if (frame % 240 != 0) return;
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = frame - it->second.frame > 240 ? entries_.erase(it) : std::next(it);
+    }
+
+private:
+    struct Entry {
+        int w = 0;
+        int h = 0;
+        std::uint64_t frame = 0;
+        bool steady = false;
+    };
+    std::unordered_map<const void*, Entry> entries_;
+};
+
+} // namespace grumb
