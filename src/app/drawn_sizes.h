@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -7,19 +8,26 @@ namespace grumb {
 
 // The pixel size each element's picture was drawn at on recent frames, so that the renderer can
 // tell a size that holds still (worth a texture of exactly that size) from one an animation changes
-// every frame (drawn from a stepped texture instead of being rasterised again and again).
+// every frame (drawn from a stepped texture instead of being rasterised again and again), and the
+// largest size an element has reached (a card of the turning list at the front), so that a texture
+// made once serves every size it passes through again.
 class DrawnSizes {
 public:
-    // Records that `owner` is drawn `w` x `h` on `frame` (counted from 1); false when it was drawn at
-    // another size on the frame before. An element seen for the first time counts as steady: most
-    // elements never change size.
-    bool steady(const void* owner, int w, int h, std::uint64_t frame) {
+    struct Seen {
+        bool steady = false; // drawn at this size on the frame before too, or seen for the first time
+        int largestW = 0;
+        int largestH = 0;
+    };
+    // Records that `owner` is drawn `w` x `h` on `frame` (counted from 1).
+    Seen seen(const void* owner, int w, int h, std::uint64_t frame) {
         Entry& e = entries_[owner];
         if (e.frame != frame) e.steady = e.frame + 1 != frame || (e.w == w && e.h == h);
         e.w = w;
         e.h = h;
+        e.largestW = std::max(e.largestW, w);
+        e.largestH = std::max(e.largestH, h);
         e.frame = frame;
-        return e.steady;
+        return {e.steady, e.largestW, e.largestH};
     }
     // Drops the elements not drawn for a while (removed or hidden ones), every few seconds.
     void forgetUnseen(std::uint64_t frame) {
@@ -32,6 +40,8 @@ private:
     struct Entry {
         int w = 0;
         int h = 0;
+        int largestW = 0;
+        int largestH = 0;
         std::uint64_t frame = 0;
         bool steady = false;
     };

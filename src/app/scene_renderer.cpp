@@ -114,14 +114,27 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         const float w = natural.x * k, h = natural.y * k;
         return SDL_FRect{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
     };
-    const SDL_FRect whole = snapToPixels(fit(box));
+    // An element squashed sideways by its scale (a card of the turning list) is drawn from the
+    // texture of its unsquashed box, as texts are.
+    const Vec2 s = node.layout.scale;
+    const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+    SDL_FRect unsquashed = box;
+    if (squash < 1.0f) {
+        unsquashed.w = box.w / squash;
+        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
+    }
+    const SDL_FRect whole = snapToPixels(fit(unsquashed));
     const int wantW = static_cast<int>(whole.w);
     const int wantH = static_cast<int>(whole.h);
-    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel;
-    // one that changes (an animation) comes from a stepped texture, scaled.
-    const bool steady = sizes_.steady(&node, wantW, wantH, frame_);
-    const PictureTexture picture =
-        steady ? pictures_.exact(image.picture, wantW, wantH, fitted) : pictures_.stepped(image.picture, wantW, wantH);
+    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel.
+    // Elements scaled by an animation or by the list they turn in are drawn scaled from a stepped
+    // texture of the largest size they have reached: their sizes pass through too many values to
+    // rasterise each, and they come back to sizes they had.
+    const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
+    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, frame_);
+    const PictureTexture picture = seen.steady && unscaled
+                                       ? pictures_.exact(image.picture, wantW, wantH, fitted)
+                                       : pictures_.stepped(image.picture, seen.largestW, seen.largestH);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
