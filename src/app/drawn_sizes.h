@@ -14,20 +14,25 @@ namespace grumb {
 class DrawnSizes {
 public:
     struct Seen {
-        bool steady = false; // drawn at this size on the frame before too, or seen for the first time
+        bool steady = false;      // drawn at this size on the frame before too, or seen for the first time
+        bool steadyAlpha = false; // drawn at this opacity on the frame before too, or seen for the first time
         int largestW = 0;
         int largestH = 0;
     };
-    // Records that `owner` is drawn `w` x `h` on `frame` (counted from 1).
-    Seen seen(const void* owner, int w, int h, std::uint64_t frame) {
+    // Records that `owner` is drawn `w` x `h` at opacity `alpha` on `frame` (counted from 1).
+    Seen seen(const void* owner, int w, int h, std::uint8_t alpha, std::uint64_t frame) {
         Entry& e = entries_[owner];
-        if (e.frame != frame) e.steady = e.frame + 1 != frame || (e.w == w && e.h == h);
+        if (e.frame != frame) {
+            e.steady = e.frame + 1 != frame || (e.w == w && e.h == h);
+            e.steadyAlpha = e.frame + 1 != frame || e.alpha == alpha;
+        }
         e.w = w;
         e.h = h;
+        e.alpha = alpha;
         e.largestW = std::max(e.largestW, w);
         e.largestH = std::max(e.largestH, h);
         e.frame = frame;
-        return {e.steady, e.largestW, e.largestH};
+        return {e.steady, e.steadyAlpha, e.largestW, e.largestH};
     }
     // Drops the elements not drawn for a while (removed or hidden ones), every few seconds.
     void forgetUnseen(std::uint64_t frame) {
@@ -43,7 +48,9 @@ private:
         int largestW = 0;
         int largestH = 0;
         std::uint64_t frame = 0;
+        std::uint8_t alpha = 0;
         bool steady = false;
+        bool steadyAlpha = false;
     };
     std::unordered_map<const void*, Entry> entries_;
 };

@@ -138,12 +138,12 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
-    if (!best) best = &rasterise(s, name, w, h, false, false);
+    if (!best) best = &rasterise(s, name, w, h, false, false, 255);
     best->lastUse = ++useClock_;
     return best->texture ? PictureTexture{best->texture, best->opaque} : PictureTexture{placeholder(), false};
 }
 
-PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect) {
+PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha) {
     Source& s = source(name);
     if (!s.found) return {placeholder(), false};
     if (!s.svg) return stepped(name, width, height); // a PNG has one size
@@ -151,25 +151,28 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
     const int h = std::max(1, height);
     Sized* found = nullptr;
     for (Sized& sized : s.textures)
-        if (sized.exact && sized.w == w && sized.h == h && sized.stretch == !keepAspect) {
+        if (sized.exact && sized.w == w && sized.h == h && sized.stretch == !keepAspect &&
+            sized.bakedAlpha == bakedAlpha) {
             found = &sized;
             break;
         }
-    if (!found) found = &rasterise(s, name, w, h, true, !keepAspect);
+    if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
     found->lastUse = ++useClock_;
     return found->texture ? PictureTexture{found->texture, found->opaque} : PictureTexture{placeholder(), false};
 }
 
-PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch) {
+PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch,
+                                             Uint8 bakedAlpha) {
     makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
     ++rasterisations_;
     SDL_Surface* surface = rasterisePicture(s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y);
+    if (surface && bakedAlpha < 255) multiplyAlpha(surface, bakedAlpha);
     TextureTraits traits;
     SDL_Texture* texture = textureFromSurface(renderer_, surface, &traits);
     if (surface) SDL_FreeSurface(surface);
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(texture);
-    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque});
+    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque, bakedAlpha});
     return s.textures.back();
 }
 

@@ -45,7 +45,10 @@ public:
     // A texture of the picture rasterised at exactly `width` x `height` pixels (stretched to it unless
     // `keepAspect`), for a picture whose drawn size holds still: it is copied one texel to one pixel,
     // far cheaper than a scaled copy. Rasterised on the first request of that size.
-    PictureTexture exact(std::string_view name, int width, int height, bool keepAspect);
+    // `bakedAlpha` below 255 multiplies the texture's opacity into its pixels, for a picture drawn
+    // rotated at a steady opacity (a spinning glow): SDL's software renderer rotates and then blends
+    // an alpha-modulated copy several times slower than a plain one.
+    PictureTexture exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha = 255);
     // The stepped texture of `get`, with its traits.
     PictureTexture stepped(std::string_view name, int width, int height);
     // The picture cut into nine parts for drawing at `pixelsPerUnit` pixels per picture unit, with
@@ -72,6 +75,7 @@ private:
         bool exact = false;   // rasterised at exactly this size rather than at a step
         bool stretch = false; // filling its size whatever the picture's aspect
         bool opaque = false;
+        Uint8 bakedAlpha = 255;
     };
     struct Sliced {
         int w;
@@ -91,7 +95,7 @@ private:
     };
     Source& source(std::string_view name);
     // Rasterises and keeps a new texture of `s`.
-    Sized& rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch);
+    Sized& rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha);
     SDL_Texture* placeholder();
     // Frees least recently used textures until `incoming` more bytes fit the budget.
     void makeRoom(std::size_t incoming);

@@ -74,6 +74,20 @@ SDL_Surface* rasterisePicture(std::string_view bytes, bool svg, int width, int h
     return surface;
 }
 
+void multiplyAlpha(SDL_Surface* surface, Uint8 alpha) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(surface->format, r, g, b, static_cast<Uint8>(a * alpha / 255));
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
 SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, TextureTraits* traits) {
     if (!surface) return nullptr;
     SDL_Surface* converted = surface->format->format == kTexturePixelFormat

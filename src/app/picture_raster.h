@@ -20,6 +20,9 @@ std::string svgStretchedTo(std::string_view svg, int width, int height, float na
 SDL_Surface* rasterisePicture(std::string_view bytes, bool svg, int width, int height, bool stretch, float naturalW,
                               float naturalH);
 
+// Multiplies every pixel's alpha by `alpha` / 255, as a texture's alpha modulation would when drawn.
+void multiplyAlpha(SDL_Surface* surface, Uint8 alpha);
+
 // What a texture made from the surface lets the renderer skip.
 struct TextureTraits {
     bool opaque = false; // every pixel fully opaque: it may be drawn without blending

@@ -131,14 +131,18 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     // texture of the largest size they have reached: their sizes pass through too many values to
     // rasterise each, and they come back to sizes they had.
     const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
-    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, frame_);
+    const Uint8 alphaByte = channel(alpha);
+    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, alphaByte, frame_);
+    // A picture turning at a steady opacity has that opacity in its pixels (see PictureCache::exact).
+    const bool baked = seen.steady && unscaled && seen.steadyAlpha && node.rect.rotation != 0.0f &&
+                       image.fill == FillMethod::None && !node.vertexColours;
     const PictureTexture picture = seen.steady && unscaled
-                                       ? pictures_.exact(image.picture, wantW, wantH, fitted)
+                                       ? pictures_.exact(image.picture, wantW, wantH, fitted, baked ? alphaByte : 255)
                                        : pictures_.stepped(image.picture, seen.largestW, seen.largestH);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(alpha));
+    SDL_SetTextureAlphaMod(texture, baked ? 255 : alphaByte);
     dst = fit(dst);
     int tw = 0;
     int th = 0;
