@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace grumb {
 
 // A nine-slice picture rasterised at one pixel size. The nine parts sit in one texture, each with a
@@ -11,13 +13,13 @@ struct SlicedTexture {
     SDL_Texture* texture = nullptr;
     int cols[3] = {0, 0, 0}; // part widths in pixels: left border, middle, right border
     int rows[3] = {0, 0, 0}; // part heights in pixels: top border, middle, bottom border
-    // Parts whose every pixel has one colour (a panel's middle) are filled with it instead of being
-    // stretched: SDL's software renderer fills a rectangle many times faster than it scales a copy.
-    bool uniform[3][3] = {};     // by row, then column
-    SDL_Color colour[3][3] = {}; // the colour of a uniform part
+    // Parts whose every pixel row has one colour (a panel's middle, flat or a vertical gradient) are
+    // filled row by row instead of being stretched: SDL's software renderer fills a rectangle many
+    // times faster than it scales a copy. Empty for the other parts.
+    std::vector<SDL_Color> rowColours[3][3]; // by row, then column: the colour of each pixel row
 };
 
-// Marks the parts of `padded` (the surface `padSlicedSurface` made for `sliced`) that have one colour.
+// Finds the parts of `padded` (the surface `padSlicedSurface` made for `sliced`) whose rows are flat.
 void findUniformParts(SDL_Surface* padded, SlicedTexture& sliced);
 
 // Where part (col, row) sits in the padded texture.
@@ -33,7 +35,10 @@ SDL_Surface* padSlicedSurface(SDL_Surface* source, const int cols[3], const int 
 // overlap nor leave a gap.
 void nineSliceEdges(float start, float length, int border0, int border1, int edges[4]);
 
-// Draws the picture over `dst` (pixels) with its borders at their rasterised size.
-void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst);
+// Draws the picture over `dst` (pixels) with its borders at their rasterised size. `fillFlatRows`
+// fills the parts of flat rows instead of stretching them: far faster on SDL's software renderer,
+// slower on GL, where every fill is a draw call of its own and a stretch costs nothing.
+void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
+                   bool fillFlatRows = false);
 
 } // namespace grumb

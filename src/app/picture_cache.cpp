@@ -119,7 +119,7 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     return stepped(name, width, height).texture;
 }
 
-PictureTexture PictureCache::stepped(std::string_view name, int width, int height) {
+PictureTexture PictureCache::stepped(std::string_view name, int width, int height, Uint8 bakedAlpha) {
     Source& s = source(name);
     if (!s.found) return {placeholder(), false};
     const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
@@ -129,7 +129,7 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
     // back, an animation shrinking): scaling that down is cheaper than rasterising again.
     Sized* best = nullptr;
     for (Sized& sized : s.textures) {
-        if (sized.exact) continue;
+        if (sized.exact || sized.bakedAlpha != bakedAlpha) continue;
         if (sized.w == w && sized.h == h) {
             best = &sized;
             break;
@@ -138,7 +138,7 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
-    if (!best) best = &rasterise(s, name, w, h, false, false, 255);
+    if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
     best->lastUse = ++useClock_;
     return best->texture ? PictureTexture{best->texture, best->opaque} : PictureTexture{placeholder(), false};
 }
@@ -180,7 +180,10 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
     Source& s = source(name);
     if (!s.found || s.natural.x <= 0 || s.natural.y <= 0) {
         // The placeholder has no padding: its inner 30 pixels are drawn whole.
-        placeholderSliced_ = {placeholder(), {30, 0, 0}, {30, 0, 0}};
+        placeholderSliced_ = SlicedTexture{};
+        placeholderSliced_.texture = placeholder();
+        placeholderSliced_.cols[0] = 30;
+        placeholderSliced_.rows[0] = 30;
         return placeholderSliced_;
     }
     const int w = std::max(1, static_cast<int>(std::lround(s.natural.x * pixelsPerUnit)));

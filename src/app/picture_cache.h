@@ -49,8 +49,8 @@ public:
     // rotated at a steady opacity (a spinning glow): SDL's software renderer rotates and then blends
     // an alpha-modulated copy several times slower than a plain one.
     PictureTexture exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha = 255);
-    // The stepped texture of `get`, with its traits.
-    PictureTexture stepped(std::string_view name, int width, int height);
+    // The stepped texture of `get`, with its traits and, like `exact`, an opacity baked in.
+    PictureTexture stepped(std::string_view name, int width, int height, Uint8 bakedAlpha = 255);
     // The picture cut into nine parts for drawing at `pixelsPerUnit` pixels per picture unit, with
     // borders of `slice` picture units (left, bottom, right, top). Its pixel size is exact (not rounded
     // up like `get`), so that the borders are drawn one texture pixel to one screen pixel.

@@ -25,7 +25,10 @@ SDL_FRect snapToPixels(const SDL_FRect& r) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
     : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log),
-      texts_(renderer, assetsDir / "fonts", log) {}
+      texts_(renderer, assetsDir / "fonts", log) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
     const SDL_FRect plain{r.x * scale_, (canvasHeight_ - (r.y + r.h)) * scale_, r.w * scale_, r.h * scale_};
@@ -101,7 +104,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         if (!parts.texture) return;
         SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
         SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
-        drawNineSlice(renderer_, parts, dst);
+        drawNineSlice(renderer_, parts, dst, software_);
         return;
     }
     // The picture's own box: unturned (a turning card squashes one texture instead of asking for a

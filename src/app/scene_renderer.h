@@ -49,6 +49,7 @@ private:
     std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
     size_t treeDepth_ = 0;
     DrawnSizes sizes_;
+    bool software_ = false; // SDL's software renderer, which fills far faster than it stretches
     std::uint64_t frame_ = 0;
 };
 
