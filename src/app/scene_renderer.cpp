@@ -24,8 +24,8 @@ SDL_FRect snapToPixels(const SDL_FRect& r) {
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
-    : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log),
-      texts_(renderer, assetsDir / "fonts", log) {
+    : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log), texts_(renderer, assetsDir / "fonts", log),
+      backdrop_(renderer) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -41,7 +41,6 @@ SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
 void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight) {
     scale_ = static_cast<float>(outputWidth) / scene.canvas.w;
     canvasHeight_ = scene.canvas.h;
-    (void)outputHeight;
     SDL_SetRenderDrawColor(renderer_, 20, 16, 36, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -49,7 +48,9 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     ++frame_;
     sizes_.forgetUnseen(frame_);
     pressFactor_ = 1.0f;
+    backdrop_.beginFrame(outputWidth, outputHeight);
     drawNode(scene.root(), 1.0f);
+    backdrop_.flush();
     texts_.endFrame();
 }
 
@@ -90,10 +91,12 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         dst.w = w;
     }
     if (image.picture.empty()) {
-        SDL_SetRenderDrawColor(renderer_, channel(image.color.r), channel(image.color.g), channel(image.color.b),
-                               channel(alpha));
+        const SDL_Color colour{channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)};
         SDL_FRect fill = dst;
         if (image.fill == FillMethod::Horizontal) fill.w *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (software_ && backdrop_.offerFill(fill, colour)) return;
+        backdrop_.flush();
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderFillRectF(renderer_, &fill);
         return;
     }
@@ -104,6 +107,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         if (!parts.texture) return;
         SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
         SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
+        backdrop_.flush();
         drawNineSlice(renderer_, parts, dst, software_);
         return;
     }
@@ -153,6 +157,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     const float amount = image.fill == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     if (image.fill == FillMethod::Radial && amount < 1.0f) {
+        backdrop_.flush();
         drawRadial(texture, dst, amount,
                    {channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)});
         return;
@@ -182,6 +187,8 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     // of a blend per pixel); the picture is the same.
     const bool plain = picture.opaque && channel(alpha) == 255 && node.rect.rotation == 0.0f && !node.vertexColours;
     SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (plain && software_ && backdrop_.offerPicture(image.picture, texture, src, dst)) return;
+    backdrop_.flush();
     if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
         const SDL_FRect uv{
             static_cast<float>(src.x) / static_cast<float>(tw), static_cast<float>(src.y) / static_cast<float>(th),
@@ -222,16 +229,19 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
             appendEscapedMarkup(inputMarkup_, input.value);
             if (cursorShown) inputMarkup_ += "|";
         }
+        backdrop_.flush();
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
         const Vec2 s = node.layout.scale;
         const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+        backdrop_.flush();
         texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash,
                     node.vertexColours.get());
     }
     SDL_Rect outerClip{0, 0, 0, 0};
     const bool clipped = node.clipsChildren;
     if (clipped) {
+        backdrop_.flush();
         const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
         if (hadClip) SDL_RenderGetClipRect(renderer_, &outerClip);
         const SDL_Rect own{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
@@ -249,7 +259,10 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     ++treeDepth_;
     for (const Node* child : children) drawNode(*child, opacity);
     --treeDepth_;
-    if (clipped) SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
+    if (clipped) {
+        backdrop_.flush();
+        SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
+    }
     if (pressedHere) pressFactor_ = 1.0f;
 }
 

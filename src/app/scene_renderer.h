@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backdrop.h"
 #include "app/drawn_sizes.h"
 #include "app/picture_cache.h"
 #include "app/text_renderer.h"
@@ -39,6 +40,7 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
+    Backdrop backdrop_; // on the software renderer: the background and full-screen shades, composed
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     double clock_ = 0.0;
