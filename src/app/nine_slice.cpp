@@ -1,5 +1,7 @@
 #include "app/nine_slice.h"
 
+#include "app/software_scaler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,7 +132,8 @@ void fillRows(SDL_Renderer* renderer, const std::vector<SDL_Color>& rows, const 
 }
 } // namespace
 
-void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst, bool fillFlatRows) {
+void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
+                   SoftwareScaler* software) {
     if (!sliced.texture) return;
     int xs[4];
     int ys[4];
@@ -147,11 +150,12 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
             const SDL_Rect src = slicedPartRect(sliced, col, row);
             const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            if (fillFlatRows && !sliced.rowColours[row][col].empty()) {
+            if (software && !sliced.rowColours[row][col].empty()) {
                 fillRows(renderer, sliced.rowColours[row][col], d, tint);
                 continue;
             }
-            SDL_RenderCopy(renderer, sliced.texture, &src, &d);
+            if (!software || !software->copy(sliced.texture, src, d))
+                SDL_RenderCopy(renderer, sliced.texture, &src, &d);
         }
     }
     SDL_SetRenderDrawBlendMode(renderer, drawMode);

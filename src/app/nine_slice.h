@@ -6,6 +6,8 @@
 
 namespace grumb {
 
+class SoftwareScaler;
+
 // A nine-slice picture rasterised at one pixel size. The nine parts sit in one texture, each with a
 // pixel of padding around it that repeats its edge, so that a filtered stretch never reads the
 // neighbouring part: that bleed is what draws thin lines along the slices.
@@ -35,10 +37,11 @@ SDL_Surface* padSlicedSurface(SDL_Surface* source, const int cols[3], const int 
 // overlap nor leave a gap.
 void nineSliceEdges(float start, float length, int border0, int border1, int edges[4]);
 
-// Draws the picture over `dst` (pixels) with its borders at their rasterised size. `fillFlatRows`
-// fills the parts of flat rows instead of stretching them: far faster on SDL's software renderer,
-// slower on GL, where every fill is a draw call of its own and a stretch costs nothing.
+// Draws the picture over `dst` (pixels) with its borders at their rasterised size. With `software`
+// (SDL's software renderer) the parts of flat rows are filled instead of stretched and the others
+// stretched in two steps: far faster there, slower on GL, where every fill is a draw call of its own
+// and a stretch costs nothing.
 void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
-                   bool fillFlatRows = false);
+                   SoftwareScaler* software = nullptr);
 
 } // namespace grumb

@@ -25,9 +25,10 @@ SDL_FRect snapToPixels(const SDL_FRect& r) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
     : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log), texts_(renderer, assetsDir / "fonts", log),
-      backdrop_(renderer) {
+      backdrop_(renderer), scaler_(renderer) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) texts_.setScaler(&scaler_);
 }
 
 SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
@@ -49,6 +50,7 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     sizes_.forgetUnseen(frame_);
     pressFactor_ = 1.0f;
     backdrop_.beginFrame(outputWidth, outputHeight);
+    scaler_.beginFrame(outputWidth, outputHeight);
     drawNode(scene.root(), 1.0f);
     backdrop_.flush();
     texts_.endFrame();
@@ -108,7 +110,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
         SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
         backdrop_.flush();
-        drawNineSlice(renderer_, parts, dst, software_);
+        drawNineSlice(renderer_, parts, dst, software_ ? &scaler_ : nullptr);
         return;
     }
     // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
@@ -198,7 +200,9 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     } else if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(node.rect.rotation), nullptr, flip);
     } else {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                              static_cast<int>(dst.h)};
+        if (!software_ || !scaler_.copy(texture, src, target)) SDL_RenderCopyF(renderer_, texture, &src, &dst);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/backdrop.h"
 #include "app/drawn_sizes.h"
 #include "app/picture_cache.h"
+#include "app/software_scaler.h"
 #include "app/text_renderer.h"
 
 #include <SDL.h>
@@ -40,7 +41,8 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
-    Backdrop backdrop_; // on the software renderer: the background and full-screen shades, composed
+    Backdrop backdrop_;     // on the software renderer: the background and full-screen shades, composed
+    SoftwareScaler scaler_; // on the software renderer: scaled copies in two fast steps
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     double clock_ = 0.0;

@@ -5,6 +5,7 @@
 #include "app/nine_slice.h"
 #include "app/picture_cache.h"
 #include "app/picture_raster.h"
+#include "app/software_scaler.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
 
@@ -106,7 +107,7 @@ TEST(SoftwareFastPaths, AStretchedPictureIsRasterisedAtExactlyTheSizeItIsDrawnAt
     }
 }
 
-TEST(SoftwareFastPaths, NineSlicePartsFilledRowByRowMatchTheStretchedParts) {
+TEST(SoftwareFastPaths, NineSlicePartsFilledOrStretchedInTwoStepsMatchTheStretchedParts) {
     testing::TempFolder folder;
     folder.write("panel.svg", kPanel);
     Log log;
@@ -121,7 +122,9 @@ TEST(SoftwareFastPaths, NineSlicePartsFilledRowByRowMatchTheStretchedParts) {
             const SlicedTexture& parts = pictures.sliced("panel", 1.0f, slice);
             ASSERT_FALSE(parts.rowColours[1][1].empty()) << "the middle's rows are flat";
             SDL_SetTextureAlphaMod(parts.texture, 200);
-            drawNineSlice(canvas.renderer, parts, dst, filled == 1);
+            SoftwareScaler scaler(canvas.renderer);
+            scaler.beginFrame(300, 400);
+            drawNineSlice(canvas.renderer, parts, dst, filled == 1 ? &scaler : nullptr);
             drawn[filled] = canvas.pixels();
         }
         // Only the blend's rounding may differ.
