@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace grumb {
@@ -19,6 +20,7 @@ struct SlicedTexture {
     // filled row by row instead of being stretched: SDL's software renderer fills a rectangle many
     // times faster than it scales a copy. Empty for the other parts.
     std::vector<SDL_Color> rowColours[3][3]; // by row, then column: the colour of each pixel row
+    std::uint64_t serial = 0; // which rasterisation made it, to tell a picture made again from the one kept
 };
 
 // Finds the parts of `padded` (the surface `padSlicedSurface` made for `sliced`) whose rows are flat.

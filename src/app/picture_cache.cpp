@@ -140,7 +140,7 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
     }
     if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
     best->lastUse = ++useClock_;
-    return best->texture ? PictureTexture{best->texture, best->opaque} : PictureTexture{placeholder(), false};
+    return best->texture ? PictureTexture{best->texture, best->opaque, best->serial} : PictureTexture{placeholder()};
 }
 
 PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha) {
@@ -158,7 +158,8 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
         }
     if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
     found->lastUse = ++useClock_;
-    return found->texture ? PictureTexture{found->texture, found->opaque} : PictureTexture{placeholder(), false};
+    return found->texture ? PictureTexture{found->texture, found->opaque, found->serial}
+                          : PictureTexture{placeholder()};
 }
 
 PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch,
@@ -172,7 +173,8 @@ PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, i
     if (surface) SDL_FreeSurface(surface);
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(texture);
-    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque, bakedAlpha});
+    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque, bakedAlpha,
+                          static_cast<std::uint64_t>(rasterisations_)});
     return s.textures.back();
 }
 
@@ -198,6 +200,7 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
     makeRoom(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2) * 4);
     ++rasterisations_;
     Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}, ++useClock_};
+    made.parts.serial = static_cast<std::uint64_t>(rasterisations_);
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -229,12 +232,14 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
 }
 
 void PictureCache::makeRoom(std::size_t incoming) {
+    if (beforeRasterise_) beforeRasterise_();
     // A scan over every texture: it runs only when a picture is rasterised, which is rare and costs
     // far more than the scan.
     while (bytes_ > 0 && bytes_ + incoming > budgetBytes_) {
         std::vector<Sized>* sizedOwner = nullptr;
-        std::vector<Sliced>* slicedOwner = nullptr;
+        std::list<Sliced>* slicedOwner = nullptr;
         std::size_t index = 0;
+        std::list<Sliced>::iterator slicedAt;
         std::uint64_t oldest = UINT64_MAX;
         for (auto& [name, source] : sources_) {
             for (std::size_t i = 0; i < source.textures.size(); ++i)
@@ -244,12 +249,12 @@ void PictureCache::makeRoom(std::size_t incoming) {
                     slicedOwner = nullptr;
                     index = i;
                 }
-            for (std::size_t i = 0; i < source.sliced.size(); ++i)
-                if (source.sliced[i].lastUse < oldest) {
-                    oldest = source.sliced[i].lastUse;
+            for (auto it = source.sliced.begin(); it != source.sliced.end(); ++it)
+                if (it->lastUse < oldest) {
+                    oldest = it->lastUse;
                     sizedOwner = nullptr;
                     slicedOwner = &source.sliced;
-                    index = i;
+                    slicedAt = it;
                 }
         }
         // SDL draws what was queued with a texture before it destroys it, so freeing one drawn earlier
@@ -259,8 +264,8 @@ void PictureCache::makeRoom(std::size_t incoming) {
             texture = (*sizedOwner)[index].texture;
             sizedOwner->erase(sizedOwner->begin() + static_cast<std::ptrdiff_t>(index));
         } else if (slicedOwner) {
-            texture = (*slicedOwner)[index].parts.texture;
-            slicedOwner->erase(slicedOwner->begin() + static_cast<std::ptrdiff_t>(index));
+            texture = slicedAt->parts.texture;
+            slicedOwner->erase(slicedAt);
         } else {
             break;
         }

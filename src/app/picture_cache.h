@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -20,7 +22,8 @@ class Log;
 // A texture to draw and what the renderer may skip for it.
 struct PictureTexture {
     SDL_Texture* texture = nullptr;
-    bool opaque = false; // every pixel is fully opaque: drawn without blending where nothing else fades it
+    bool opaque = false;      // every pixel is fully opaque: drawn without blending where nothing else fades it
+    std::uint64_t serial = 0; // which rasterisation made it, to tell a picture made again from the one kept
 };
 
 // Pictures by name, rasterised from assets/pictures/<name>.svg (or .png) at the pixel size they are
@@ -59,6 +62,9 @@ public:
     SDL_FPoint naturalSize(std::string_view name);
     bool exists(std::string_view name) const;
     void setBudgetBytes(std::size_t bytes) { budgetBytes_ = bytes; }
+    // Called before a rasterisation, which may free textures to make room: whoever holds textures
+    // back to draw later (the renderer's backdrop) draws them first.
+    void setBeforeRasterise(std::function<void()> call) { beforeRasterise_ = std::move(call); }
     // The earlier sizing (16 pixel steps up to 256, then 64), kept as the benchmarks' baseline.
     void setPixelSteps(bool on) { pixelSteps_ = on; }
     // Pixel bytes of the textures kept now, and how many pictures were rasterised since creation.
@@ -76,6 +82,7 @@ private:
         bool stretch = false; // filling its size whatever the picture's aspect
         bool opaque = false;
         Uint8 bakedAlpha = 255;
+        std::uint64_t serial = 0;
     };
     struct Sliced {
         int w;
@@ -91,7 +98,7 @@ private:
         SDL_FPoint natural{0, 0};
         bool found = false;
         std::vector<Sized> textures;
-        std::vector<Sliced> sliced;
+        std::list<Sliced> sliced; // a list: the renderer may hold a part's address until it draws it
     };
     Source& source(std::string_view name);
     // Rasterises and keeps a new texture of `s`.
@@ -112,6 +119,7 @@ private:
     std::uint64_t useClock_ = 0;
     int rasterisations_ = 0;
     bool pixelSteps_ = false;
+    std::function<void()> beforeRasterise_;
 };
 
 } // namespace grumb

@@ -25,10 +25,17 @@ SDL_FRect snapToPixels(const SDL_FRect& r) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
     : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log), texts_(renderer, assetsDir / "fonts", log),
-      backdrop_(renderer), scaler_(renderer) {
+      scaler_(renderer), backdrop_(renderer, &scaler_) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software_) texts_.setScaler(&scaler_);
+    // Held-back backdrop layers are drawn before a rasterisation can free their textures.
+    pictures_.setBeforeRasterise([this] { backdrop_.flush(); });
+    backdrop_.setSlicedDraw(
+        [](SDL_Renderer* target, const SlicedTexture& parts, const SDL_FRect& dst, void* self) {
+            drawNineSlice(target, parts, dst, &static_cast<SceneRenderer*>(self)->scaler_);
+        },
+        this);
 }
 
 SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
@@ -109,6 +116,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         if (!parts.texture) return;
         SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
         SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
+        if (software_ && backdrop_.offerSliced(parts, dst)) return;
         backdrop_.flush();
         drawNineSlice(renderer_, parts, dst, software_ ? &scaler_ : nullptr);
         return;
@@ -190,6 +198,8 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     const bool plain = picture.opaque && channel(alpha) == 255 && node.rect.rotation == 0.0f && !node.vertexColours;
     SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (plain && software_ && backdrop_.offerPicture(image.picture, texture, src, dst)) return;
+    const bool unturned = node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && !node.vertexColours;
+    if (unturned && software_ && backdrop_.offerCopy(texture, picture.serial, src, dst)) return;
     backdrop_.flush();
     if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
         const SDL_FRect uv{
@@ -203,6 +213,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                               static_cast<int>(dst.h)};
         if (!software_ || !scaler_.copy(texture, src, target)) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
     }
 }
 

@@ -41,8 +41,8 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
-    Backdrop backdrop_;     // on the software renderer: the background and full-screen shades, composed
     SoftwareScaler scaler_; // on the software renderer: scaled copies in two fast steps
+    Backdrop backdrop_;     // on the software renderer: the background and what lies still on it, composed
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     double clock_ = 0.0;

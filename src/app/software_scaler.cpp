@@ -28,6 +28,8 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     SDL_GetTextureBlendMode(texture, &blend);
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
+    // Back to where it was drawing: the output, or a backdrop being composed.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch_) != 0) return false;
     // The stretch copies pixels as they are; blending and modulation come with the second copy.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -35,7 +37,7 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     SDL_SetTextureAlphaMod(texture, 255);
     const SDL_Rect stretched{0, 0, dst.w, dst.h};
     SDL_RenderCopy(renderer_, texture, &src, &stretched);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);

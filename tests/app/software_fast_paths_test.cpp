@@ -57,13 +57,13 @@ int largestDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) 
     return most;
 }
 
-TEST(SoftwareFastPaths, ABackgroundUnderTheSameShadeIsComposedOnceAndLooksTheSame) {
+TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndLooksTheSame) {
     Canvas canvas(90, 160);
     SDL_Surface* picture = rasterisePicture(kStripes, true, 90, 160, true, 200, 100);
     ASSERT_NE(picture, nullptr);
     SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
     SDL_FreeSurface(picture);
-    Backdrop backdrop(canvas.renderer);
+    Backdrop backdrop(canvas.renderer, nullptr);
     const SDL_Rect src{0, 0, 90, 160};
     const SDL_FRect all{0, 0, 90, 160};
     std::vector<std::vector<Uint8>> frames;
@@ -71,8 +71,12 @@ TEST(SoftwareFastPaths, ABackgroundUnderTheSameShadeIsComposedOnceAndLooksTheSam
                                   SDL_Color{10, 20, 30, 160}, SDL_Color{200, 0, 0, 60}}) {
         canvas.clear();
         backdrop.beginFrame(90, 160);
+        SDL_SetTextureAlphaMod(texture, 255); // as the renderer sets each picture's before drawing it
         ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
         ASSERT_TRUE(backdrop.offerFill(all, shade));
+        // A translucent picture lying still on it, scaled down.
+        SDL_SetTextureAlphaMod(texture, 128);
+        ASSERT_TRUE(backdrop.offerCopy(texture, 1, src, SDL_FRect{10, 20, 30, 50}));
         backdrop.flush();
         frames.push_back(canvas.pixels());
     }
