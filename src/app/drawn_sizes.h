@@ -23,8 +23,9 @@ public:
     Seen seen(const void* owner, int w, int h, std::uint8_t alpha, std::uint64_t frame) {
         Entry& e = entries_[owner];
         if (e.frame != frame) {
-            e.steady = e.frame + 1 != frame || (e.w == w && e.h == h);
-            e.steadyAlpha = e.frame + 1 != frame || e.alpha == alpha;
+            const bool drawnLastFrame = e.frame != 0 && e.frame + 1 == frame;
+            e.steady = !drawnLastFrame || (e.w == w && e.h == h);
+            e.steadyAlpha = !drawnLastFrame || e.alpha == alpha;
         }
         e.w = w;
         e.h = h;
