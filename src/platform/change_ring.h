@@ -2,6 +2,7 @@
 
 #include "platform/frame_changes.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -28,7 +29,9 @@ public:
     ChangeRing& operator=(const ChangeRing&) = delete;
 
     // Frame thread: the next free buffer, emptied, or null while every one waits for the writer.
-    FrameBuffer* open() {
+    // The writer has read it last, so the lines for `expected` changes are asked for all at once
+    // rather than one store after another.
+    FrameBuffer* open(size_t expected = 0) {
         const uint64_t head = head_.load(std::memory_order_relaxed);
         // The tail is the writer's line: read it only when the ring looks full from the last look.
         if (head - tailSeen_ >= kFrames) {
@@ -39,6 +42,9 @@ public:
         frame.clearAll = false;
         frame.changes.clear();
         frame.texts.clear();
+        const char* data = reinterpret_cast<const char*>(frame.changes.data());
+        const size_t bytes = std::min(expected, frame.changes.capacity()) * sizeof(FrameChange);
+        for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(data + at, 1);
         return &frame;
     }
     // Frame thread: hands over the buffer open() gave. True when the writer sleeps and must be woken.

@@ -255,7 +255,7 @@ void ProfileStore::endFrame() {
     if (ring_) {
         // One pass: each change goes straight into the writer's buffer. No room (the writer is
         // behind or the disk refuses writes): keep the changes, they go with the next frame's.
-        FrameBuffer* buffer = ring_->open();
+        FrameBuffer* buffer = ring_->open(dirty_.size());
         if (!buffer) return;
         buffer->clearAll = clearedThisFrame_;
         buffer->keys = &keyNames_;
