@@ -24,7 +24,8 @@ public:
     SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log);
 
     // What a node whose picture hides the whole output (the start-up splash) covers is not drawn;
-    // its pictures are rasterised meanwhile, this long a frame at most, to be ready when it goes.
+    // its pictures are rasterised meanwhile, one after another until this much of a frame has gone,
+    // to be ready when it goes.
     static constexpr std::chrono::milliseconds kPreparingPerFrame{4};
 
     void render(const Scene& scene, int outputWidth, int outputHeight);
