@@ -226,7 +226,8 @@ std::optional<ValueKind> ProfileStore::kindOf(std::string_view key) const {
 
 void ProfileStore::appendChange(const Entry& entry, std::vector<FrameChange>& changes, std::string& texts) {
     if (!entry.live) {
-        // Created and deleted before the backend heard of it: nothing to delete.
+        // Deleted: a delete goes out only if the backend holds the key, not for one made and
+        // deleted since the last hand-over.
         if (entry.liveAtFrameStart) changes.emplace_back(entry.id, ChangeKind::Erase, 0);
         return;
     }
