@@ -36,6 +36,14 @@ float turnOf(const Node& node) {
     return std::cos(node.rect.turn * kPi / 180.0f);
 }
 
+// `r` fitted inside itself to the picture's aspect, centred, when the picture keeps its aspect.
+SDL_FRect fitToPicture(SDL_FRect r, SDL_FPoint natural, bool fitted) {
+    if (!fitted) return r;
+    const float k = std::min(r.w / natural.x, r.h / natural.y);
+    const float w = natural.x * k, h = natural.y * k;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
 bool isSliced(const ImageComponent& image) {
     return image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
 }
@@ -143,8 +151,7 @@ bool SceneRenderer::coversOutput(const Node& node, float opacity) {
     if (box.x > 0.0f || box.y > 0.0f || box.x + box.w < outputWidth_ || box.y + box.h < outputHeight_) return false;
     if (image.picture.empty()) return true;
     // The texture drawImage will draw, rasterised now if it is not yet.
-    SDL_Texture* texture =
-        pictures_.get(image.picture, static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h)));
+    SDL_Texture* texture = pictureFor(node, box, 255).picture.texture;
     return texture && pictures_.opaque(texture);
 }
 
@@ -155,10 +162,41 @@ void SceneRenderer::prepareImage(const Node& node, const SDL_FRect& box, float o
     if (isSliced(image)) {
         pictures_.sliced(image.picture, scale_, image.slice);
     } else {
-        const SDL_FRect dst = turnedBox(box, turnOf(node));
-        pictures_.get(image.picture, static_cast<int>(std::ceil(dst.w)), static_cast<int>(std::ceil(dst.h)));
+        pictureFor(node, box, channel(image.color.a * opacity));
     }
     if (pictures_.rasterisations() != before && std::chrono::steady_clock::now() >= preparingUntil_) preparing_ = false;
+}
+
+SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const SDL_FRect& box, Uint8 alphaByte) {
+    const ImageComponent& image = *node.image;
+    // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
+    // new width every frame) and fitted to the picture's aspect where it keeps it.
+    const SDL_FPoint natural = pictures_.naturalSize(image.picture);
+    const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
+    // An element squashed sideways by its scale (a card of the turning list) is drawn from the
+    // texture of its unsquashed box, as texts are.
+    const Vec2 s = node.layout.scale;
+    const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+    SDL_FRect unsquashed = box;
+    if (squash < 1.0f) {
+        unsquashed.w = box.w / squash;
+        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
+    }
+    const SDL_FRect whole = snapToPixels(fitToPicture(unsquashed, natural, fitted));
+    const int wantW = static_cast<int>(whole.w);
+    const int wantH = static_cast<int>(whole.h);
+    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel.
+    // Elements scaled by an animation or by the list they turn in are drawn scaled from a stepped
+    // texture of the largest size they have reached: their sizes pass through too many values to
+    // rasterise each, and they come back to sizes they had.
+    const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
+    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, alphaByte, frame_);
+    // A picture turning at a steady opacity has that opacity in its pixels (see PictureCache::exact).
+    const bool baked = seen.steadyAlpha && alphaByte < 255 && node.rect.rotation != 0.0f &&
+                       image.fill == FillMethod::None && !node.vertexColours;
+    const Uint8 bakedAlpha = baked ? alphaByte : 255;
+    if (seen.steady && unscaled) return {pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha), baked};
+    return {pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha), baked};
 }
 
 void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {
@@ -188,46 +226,17 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         drawNineSlice(renderer_, parts, dst, software_ ? &scaler_ : nullptr);
         return;
     }
-    // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
-    // new width every frame) and fitted to the picture's aspect where it keeps it.
     const SDL_FPoint natural = pictures_.naturalSize(image.picture);
     const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
-    auto fit = [&](SDL_FRect r) {
-        if (!fitted) return r;
-        const float k = std::min(r.w / natural.x, r.h / natural.y);
-        const float w = natural.x * k, h = natural.y * k;
-        return SDL_FRect{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
-    };
-    // An element squashed sideways by its scale (a card of the turning list) is drawn from the
-    // texture of its unsquashed box, as texts are.
-    const Vec2 s = node.layout.scale;
-    const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
-    SDL_FRect unsquashed = box;
-    if (squash < 1.0f) {
-        unsquashed.w = box.w / squash;
-        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
-    }
-    const SDL_FRect whole = snapToPixels(fit(unsquashed));
-    const int wantW = static_cast<int>(whole.w);
-    const int wantH = static_cast<int>(whole.h);
-    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel.
-    // Elements scaled by an animation or by the list they turn in are drawn scaled from a stepped
-    // texture of the largest size they have reached: their sizes pass through too many values to
-    // rasterise each, and they come back to sizes they had.
-    const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
     const Uint8 alphaByte = channel(alpha);
-    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, alphaByte, frame_);
-    // A picture turning at a steady opacity has that opacity in its pixels (see PictureCache::exact).
-    const bool baked = seen.steady && unscaled && seen.steadyAlpha && node.rect.rotation != 0.0f &&
-                       image.fill == FillMethod::None && !node.vertexColours;
-    const PictureTexture picture = seen.steady && unscaled
-                                       ? pictures_.exact(image.picture, wantW, wantH, fitted, baked ? alphaByte : 255)
-                                       : pictures_.stepped(image.picture, seen.largestW, seen.largestH);
+    const ChosenPicture chosen = pictureFor(node, box, alphaByte);
+    const PictureTexture& picture = chosen.picture;
+    const bool baked = chosen.baked;
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
     SDL_SetTextureAlphaMod(texture, baked ? 255 : alphaByte);
-    dst = fit(dst);
+    dst = fitToPicture(dst, natural, fitted);
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);

@@ -45,6 +45,13 @@ private:
     // The node's own picture and text, without its children.
     void drawOwn(const Node& node, const SDL_FRect& dst, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
+    struct ChosenPicture {
+        PictureTexture picture;
+        bool baked = false; // the opacity is in its pixels
+    };
+    // The texture a node's picture (not nine-sliced) is drawn from over `box` (pixels, unturned),
+    // rasterised now if it is not kept: drawing, preparing and the cover test all ask here.
+    ChosenPicture pictureFor(const Node& node, const SDL_FRect& box, Uint8 alpha);
     // The last node in drawing order under `node` that hides the whole output, or null.
     const Node* findCover(const Node& node, float opacity, bool shrunk, bool clipped);
     bool coversOutput(const Node& node, float opacity);
