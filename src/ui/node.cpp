@@ -56,19 +56,52 @@ void layoutNode(Node& node, const NodeLayout& parentLayout) {
 
 } // namespace
 
+ActiveFlag& ActiveFlag::operator=(bool value) {
+    if (value != value_) {
+        value_ = value;
+        owner_.activityChanged();
+    }
+    return *this;
+}
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() = default;
+
+void Node::activityChanged() {
+    forgetActivity();
+    countActivityChange();
+}
+
+void Node::countActivityChange() {
+    Node* top = this;
+    while (top->parent_) top = top->parent_;
+    ++top->activityRevision_;
+}
+
+void Node::rememberActivity() const {
+    activeInHierarchy_ = active && (!parent_ || parent_->activeInHierarchy());
+    activityKnown_ = true;
+}
+
+void Node::forgetActivity() const {
+    if (!activityKnown_) return;
+    activityKnown_ = false;
+    for (const auto& c : children_) c->forgetActivity();
+}
 
 Node& Node::addChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    children_.back()->activityChanged();
     return *children_.back();
 }
 
 void Node::removeChild(Node* child) {
     const auto it =
         std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
-    if (it != children_.end()) children_.erase(it);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    countActivityChange();
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
@@ -78,6 +111,8 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
     std::unique_ptr<Node> detached = std::move(*it);
     children_.erase(it);
     detached->parent_ = nullptr;
+    detached->activityChanged();
+    countActivityChange();
     return detached;
 }
 
@@ -129,12 +164,6 @@ std::unique_ptr<Node> Node::cloneNamed(std::string name) const {
     copy->vertexColours = copyComponent(vertexColours);
     for (const auto& c : children_) copy->addChild(c->clone());
     return copy;
-}
-
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active) return false;
-    return true;
 }
 
 Vec2 Node::localPosition() const {

@@ -17,6 +17,23 @@ struct NodeLayout {
     Rect rect;              // the rectangle on the canvas
 };
 
+class Node;
+
+// A node's own active flag. It reads and assigns like a bool; an assignment that changes it tells the
+// node, so that the cached activity of everything below and the layout follow.
+class ActiveFlag {
+public:
+    explicit ActiveFlag(Node& owner) : owner_(owner) {}
+    ActiveFlag(const ActiveFlag&) = delete;
+    ActiveFlag& operator=(const ActiveFlag& other) { return *this = other.value_; }
+    ActiveFlag& operator=(bool value);
+    operator bool() const { return value_; }
+
+private:
+    Node& owner_;
+    bool value_ = true;
+};
+
 // One element of the retained UI tree: a name, children, an active flag, a rectangle and optional
 // components. Paths are child names joined by '/'.
 class Node {
@@ -46,8 +63,16 @@ public:
     // The same copy under another name (a template's part copied into a numbered row).
     std::unique_ptr<Node> cloneNamed(std::string name) const;
 
-    bool active = true;
-    bool activeInHierarchy() const;
+    ActiveFlag active{*this};
+    // This node and every ancestor active. Cached: the cache is dropped for a whole subtree when an
+    // active flag above changes or the subtree moves, so asking every frame costs a load.
+    bool activeInHierarchy() const {
+        if (!activityKnown_) rememberActivity();
+        return activeInHierarchy_;
+    }
+    // Counts changes of activity anywhere below this node (an active flag changed, a subtree added or
+    // removed). The scene watches its root's to know when the set of running controllers may differ.
+    uint64_t activityRevision() const { return activityRevision_; }
     // Multiplies the alpha of this node and everything below it (fading whole groups).
     float opacity = 1.0f;
     void setActive(bool value) { active = value; }
@@ -82,9 +107,23 @@ public:
     void setLocalPosition(Vec2 local);
 
 private:
+    friend class ActiveFlag;
+    // An active flag here changed or this subtree moved: drop the cached activity below and count the
+    // change at the root.
+    void activityChanged();
+    // A subtree below was added or removed: count it at the root.
+    void countActivityChange();
+    void rememberActivity() const;
+    void forgetActivity() const;
+
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // The cached activeInHierarchy. Known only where the parent's is known too, so forgetting stops
+    // at the first node below that is not known.
+    mutable bool activityKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
+    uint64_t activityRevision_ = 0;
 };
 
 // The active children of `node` in the order they are drawn (deepest first, then child order).

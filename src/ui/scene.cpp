@@ -8,6 +8,7 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
     queuedCalls_.reserve(64);
     delivering_.reserve(64);
     players_.reserve(256);
+    running_.reserve(512);
 }
 
 Scene::~Scene() = default;
@@ -15,6 +16,7 @@ Scene::~Scene() = default;
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     if (controller->host) controller->host->hostsController = true;
     controllers_.push_back(std::move(controller));
+    ++controllersRevision_;
     return *controllers_.back();
 }
 
@@ -35,18 +37,44 @@ void Scene::startControllers() {
 }
 
 void Scene::updateControllers(float dt) {
-    // Index loop: controllers spawned during the frame (flying tokens) join at the end.
-    for (size_t i = 0; i < controllers_.size(); ++i) {
-        Controller& c = *controllers_[i];
-        if (c.finished) continue;
-        if (c.host && !c.host->activeInHierarchy()) continue;
-        c.update(dt);
+    runPhase(Phase::Update, dt);
+    runPhase(Phase::LateUpdate, dt);
+}
+
+void Scene::collectRunning(size_t from) {
+    running_.clear();
+    for (size_t i = from; i < controllers_.size(); ++i) {
+        const Controller& c = *controllers_[i];
+        if (!c.host || c.host->activeInHierarchy()) running_.push_back(i);
     }
-    for (size_t i = 0; i < controllers_.size(); ++i) {
-        Controller& c = *controllers_[i];
+    runningFrom_ = from;
+    runningActivity_ = root_->activityRevision();
+    runningControllers_ = controllersRevision_;
+}
+
+void Scene::runPhase(Phase phase, float dt) {
+    const auto stale = [this] {
+        return runningActivity_ != root_->activityRevision() || runningControllers_ != controllersRevision_;
+    };
+    if (runningFrom_ != 0 || stale()) collectRunning(0);
+    // Controllers spawned during the frame (flying tokens) join at the end: adding one makes the list
+    // stale, and it is collected again from the next index on.
+    size_t position = 0;
+    size_t next = 0;
+    for (;;) {
+        if (stale()) {
+            collectRunning(next);
+            position = 0;
+        }
+        if (position >= running_.size()) break;
+        const size_t index = running_[position++];
+        next = index + 1;
+        Controller& c = *controllers_[index];
         if (c.finished) continue;
-        if (c.host && !c.host->activeInHierarchy()) continue;
-        c.lateUpdate();
+        if (phase == Phase::Update)
+            c.update(dt);
+        else
+            c.lateUpdate();
     }
 }
 
@@ -103,6 +131,7 @@ void Scene::sweepFinished() {
             }
     }
     std::erase_if(controllers_, [](const auto& c) { return !c || c->finished; });
+    ++controllersRevision_;
 }
 
 Scene::Retired Scene::takeRetired(std::string_view typeName) {

@@ -88,8 +88,21 @@ public:
     void sweepFinished();
 
 private:
+    enum class Phase { Update, LateUpdate };
+    // Steps every controller whose host is active, as a loop over all of them would, but reading
+    // only those of `running_`: the list is rebuilt (from the next controller on) whenever activity
+    // in the tree or the controller list changed, also in the middle of the pass.
+    void runPhase(Phase phase, float dt);
+    void collectRunning(size_t from);
+
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Controller>> controllers_;
+    // Indices into controllers_ of those whose host was active when the list was made, in order.
+    std::vector<size_t> running_;
+    size_t runningFrom_ = 0;              // the first index the list considered
+    uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
+    uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
+    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;
