@@ -56,12 +56,9 @@ void layoutNode(Node& node, const NodeLayout& parentLayout) {
 
 } // namespace
 
-ActiveFlag& ActiveFlag::operator=(bool value) {
-    if (value != value_) {
-        value_ = value;
-        owner_.activityChanged();
-    }
-    return *this;
+void ActiveFlag::changeTo(bool value) {
+    value_ = value;
+    owner_.activityChanged();
 }
 
 Node::Node(std::string name) : name_(std::move(name)) {}

@@ -26,10 +26,15 @@ public:
     explicit ActiveFlag(Node& owner) : owner_(owner) {}
     ActiveFlag(const ActiveFlag&) = delete;
     ActiveFlag& operator=(const ActiveFlag& other) { return *this = other.value_; }
-    ActiveFlag& operator=(bool value);
+    ActiveFlag& operator=(bool value) {
+        if (value != value_) changeTo(value);
+        return *this;
+    }
     operator bool() const { return value_; }
 
 private:
+    void changeTo(bool value);
+
     Node& owner_;
     bool value_ = true;
 };

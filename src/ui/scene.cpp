@@ -8,6 +8,7 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
     queuedCalls_.reserve(64);
     delivering_.reserve(64);
     players_.reserve(256);
+    animated_.reserve(256);
     running_.reserve(512);
 }
 
@@ -15,6 +16,8 @@ Scene::~Scene() = default;
 
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     if (controller->host) controller->host->hostsController = true;
+    controller->finished.finishes_ = &finishes_;
+    if (controller->finished) ++finishes_;
     controllers_.push_back(std::move(controller));
     ++controllersRevision_;
     return *controllers_.back();
@@ -79,29 +82,34 @@ void Scene::runPhase(Phase phase, float dt) {
 }
 
 namespace {
-void collectPlayers(Node& node, std::vector<Node*>& out, uint64_t step) {
+void collectAnimated(Node& node, std::vector<Node*>& out) {
     if (!node.active) return;
-    if (node.animation) {
-        AnimationPlayerComponent& player = *node.animation;
-        const bool becameActive = player.lastSeenFrame + 1 != step;
-        player.lastSeenFrame = step;
-        if (becameActive && player.playOnEnable && !player.defaultClip.empty()) playClip(node, player.defaultClip);
-        if (player.playing) out.push_back(&node);
-    }
-    for (const auto& child : node.children()) collectPlayers(*child, out, step);
+    if (node.animation) out.push_back(&node);
+    for (const auto& child : node.children()) collectAnimated(*child, out);
 }
 } // namespace
 
 void Scene::advanceAnimations(float dt) {
+    // Which players are shown changes only with activity; the walk over the tree is made only then.
+    if (animatedActivity_ != root_->activityRevision()) {
+        animated_.clear();
+        collectAnimated(*root_, animated_);
+        animatedActivity_ = root_->activityRevision();
+    }
+    const uint64_t step = animationStep_++;
     players_.clear();
-    collectPlayers(*root_, players_, animationStep_++);
+    for (Node* node : animated_) {
+        AnimationPlayerComponent& player = *node->animation;
+        const bool becameActive = player.lastSeenFrame + 1 != step;
+        player.lastSeenFrame = step;
+        if (becameActive && player.playOnEnable && !player.defaultClip.empty()) playClip(*node, player.defaultClip);
+        if (player.playing) players_.push_back(node);
+    }
     for (Node* node : players_) advancePlayer(*node, dt, queuedCalls_);
 }
 
 void Scene::sweepFinished() {
-    bool any = false;
-    for (const auto& c : controllers_) any = any || c->finished;
-    if (!any) return;
+    if (!anyFinished()) return;
     for (const auto& c : controllers_) {
         if (c->finished && c->removeHost && c->host && c->host->parent()) {
             if (focusedInput_ == c->host) focusedInput_ = nullptr;
@@ -132,6 +140,7 @@ void Scene::sweepFinished() {
     }
     std::erase_if(controllers_, [](const auto& c) { return !c || c->finished; });
     ++controllersRevision_;
+    sweptFinishes_ = finishes_;
 }
 
 Scene::Retired Scene::takeRetired(std::string_view typeName) {

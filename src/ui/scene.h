@@ -84,6 +84,8 @@ public:
     void startControllers();
     void updateControllers(float dt);
     void advanceAnimations(float dt);
+    // True when a controller has finished since the last sweep.
+    bool anyFinished() const { return finishes_ != sweptFinishes_; }
     // Removes the controllers (and host nodes) that finished this frame.
     void sweepFinished();
 
@@ -103,6 +105,12 @@ private:
     uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
     uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
     uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
+    uint64_t finishes_ = 0;               // counted by the controllers' finished flags
+    uint64_t sweptFinishes_ = 0;          // finishes_ at the last sweep
+    // The active nodes with an animation player, in tree order, for the activity revision they were
+    // collected at; playing ones are advanced each frame.
+    std::vector<Node*> animated_;
+    uint64_t animatedActivity_ = ~0ULL;
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;
