@@ -110,7 +110,8 @@ void IconPrifab::update(float) {
 
 IdIcons::IdIcons(ControllerContext& context)
     : Sprit(context.nodeList("Sprit")), Clip(context.string("Clip", "button")), services_(context.services),
-      texts_(context.texts()), tex(&context.text("tex")), title_(context.textId("profile.choose_icon")) {
+      chosen_(context.services.store.slot(keys::IdIconsTaps)), texts_(context.texts()), tex(&context.text("tex")),
+      title_(context.textId("profile.choose_icon")) {
     for (Node* node : context.nodeList("Global")) {
         if (node->image)
             Global.push_back(node->image.get());
@@ -137,7 +138,7 @@ void IdIcons::ButIcons(int Id) {
 
 void IdIcons::update(float) {
     // A chosen entry outside the grid (a damaged profile) shows the first icon.
-    int chosen = services_.store.getInt(keys::IdIconsTaps);
+    int chosen = services_.store.getInt(chosen_);
     if (chosen < 0 || static_cast<size_t>(chosen) >= Sprit.size()) chosen = 0;
     if (!Sprit.empty() && Sprit[static_cast<size_t>(chosen)]->image) {
         const std::string& picture = Sprit[static_cast<size_t>(chosen)]->image->picture;

@@ -73,6 +73,7 @@ public:
 
 private:
     Services& services_;
+    ProfileStore::KeySlot chosen_;
     const TextTable& texts_;
     TextComponent* tex;
     TextId title_;

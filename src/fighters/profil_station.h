@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keys.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -34,6 +35,12 @@ private:
     void showName();
 
     ProfileStore& store_;
+    ProfileStore::KeySlot experience_;
+    ProfileStore::KeySlot experienceMax_;
+    ProfileStore::KeySlot level_;
+    ProfileStore::KeySlot colour_;
+    ProfileStore::KeySlot name_;
+    std::array<ProfileStore::KeySlot, keys::kStatisticsCount> statistics_;
     std::vector<TextComponent*> StatiProgresText;
     TextComponent* OpetTex;
     TextComponent* Name;

@@ -104,7 +104,7 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
         }
     }
     days_.resize(kDays);
-    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = "Lunarnewyear" + std::to_string(d);
+    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = store_.slot("Lunarnewyear" + std::to_string(d));
     RewarDate = start_;
     context.methodInt("Activate", [this](int id) { Activate(id); });
     context.method("ExploidReward", [this] { ExploidReward(); });
@@ -120,7 +120,7 @@ void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {
     Statis = scene.require<ProfilStation>(errors, "Lunarnewyear", "ProfilStation");
 }
 
-const std::string& Lunarnewyear::flagKey(int day) const {
+ProfileStore::KeySlot Lunarnewyear::flagKey(int day) const {
     return flagKeys_[static_cast<size_t>(day)];
 }
 

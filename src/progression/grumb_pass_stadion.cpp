@@ -67,8 +67,11 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
       Clips(context.stringList("Clips")), PassPrice(context.number("PassPrice", 0.0f)),
       BundlePrice(context.number("BundlePrice", 0.0f)), LevelPrice(context.number("LevelPrice", 0.0f)),
       CoinPrice(context.number("CoinPrice", 0.0f)), services_(context.services), store_(context.services.store),
-      texts_(context.texts()), daysText_(context.textId("pass.countdown_days")),
-      hoursText_(context.textId("pass.countdown_hours")), seasonOverText_(context.textId("pass.season_soon")) {
+      level_(store_.slot(keys::LvlRewardPass)), season_(store_.slot(keys::LvlGrumbPass)),
+      coins_(store_.slot(keys::PassCoin)), coinsNeeded_(store_.slot(keys::PassCoinMax)),
+      freeClaimed_(store_.slot(keys::FreeAnims)), paidClaimed_(store_.slot(keys::PassAnims)), texts_(context.texts()),
+      daysText_(context.textId("pass.countdown_days")), hoursText_(context.textId("pass.countdown_hours")),
+      seasonOverText_(context.textId("pass.season_soon")) {
     std::vector<std::string> errors;
     bundleLevels_ = readLevelSteps(context.value("BundleLevels"), "BundleLevels", errors);
     bundleTaperFrom_ = context.integer("BundleTaperFrom", 66);
@@ -119,13 +122,21 @@ void GrumbPassStadion::playSound(size_t index) {
     if (index < Clips.size()) playEffect(services_, Clips[index]);
 }
 
+ProfileStore::KeySlot GrumbPassStadion::goldOf(int season) {
+    if (season != goldSeason_) {
+        goldSeason_ = season;
+        gold_ = store_.slot(keys::passGoldKey(season));
+    }
+    return gold_;
+}
+
 void GrumbPassStadion::update(float dt) {
-    const int level = store_.getInt(keys::LvlRewardPass);
-    const int season = store_.getInt(keys::LvlGrumbPass);
+    const int level = store_.getInt(level_);
+    const int season = store_.getInt(season_);
     showLevelProgress(level);
     showPassCoins();
     findFirstUnclaimed(season);
-    activObj->setActive(store_.getInt(keys::passGoldKey(season)) != 1);
+    activObj->setActive(store_.getInt(goldOf(season)) != 1);
     if (PanelBlocInt > 0) --PanelBlocInt;
 
     setPicture(*ShapcaPass, ShapcaPassSprite, season);
@@ -160,8 +171,8 @@ void GrumbPassStadion::showLevelProgress(int level) {
 }
 
 void GrumbPassStadion::showPassCoins() {
-    const int coins = store_.getInt(keys::PassCoin);
-    const int need = store_.getInt(keys::PassCoinMax);
+    const int coins = store_.getInt(coins_);
+    const int need = store_.getInt(coinsNeeded_);
     SliderCoin->value = static_cast<float>(coins);
     SliderCoin->maxValue = static_cast<float>(need);
     if (coins == shownCoin_ && need == shownCoinMax_) return;
@@ -174,12 +185,12 @@ void GrumbPassStadion::showPassCoins() {
 }
 
 void GrumbPassStadion::findFirstUnclaimed(int season) {
-    const int free = store_.getInt(keys::FreeAnims);
-    const int paid = store_.getInt(keys::PassAnims);
+    const int free = store_.getInt(freeClaimed_);
+    const int paid = store_.getInt(paidClaimed_);
     if (free < paid)
         idscrolrewards = free;
     else if (paid < free)
-        idscrolrewards = store_.getInt(keys::passGoldKey(season)) == 1 ? paid : free;
+        idscrolrewards = store_.getInt(goldOf(season)) == 1 ? paid : free;
     else
         idscrolrewards = free;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/date_time.h"
+#include "platform/profile_store.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
@@ -113,6 +114,16 @@ private:
 
     Services& services_;
     ProfileStore& store_;
+    // The keys read every frame, resolved once; the gold key of the season whenever the season changes.
+    ProfileStore::KeySlot level_;
+    ProfileStore::KeySlot season_;
+    ProfileStore::KeySlot coins_;
+    ProfileStore::KeySlot coinsNeeded_;
+    ProfileStore::KeySlot freeClaimed_;
+    ProfileStore::KeySlot paidClaimed_;
+    ProfileStore::KeySlot gold_;
+    int goldSeason_ = -1;
+    ProfileStore::KeySlot goldOf(int season);
     const TextTable& texts_;
     ScrollRect* scroll_ = nullptr;
     DateTime seasonEnd_;

@@ -82,10 +82,10 @@ const char* const kElementFields[Navigation::ElementCount] = {"NaimenText",
 } // namespace
 
 Navigation::Navigation(ControllerContext& context)
-    : store_(context.services.store), PointObj(&context.node("PointObj")),
-      RewerPointObj(&context.node("RewerPointObj")), Setings(&context.node("Setings")),
-      PanelBloc(&context.node("PanelBloc")), LoadPanel(&context.node("LoadPanel")), truDBox(&context.node("truDBox")),
-      GrumbPassMini(&context.node("GrumbPassMini")), GPPass(&context.node("GPPass")),
+    : store_(context.services.store), tierCounts_(keys::tierSlots(store_)), startGame_(store_.slot(keys::StartGame)),
+      PointObj(&context.node("PointObj")), RewerPointObj(&context.node("RewerPointObj")),
+      Setings(&context.node("Setings")), PanelBloc(&context.node("PanelBloc")), LoadPanel(&context.node("LoadPanel")),
+      truDBox(&context.node("truDBox")), GrumbPassMini(&context.node("GrumbPassMini")), GPPass(&context.node("GPPass")),
       Sprit(context.stringList("Sprit")) {
     for (int e = 0; e < ElementCount; ++e)
         if (e != Boxes) elements_[static_cast<size_t>(e)] = &context.node(kElementFields[e]);
@@ -154,9 +154,7 @@ bool Navigation::boxOpen() const {
 
 bool Navigation::candidateListComplete() const {
     // The stored per-tier counts of fighters that can take power points against the distributor's list.
-    float owned = 0.0f;
-    for (int tier = 1; tier <= keys::kTierCount; ++tier) owned += store_.getFloat(keys::rareKey(tier));
-    return owned == static_cast<float>(OpBox->Poitos->GrumbId);
+    return keys::tierTotal(store_, tierCounts_) == static_cast<float>(OpBox->Poitos->GrumbId);
 }
 
 bool Navigation::busy() const {
@@ -216,8 +214,8 @@ void Navigation::chooseBackground() {
 void Navigation::applyScreenTable() {
     const int screen = NavigationInt;
     if (screen < 0 || screen >= kScreenCount) return;
-    const bool named = store_.getFloat(keys::StartGame) == 1.0f;
-    const bool unnamed = store_.getFloat(keys::StartGame) == 0.0f;
+    const bool named = store_.getFloat(startGame_) == 1.0f;
+    const bool unnamed = store_.getFloat(startGame_) == 0.0f;
     for (int e = 0; e < ElementCount; ++e) {
         const char rule = kScreenTable[static_cast<size_t>(e)][screen];
         auto apply = [&](Node* node) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/key_slots.h"
+
 #include "base/ids.h"
 #include "ui/controller.h"
 
@@ -104,6 +106,8 @@ private:
     bool busy() const;
 
     ProfileStore& store_;
+    keys::TierSlots tierCounts_;
+    ProfileStore::KeySlot startGame_;
     std::array<Node*, ElementCount> elements_{};
     std::vector<Node*> boxes_;
     std::vector<Node*> models_;
