@@ -51,23 +51,39 @@ void SpawnSmill::schedule() {
     });
 }
 
+Node& SpawnSmill::sendOut() {
+    for (Node* copy : copies_) {
+        if (copy->active) continue;
+        // Last in the layer, as a new copy would be, so that it is drawn over the older ones.
+        Node& node = SmillRoditell->addChild(SmillRoditell->detachChild(copy));
+        node.rect = Smill->rect;
+        *node.image = *Smill->image;
+        node.opacity = Smill->opacity;
+        node.setActive(true);
+        return node;
+    }
+    auto copy = Smill->clone();
+    copy->setActive(true);
+    Node& node = SmillRoditell->addChild(std::move(copy));
+    copies_.push_back(&node);
+    auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
+    drift->host = &node;
+    drift->typeName = "AnimationBg";
+    scene_.addController(std::move(drift));
+    auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
+    sprite->host = &node;
+    sprite->typeName = "SmillSprite";
+    scene_.addController(std::move(sprite));
+    return node;
+}
+
 void SpawnSmill::wave() {
     if (!navigation_ || !Smill->image) return;
     const Vec2 centre = canvasCentre(*SmillRoditell);
     for (const Vec2& at : PositionSmil) {
-        auto copy = Smill->clone();
-        copy->setActive(true);
-        Node& node = SmillRoditell->addChild(std::move(copy));
+        Node& node = sendOut();
         node.rect.rotation = 0.0f;
         node.setWorldPosition(centre + at);
-        auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
-        drift->host = &node;
-        drift->typeName = "AnimationBg";
-        scene_.addController(std::move(drift));
-        auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
-        sprite->host = &node;
-        sprite->typeName = "SmillSprite";
-        scene_.addController(std::move(sprite));
     }
 }
 
@@ -77,10 +93,7 @@ void AnimationBg::update(float dt) {
     const Vec2 world = node_.worldPosition();
     node_.setWorldPosition({world.x + 0.5f * speed * dt, world.y + 0.9f * speed * dt});
     const Vec2 fromCentre = node_.worldPosition() - canvasCentre(node_);
-    if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) {
-        finished = true;
-        removeHost = true;
-    }
+    if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) node_.setActive(false);
 }
 
 SmillSprite::SmillSprite(Node& node, Navigation& navigation) : image_(node.image.get()), navigation_(navigation) {}

@@ -15,7 +15,9 @@ struct ImageComponent;
 struct Services;
 
 // The background layer of drifting decorations: every 11 seconds a wave of twelve copies of a
-// template, one at each position (world units from the canvas centre).
+// template, one at each position (world units from the canvas centre). A copy that has drifted off
+// hides; the next waves send it out again before any new copy is made, so steady waves allocate
+// nothing.
 class SpawnSmill : public Controller {
 public:
     explicit SpawnSmill(ControllerContext& context);
@@ -31,15 +33,19 @@ public:
 private:
     void wave();
     void schedule();
+    // A hidden copy moved to the top of the layer and made like the template again, or a new copy.
+    Node& sendOut();
 
     Services& services_;
     Scene& scene_;
     Navigation* navigation_ = nullptr;
     float interval_;
     float speed_;
+    // Every copy made so far, shown or hidden, in the order they were made.
+    std::vector<Node*> copies_;
 };
 
-// One decoration: drifts up and to the right and removes itself once it has left the screen.
+// One decoration: drifts up and to the right and hides its node once it has left the screen.
 class AnimationBg : public Controller {
 public:
     AnimationBg(Node& node, float speed, Vec2 limit);
