@@ -208,8 +208,15 @@ void childrenInDrawOrder(const Node& node, std::vector<Node*>& out) {
         layered = layered || child->depth != 0.0f;
         out.push_back(child.get());
     }
-    if (layered)
-        std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) { return a->depth > b->depth; });
+    if (!layered) return;
+    // Deepest first, equal depths in child order. An insertion sort: stable like std::stable_sort but
+    // without its temporary buffer, so a press allocates nothing; sibling lists are short.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Node* const moving = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->depth < moving->depth; --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 } // namespace grumb
