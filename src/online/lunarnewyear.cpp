@@ -203,8 +203,8 @@ void Lunarnewyear::setUpDay() {
     Rewards[static_cast<size_t>(day.kind)]->setActive(true);
     if (day.nextKind >= 0) NextRewards[static_cast<size_t>(day.nextKind)]->setActive(true);
     if (day.nextKind < 0) {
-        Reward[0]->rect.position = lastDayRewardPos_;
-        Reward[1]->rect.position = lastDayPreviewPos_;
+        Reward[0]->setPosition(lastDayRewardPos_);
+        Reward[1]->setPosition(lastDayPreviewPos_);
     }
 }
 
@@ -257,7 +257,7 @@ void Lunarnewyear::refreshTexts(const DateTime& now) {
 
 void Lunarnewyear::update(float) {
     setUpDay();
-    Reward[2]->rect.position = Activ != 0 ? panelOpenPos_ : panelClosedPos_;
+    Reward[2]->setPosition(Activ != 0 ? panelOpenPos_ : panelClosedPos_);
     // The closed panel is also hidden, so that none of its buttons waits off the screen.
     Reward[2]->setActive(Activ != 0);
 

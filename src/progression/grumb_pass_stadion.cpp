@@ -142,8 +142,8 @@ void GrumbPassStadion::update(float dt) {
     setPicture(*ShapcaPass, ShapcaPassSprite, season);
     setPicture(*GrumbInPassImg, GrumbinPass, season);
     vectoresBg = 21011.2f - cellSpacing_ * static_cast<float>(level);
-    AtiBg->rect.size = {kBackgroundWidth, vectoresBg};
-    AtivPols->rect.size = {kColumnWidth, vectoresActiv};
+    AtiBg->setSize({kBackgroundWidth, vectoresBg});
+    AtivPols->setSize({kColumnWidth, vectoresActiv});
 
     countDown();
     if (level + 1 != shownTopText_) {

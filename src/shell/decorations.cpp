@@ -56,7 +56,7 @@ Node& SpawnSmill::sendOut() {
         if (copy->active) continue;
         // Last in the layer, as a new copy would be, so that it is drawn over the older ones.
         Node& node = SmillRoditell->addChild(SmillRoditell->detachChild(copy));
-        node.rect = Smill->rect;
+        node.editRect() = Smill->rect;
         *node.image = *Smill->image;
         node.opacity = Smill->opacity;
         node.setActive(true);

@@ -267,7 +267,7 @@ void Navigation::hideForBusy() {
                   NachalnoeMenu, Profil, Icon, EditorName, KnopkaNazad, KnopkaDomoy, InformaciyaYashchikov, Magazin,
                   GrumbPass, DayReawrds})
         elements_[static_cast<size_t>(e)]->setActive(false);
-    GrumbPassMini->rect.position = {0.0f, kMiniBarHidden};
+    GrumbPassMini->setPosition({0.0f, kMiniBarHidden});
 }
 
 void Navigation::update(float) {
@@ -290,7 +290,7 @@ void Navigation::update(float) {
 
     if (!busy() && Loading == 1) {
         const bool barHidden = PassCoin == 0 && NavigationInt != kScreenMain;
-        GrumbPassMini->rect.position = {0.0f, barHidden ? kMiniBarHidden : kMiniBarShown};
+        GrumbPassMini->setPosition({0.0f, barHidden ? kMiniBarHidden : kMiniBarShown});
         applyScreenTable();
     }
     if (busy()) hideForBusy();

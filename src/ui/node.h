@@ -87,8 +87,27 @@ public:
     // Children are drawn and take taps only inside this node's rectangle.
     bool clipsChildren = false;
 
+    // Where the node sits in its parent. Read it freely; change the placement (anchors, pivot,
+    // position, size, scale) through editRect() so that the scene's next layout pass lays the node
+    // out again. Rotation and turn only change how the node is drawn and may be written directly.
+    // layoutTree() lays out everything and so also sees direct writes.
     RectTransform rect;
     NodeLayout layout;
+    // The rect, for a change of the node's placement: marks the node for the next layout pass.
+    RectTransform& editRect() {
+        markLayoutDirty();
+        return rect;
+    }
+    // Placement changes that mark the node only when they change something (bit for bit).
+    void setPosition(Vec2 value);
+    void setSize(Vec2 value);
+    void setScale(Vec2 value);
+    // The node's rectangle is to be computed again by the next pass, and with it its subtree's.
+    void markLayoutDirty() {
+        if (layoutDirty_) return;
+        layoutDirty_ = true;
+        markAncestorsLayoutDirty();
+    }
 
     std::unique_ptr<ImageComponent> image;
     std::unique_ptr<TextComponent> text;
@@ -113,6 +132,11 @@ public:
 
 private:
     friend class ActiveFlag;
+    friend void layoutTree(Node& root, const Rect& canvas);
+    friend void updateLayout(Node& root, const Rect& canvas, bool canvasChanged);
+    friend void layoutChangedNode(Node& node, const NodeLayout& parentLayout, bool parentMoved);
+    friend void layoutWholeNode(Node& node, const NodeLayout& parentLayout);
+    void markAncestorsLayoutDirty();
     // An active flag here changed or this subtree moved: drop the cached activity below and count the
     // change at the root.
     void activityChanged();
@@ -129,6 +153,11 @@ private:
     mutable bool activityKnown_ = false;
     mutable bool activeInHierarchy_ = false;
     uint64_t activityRevision_ = 0;
+    // This node's rectangle must be computed again (its rect, its parent or its activity changed).
+    bool layoutDirty_ = true;
+    // Some node below has layoutDirty_ set. Kept up to date above every dirty node, except above
+    // hidden nodes, which are marked again when they are shown.
+    bool childLayoutDirty_ = false;
 };
 
 // The active children of `node` in the order they are drawn (deepest first, then child order).
@@ -138,5 +167,15 @@ void childrenInDrawOrder(const Node& node, std::vector<Node*>& out);
 // Computes the rectangle of every active node below `root`, which spans `canvas`. Hidden subtrees
 // keep their last layout until they are shown again.
 void layoutTree(Node& root, const Rect& canvas);
+
+// The same result for the nodes marked since the last pass (see Node::markLayoutDirty): only the
+// subtrees whose placement, parent or activity changed are laid out again. `canvasChanged` lays out
+// everything below the root. The sliders' fills and the vertical layouts' children are placed by
+// placeSliderFill and arrangeVerticalLayout before the pass, and a vertical layout's fitted height by
+// fitVerticalLayout after it, as the full pass does in its course.
+void updateLayout(Node& root, const Rect& canvas, bool canvasChanged);
+void placeSliderFill(Node& slider);
+void arrangeVerticalLayout(Node& stack);
+void fitVerticalLayout(Node& stack);
 
 } // namespace grumb

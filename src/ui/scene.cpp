@@ -9,6 +9,8 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
     delivering_.reserve(64);
     players_.reserve(256);
     animated_.reserve(256);
+    sliders_.reserve(64);
+    stacks_.reserve(64);
     running_.reserve(512);
 }
 
@@ -82,20 +84,49 @@ void Scene::runPhase(Phase phase, float dt) {
 }
 
 namespace {
-void collectAnimated(Node& node, std::vector<Node*>& out) {
+struct ShownLists {
+    std::vector<Node*>& animated;
+    std::vector<Node*>& sliders;
+    std::vector<Node*>& stacks;
+};
+
+void collectShownBelow(Node& node, ShownLists& out) {
     if (!node.active) return;
-    if (node.animation) out.push_back(&node);
-    for (const auto& child : node.children()) collectAnimated(*child, out);
+    if (node.animation) out.animated.push_back(&node);
+    if (node.slider) out.sliders.push_back(&node);
+    if (node.verticalLayout) out.stacks.push_back(&node);
+    for (const auto& child : node.children()) collectShownBelow(*child, out);
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 } // namespace
 
+void Scene::collectShown() {
+    // Which nodes are shown changes only with activity; the walk over the tree is made only then.
+    if (shownActivity_ == root_->activityRevision()) return;
+    animated_.clear();
+    sliders_.clear();
+    stacks_.clear();
+    ShownLists lists{animated_, sliders_, stacks_};
+    collectShownBelow(*root_, lists);
+    shownActivity_ = root_->activityRevision();
+}
+
+void Scene::layout() {
+    collectShown();
+    for (Node* node : sliders_) placeSliderFill(*node);
+    for (Node* node : stacks_) arrangeVerticalLayout(*node);
+    const bool canvasChanged = !laidOut_ || !sameRect(canvas, laidOutCanvas_);
+    updateLayout(*root_, canvas, canvasChanged);
+    laidOut_ = true;
+    laidOutCanvas_ = canvas;
+    for (Node* node : stacks_) fitVerticalLayout(*node);
+}
+
 void Scene::advanceAnimations(float dt) {
-    // Which players are shown changes only with activity; the walk over the tree is made only then.
-    if (animatedActivity_ != root_->activityRevision()) {
-        animated_.clear();
-        collectAnimated(*root_, animated_);
-        animatedActivity_ = root_->activityRevision();
-    }
+    collectShown();
     const uint64_t step = animationStep_++;
     players_.clear();
     for (Node* node : animated_) {

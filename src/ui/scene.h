@@ -75,7 +75,9 @@ public:
 
     // Canvas size in canvas units (720 wide; height follows the screen).
     Rect canvas{0, 0, 720, 1280};
-    void layout() { layoutTree(*root_, canvas); }
+    // Lays out what changed since the last call (everything after a canvas change); the result is
+    // what layoutTree would give.
+    void layout();
 
     // One call from a button or an animation event, delivered at the start of the next frame.
     void queueCall(const MethodCall& call) { queuedCalls_.push(call); }
@@ -107,10 +109,16 @@ private:
     uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
     uint64_t finishes_ = 0;               // counted by the controllers' finished flags
     uint64_t sweptFinishes_ = 0;          // finishes_ at the last sweep
-    // The active nodes with an animation player, in tree order, for the activity revision they were
-    // collected at; playing ones are advanced each frame.
+    // The active nodes with an animation player, a slider or a vertical layout, in tree order, for the
+    // activity revision they were collected at: players that play are advanced each frame, sliders
+    // and vertical layouts place their children before each layout pass.
+    void collectShown();
     std::vector<Node*> animated_;
-    uint64_t animatedActivity_ = ~0ULL;
+    std::vector<Node*> sliders_;
+    std::vector<Node*> stacks_;
+    uint64_t shownActivity_ = ~0ULL;
+    Rect laidOutCanvas_{};
+    bool laidOut_ = false;
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;
