@@ -76,6 +76,7 @@ void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
         ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
                                                                  : ProfileStore::KeySlot());
     level_ = store_.slot(keys::PlayerLevel);
+    shown_.assign(Icon.size(), nullptr);
 }
 
 bool IconPrifab::holds(size_t icon, float level) const {
@@ -104,6 +105,8 @@ void IconPrifab::update(float) {
         ImageComponent* image = Icon[i]->image.get();
         if (!image) continue;
         const std::string& picture = store_.getFloat(flags_[i]) == 1.0f ? Icons[i] : IconBlack[i];
+        if (shown_[i] == &picture) continue;
+        shown_[i] = &picture;
         if (image->picture != picture) image->picture = picture;
     }
 }

@@ -52,6 +52,9 @@ private:
     std::vector<ProfileStore::KeySlot> flags_;
     std::vector<ProfileStore::KeySlot> ruleFighters_;
     ProfileStore::KeySlot level_;
+    // The picture each icon was last given (one of Icons or IconBlack), so that a steady frame
+    // compares pointers, not picture names.
+    std::vector<const std::string*> shown_;
 };
 
 // The icon choice: its 61 buttons choose an unlocked icon, and the chosen icon is shown on the main

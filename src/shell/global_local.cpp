@@ -65,7 +65,8 @@ void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
 
 void LocalGames::update(float) {
     const int language = Loc->GlobLoc;
-    if (!isKnownLanguage(language)) return;
+    if (!isKnownLanguage(language) || language == textsLanguage_) return;
+    textsLanguage_ = language;
     Rewerds->set(texts_.get(get_, language));
     Stor->set(texts_.get(store_, language));
     Grumb->set(texts_.get(fighters_, language));

@@ -57,6 +57,7 @@ private:
     // The season pass and profile buttons' captions (optional fields).
     TextComponent* passLabel_ = nullptr;
     TextComponent* profileLabel_ = nullptr;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb
