@@ -20,7 +20,7 @@ struct TextComponent;
 // directly by many controllers, and written back at the end of every frame, after every controller
 // has stepped, so that a counter lands in the same saved frame as the change it counts. Shows them,
 // the player level with its experience bar and the coloured name, and levels the player up.
-class ProfilStation : public Controller {
+class ProfilStation : public Controller, public LateUpdater {
 public:
     explicit ProfilStation(ControllerContext& context);
     void update(float dt) override;

@@ -36,7 +36,7 @@ struct TextComponent;
 // the matching panel, the panel's button ends the reward, and the main controller credits coins,
 // doublers and gems only while `Activ` is 0. While a box is being opened the panels keep their state,
 // so rewards written meanwhile appear when the opening has ended.
-class RewardTrofei : public Controller {
+class RewardTrofei : public Controller, public LateUpdater {
 public:
     // Milestones the road has; `LvlReawerd` is one more once all are claimed.
     static constexpr int kMilestoneCount = 165;

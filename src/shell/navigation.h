@@ -27,7 +27,7 @@ struct ImageComponent;
 // Screen navigation: `NavigationInt` holds the current screen, which any controller may set. Every
 // frame it shows exactly the groups of that screen, hides the menus while a box or reward is on
 // screen, shows the load panel while fighter data are prepared, and picks the background.
-class Navigation : public Controller {
+class Navigation : public Controller, public LateUpdater {
 public:
     explicit Navigation(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;

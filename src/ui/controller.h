@@ -29,6 +29,16 @@ private:
     uint64_t* finishes_ = nullptr;
 };
 
+// The late step of a controller that has one (a controller derives from this beside Controller):
+// it runs after every controller of the frame has stepped (those spawned during it included), for
+// work that must see the whole frame's changes, such as writing shared counters back. Only the
+// controllers with one are visited in the late pass.
+class LateUpdater {
+public:
+    virtual ~LateUpdater() = default;
+    virtual void lateUpdate() = 0;
+};
+
 // A piece of game logic living on a scene node. It runs one step per frame while its host node is
 // active in the hierarchy.
 class Controller {
@@ -39,9 +49,6 @@ public:
     // Runs once, after every controller is linked, before the first frame.
     virtual void start() {}
     virtual void update(float dt) = 0;
-    // Runs after every controller of the frame has stepped (those spawned during it included), for
-    // work that must see the whole frame's changes, such as writing shared counters back.
-    virtual void lateUpdate() {}
 
     Node* host = nullptr;
     std::string typeName;
@@ -52,6 +59,10 @@ public:
     // With `removeHost`: the scene sets the controller and its host node aside instead of destroying
     // them, for `Scene::takeRetired` to hand back (tokens launched many times a second reuse them).
     bool retire = false;
+
+private:
+    friend class Scene;
+    LateUpdater* late_ = nullptr; // this controller's late step, found once when it joins the scene
 };
 
 } // namespace grumb

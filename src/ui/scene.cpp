@@ -12,6 +12,7 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
     sliders_.reserve(64);
     stacks_.reserve(64);
     running_.reserve(512);
+    runningLate_.reserve(64);
 }
 
 Scene::~Scene() = default;
@@ -19,6 +20,7 @@ Scene::~Scene() = default;
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     if (controller->host) controller->host->hostsController = true;
     controller->finished.finishes_ = &finishes_;
+    controller->late_ = dynamic_cast<LateUpdater*>(controller.get());
     if (controller->finished) ++finishes_;
     controllers_.push_back(std::move(controller));
     ++controllersRevision_;
@@ -48,9 +50,12 @@ void Scene::updateControllers(float dt) {
 
 void Scene::collectRunning(size_t from) {
     running_.clear();
+    runningLate_.clear();
     for (size_t i = from; i < controllers_.size(); ++i) {
         const Controller& c = *controllers_[i];
-        if (!c.host || c.host->activeInHierarchy()) running_.push_back(i);
+        if (c.host && !c.host->activeInHierarchy()) continue;
+        running_.push_back(i);
+        if (c.late_) runningLate_.push_back(i);
     }
     runningFrom_ = from;
     runningActivity_ = root_->activityRevision();
@@ -64,6 +69,7 @@ void Scene::runPhase(Phase phase, float dt) {
     if (runningFrom_ != 0 || stale()) collectRunning(0);
     // Controllers spawned during the frame (flying tokens) join at the end: adding one makes the list
     // stale, and it is collected again from the next index on.
+    const std::vector<size_t>& list = phase == Phase::Update ? running_ : runningLate_;
     size_t position = 0;
     size_t next = 0;
     for (;;) {
@@ -71,15 +77,15 @@ void Scene::runPhase(Phase phase, float dt) {
             collectRunning(next);
             position = 0;
         }
-        if (position >= running_.size()) break;
-        const size_t index = running_[position++];
+        if (position >= list.size()) break;
+        const size_t index = list[position++];
         next = index + 1;
         Controller& c = *controllers_[index];
         if (c.finished) continue;
         if (phase == Phase::Update)
             c.update(dt);
         else
-            c.lateUpdate();
+            c.late_->lateUpdate();
     }
 }
 
