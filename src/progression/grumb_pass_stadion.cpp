@@ -69,7 +69,8 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
       CoinPrice(context.number("CoinPrice", 0.0f)), services_(context.services), store_(context.services.store),
       level_(store_.slot(keys::LvlRewardPass)), season_(store_.slot(keys::LvlGrumbPass)),
       coins_(store_.slot(keys::PassCoin)), coinsNeeded_(store_.slot(keys::PassCoinMax)),
-      freeClaimed_(store_.slot(keys::FreeAnims)), paidClaimed_(store_.slot(keys::PassAnims)), texts_(context.texts()),
+      freeClaimed_(store_.slot(keys::FreeAnims)), paidClaimed_(store_.slot(keys::PassAnims)),
+      bundle_(store_.slot(keys::BustGrumbPass)), texts_(context.texts()),
       daysText_(context.textId("pass.countdown_days")), hoursText_(context.textId("pass.countdown_hours")),
       seasonOverText_(context.textId("pass.season_soon")) {
     std::vector<std::string> errors;
@@ -197,9 +198,14 @@ void GrumbPassStadion::findFirstUnclaimed(int season) {
 
 void GrumbPassStadion::countDown() {
     if (Times->Time.empty()) return;
-    const auto now = parseDateTime(Times->Time);
-    if (!now) return;
-    const int64_t span = toUnixSeconds(seasonEnd_) - toUnixSeconds(*now);
+    // The time text changes once a second or so: it is read again only then.
+    if (Times->Time != parsedTime_) {
+        parsedTime_ = Times->Time;
+        const auto now = parseDateTime(Times->Time);
+        parsedSpan_ = now ? std::optional<int64_t>(toUnixSeconds(seasonEnd_) - toUnixSeconds(*now)) : std::nullopt;
+    }
+    if (!parsedSpan_) return;
+    const int64_t span = *parsedSpan_;
     Times->SeosonEnd = static_cast<int>(std::clamp<int64_t>(span, -2000000000, 2000000000));
     Times->SeosonEndKnown = true;
     const int language = Loc->GlobLoc;
@@ -234,7 +240,7 @@ void GrumbPassStadion::countDown() {
 void GrumbPassStadion::rewriteBundle(int level) {
     if (level > kTopLevel) return;
     const int levels = level >= bundleTaperFrom_ ? level - kTopLevel : bundleLevels_.at(level);
-    store_.setInt(keys::BustGrumbPass, levels);
+    store_.setInt(bundle_, levels);
 }
 
 void GrumbPassStadion::cullCells(float y) {
@@ -321,7 +327,7 @@ void GrumbPassStadion::scrollAssistant(float dt, int level) {
             ScrollBollRewards = false;
         }
     }
-    showIndicators(y, level, store_.getInt(keys::LvlGrumbPass));
+    showIndicators(y, level, store_.getInt(season_));
     lastY_ = y;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ private:
     ProfileStore::KeySlot coinsNeeded_;
     ProfileStore::KeySlot freeClaimed_;
     ProfileStore::KeySlot paidClaimed_;
+    ProfileStore::KeySlot bundle_;
+    // The time text last read and the seconds it left until the season's end (none when unreadable).
+    std::string parsedTime_;
+    std::optional<int64_t> parsedSpan_;
     ProfileStore::KeySlot gold_;
     int goldSeason_ = -1;
     ProfileStore::KeySlot goldOf(int season);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "progression/road_milestones.h"
 #include "ui/controller.h"
 
@@ -94,6 +95,7 @@ private:
     float pendingPoints() const;
 
     ProfileStore& store_;
+    ProfileStore::KeySlot milestone_; // the road's milestone, read and written every frame
     Log& log_;
     std::vector<RoadMilestone> milestones_;
     // "trophies/threshold" under the bar, composed only when either changes.

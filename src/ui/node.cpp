@@ -26,6 +26,15 @@ void placeInParent(const RectTransform& rt, const Rect& parentLocal, Vec2& pivot
     localOut = {-rt.pivot.x * width, -rt.pivot.y * height, width, height};
 }
 
+// The pivot alone, computed as placeInParent does.
+Vec2 pivotInParent(const RectTransform& rt, const Rect& parentLocal) {
+    const float minX = parentLocal.x + rt.anchorMin.x * parentLocal.w;
+    const float minY = parentLocal.y + rt.anchorMin.y * parentLocal.h;
+    const float spanX = (rt.anchorMax.x - rt.anchorMin.x) * parentLocal.w;
+    const float spanY = (rt.anchorMax.y - rt.anchorMin.y) * parentLocal.h;
+    return {minX + spanX * rt.pivot.x + rt.position.x, minY + spanY * rt.pivot.y + rt.position.y};
+}
+
 // The node's own layout from its rect and its parent's layout.
 void placeNode(Node& node, const NodeLayout& parentLayout) {
     placeInParent(node.rect, parentLayout.localRect, node.layout.pivot, node.layout.localRect);
@@ -183,10 +192,7 @@ std::unique_ptr<Node> Node::cloneNamed(std::string name) const {
 
 Vec2 Node::localPosition() const {
     if (!parent_) return rect.position;
-    Vec2 pivot;
-    Rect local;
-    placeInParent(rect, parent_->layout.localRect, pivot, local);
-    return pivot;
+    return pivotInParent(rect, parent_->layout.localRect);
 }
 
 void Node::setLocalPosition(Vec2 local) {
