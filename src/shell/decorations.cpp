@@ -102,14 +102,14 @@ void SmillSprite::update(float) {
     if (!image_) return;
     const std::vector<std::string>& sprit = navigation_.backgroundPictures();
     if (sprit.size() != 6) return;
-    const std::string& background = navigation_.backgroundPicture();
+    const int background = navigation_.backgroundEntry();
     const bool pass = navigation_.NavigationInt == kScreenPass;
     size_t entry = 0;
-    if (background == sprit[2])
+    if (background == 2)
         entry = pass ? 1 : 3;
-    else if (background == sprit[0])
+    else if (background == 0)
         entry = 1;
-    else if (background == sprit[4] && !pass)
+    else if (background == 4 && !pass)
         entry = 5;
     else
         return;

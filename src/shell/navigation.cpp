@@ -195,6 +195,21 @@ bool Navigation::loadPanelShown() const {
     return LoadPanel->active;
 }
 
+int Navigation::backgroundEntry() const {
+    if (!backgroundEntryKnown_) {
+        const std::string& shown = backgroundPicture();
+        backgroundEntry_ = -1;
+        if (Sprit.size() == 6)
+            for (int entry : {2, 0, 4})
+                if (shown == Sprit[static_cast<size_t>(entry)]) {
+                    backgroundEntry_ = entry;
+                    break;
+                }
+        backgroundEntryKnown_ = true;
+    }
+    return backgroundEntry_;
+}
+
 const std::string& Navigation::backgroundPicture() const {
     static const std::string none;
     return Bg.empty() ? none : Bg.front()->picture;
@@ -208,7 +223,10 @@ void Navigation::chooseBackground() {
     }
     if (entry >= Sprit.size()) return;
     for (ImageComponent* bg : Bg)
-        if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];
+        if (bg->picture != Sprit[entry]) {
+            bg->picture = Sprit[entry];
+            backgroundEntryKnown_ = false;
+        }
 }
 
 void Navigation::applyScreenTable() {

@@ -49,6 +49,9 @@ public:
     // The background pictures and their decorations (entries 0, 2, 4 and 1, 3, 5), and the one shown now.
     const std::vector<std::string>& backgroundPictures() const { return Sprit; }
     const std::string& backgroundPicture() const;
+    // Which of the pictures 2, 0 and 4 (tried in that order) the background shows, or -1 for none:
+    // what the decorations follow. Worked out again only when the background's picture was changed.
+    int backgroundEntry() const;
 
     // Screens 0..kScreenCount-1 exist.
     static constexpr int kScreenCount = ::grumb::kScreenCount;
@@ -106,6 +109,8 @@ private:
     bool busy() const;
 
     ProfileStore& store_;
+    mutable int backgroundEntry_ = -1;
+    mutable bool backgroundEntryKnown_ = false;
     keys::TierSlots tierCounts_;
     ProfileStore::KeySlot startGame_;
     std::array<Node*, ElementCount> elements_{};
