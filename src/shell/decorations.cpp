@@ -90,9 +90,8 @@ void SpawnSmill::wave() {
 AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit) : speed(moveSpeed), node_(node), limit_(limit) {}
 
 void AnimationBg::update(float dt) {
-    const Vec2 world = node_.worldPosition();
-    node_.setWorldPosition({world.x + 0.5f * speed * dt, world.y + 0.9f * speed * dt});
-    const Vec2 fromCentre = node_.worldPosition() - canvasCentre(node_);
+    const Vec2 moved = node_.moveInWorld({0.5f * speed * dt, 0.9f * speed * dt});
+    const Vec2 fromCentre = moved - canvasCentre(node_);
     if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) node_.setActive(false);
 }
 

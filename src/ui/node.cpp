@@ -201,29 +201,52 @@ void Node::setLocalPosition(Vec2 local) {
     editRect().position = moved;
 }
 
-Vec2 Node::worldPosition() const {
-    if (!parent_) return layout.pivot * (1.0f / kCanvasUnitsPerWorldUnit);
-    const Vec2 local = localPosition();
-    const NodeLayout& p = parent_->layout;
+namespace {
+// A local position (relative to the parent's pivot) in world units.
+Vec2 worldOf(Vec2 local, const NodeLayout& p) {
     const Vec2 canvas{p.pivot.x + local.x * p.scale.x, p.pivot.y + local.y * p.scale.y};
     return canvas * (1.0f / kCanvasUnitsPerWorldUnit);
 }
 
-void Node::setWorldPosition(Vec2 world) {
-    if (!parent_) return;
-    const NodeLayout& p = parent_->layout;
+// A world position as a local position of a child of `p`.
+Vec2 localOf(Vec2 world, const NodeLayout& p) {
     const Vec2 canvas = world * kCanvasUnitsPerWorldUnit;
     const float sx = p.scale.x != 0.0f ? p.scale.x : 1.0f;
     const float sy = p.scale.y != 0.0f ? p.scale.y : 1.0f;
-    setLocalPosition({(canvas.x - p.pivot.x) / sx, (canvas.y - p.pivot.y) / sy});
+    return {(canvas.x - p.pivot.x) / sx, (canvas.y - p.pivot.y) / sy};
+}
+} // namespace
+
+Vec2 Node::worldPosition() const {
+    if (!parent_) return layout.pivot * (1.0f / kCanvasUnitsPerWorldUnit);
+    return worldOf(localPosition(), parent_->layout);
+}
+
+void Node::setWorldPosition(Vec2 world) {
+    if (!parent_) return;
+    setLocalPosition(localOf(world, parent_->layout));
+}
+
+Vec2 Node::moveInWorld(Vec2 step) {
+    if (!parent_) return worldPosition();
+    const NodeLayout& p = parent_->layout;
+    // As setWorldPosition(worldPosition() + step), with the local position worked out once.
+    const Vec2 local = localPosition();
+    const Vec2 world = worldOf(local, p);
+    const Vec2 target = localOf({world.x + step.x, world.y + step.y}, p);
+    const Vec2 moved = rect.position + (target - local);
+    if (!sameBits(moved.x, rect.position.x) || !sameBits(moved.y, rect.position.y)) editRect().position = moved;
+    return worldPosition();
 }
 
 void placeSliderFill(Node& node) {
     if (!node.slider) return;
-    Node* fill = node.child(node.slider->fillName);
-    if (!fill) return;
-    setIfChanged(*fill, fill->rect.anchorMin.x, 0.0f);
-    setIfChanged(*fill, fill->rect.anchorMax.x, node.slider->normalized());
+    if (Node* fill = node.child(node.slider->fillName)) placeSliderFill(node, *fill);
+}
+
+void placeSliderFill(const Node& slider, Node& fill) {
+    setIfChanged(fill, fill.rect.anchorMin.x, 0.0f);
+    setIfChanged(fill, fill.rect.anchorMax.x, slider.slider->normalized());
 }
 
 void arrangeVerticalLayout(Node& node) {

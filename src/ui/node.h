@@ -126,6 +126,8 @@ public:
     Vec2 worldPosition() const;
     // Moves the node so that its pivot lands on a world position.
     void setWorldPosition(Vec2 world);
+    // setWorldPosition(worldPosition() + step) in one go; returns the new worldPosition().
+    Vec2 moveInWorld(Vec2 step);
     // The pivot's offset from the parent's pivot, in canvas units (the "local position").
     Vec2 localPosition() const;
     void setLocalPosition(Vec2 local);
@@ -175,6 +177,8 @@ void layoutTree(Node& root, const Rect& canvas);
 // fitVerticalLayout after it, as the full pass does in its course.
 void updateLayout(Node& root, const Rect& canvas, bool canvasChanged);
 void placeSliderFill(Node& slider);
+// The same with the fill child already found (the scene keeps it while the tree does not change).
+void placeSliderFill(const Node& slider, Node& fill);
 void arrangeVerticalLayout(Node& stack);
 void fitVerticalLayout(Node& stack);
 

@@ -92,14 +92,15 @@ void Scene::runPhase(Phase phase, float dt) {
 namespace {
 struct ShownLists {
     std::vector<Node*>& animated;
-    std::vector<Node*>& sliders;
+    std::vector<std::pair<Node*, Node*>>& sliders;
     std::vector<Node*>& stacks;
 };
 
 void collectShownBelow(Node& node, ShownLists& out) {
     if (!node.active) return;
     if (node.animation) out.animated.push_back(&node);
-    if (node.slider) out.sliders.push_back(&node);
+    if (node.slider)
+        if (Node* fill = node.child(node.slider->fillName)) out.sliders.push_back({&node, fill});
     if (node.verticalLayout) out.stacks.push_back(&node);
     for (const auto& child : node.children()) collectShownBelow(*child, out);
 }
@@ -122,7 +123,7 @@ void Scene::collectShown() {
 
 void Scene::layout() {
     collectShown();
-    for (Node* node : sliders_) placeSliderFill(*node);
+    for (const auto& [slider, fill] : sliders_) placeSliderFill(*slider, *fill);
     for (Node* node : stacks_) arrangeVerticalLayout(*node);
     const bool canvasChanged = !laidOut_ || !sameRect(canvas, laidOutCanvas_);
     updateLayout(*root_, canvas, canvasChanged);

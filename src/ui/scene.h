@@ -116,7 +116,7 @@ private:
     // and vertical layouts place their children before each layout pass.
     void collectShown();
     std::vector<Node*> animated_;
-    std::vector<Node*> sliders_;
+    std::vector<std::pair<Node*, Node*>> sliders_; // a slider and its fill
     std::vector<Node*> stacks_;
     uint64_t shownActivity_ = ~0ULL;
     Rect laidOutCanvas_{};
