@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -31,6 +32,7 @@ public:
 
 private:
     ProfileStore& store_;
+    ProfileStore::KeySlot language_; // the stored language, looked at every frame
     SystemInfo& system_;
     TextComponent* NaimenNavigator;
     const TextTable& texts_;
