@@ -305,9 +305,14 @@ void layoutChangedNode(Node& node, const NodeLayout& parentLayout, bool parentMo
     if (!node.active) return; // marked again when it is shown
     bool moved = false;
     if (parentMoved || node.layoutDirty_) {
+        node.layoutDirty_ = false;
+        if (node.children().empty()) {
+            placeNode(node, parentLayout);
+            node.childLayoutDirty_ = false;
+            return;
+        }
         const NodeLayout before = node.layout;
         placeNode(node, parentLayout);
-        node.layoutDirty_ = false;
         // Children depend only on this layout and their own rects: an unchanged result leaves them be.
         moved = !sameLayout(before, node.layout);
     } else if (!node.childLayoutDirty_) {

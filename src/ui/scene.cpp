@@ -52,10 +52,10 @@ void Scene::collectRunning(size_t from) {
     running_.clear();
     runningLate_.clear();
     for (size_t i = from; i < controllers_.size(); ++i) {
-        const Controller& c = *controllers_[i];
-        if (c.host && !c.host->activeInHierarchy()) continue;
-        running_.push_back(i);
-        if (c.late_) runningLate_.push_back(i);
+        Controller* c = controllers_[i].get();
+        if (c->host && !c->host->activeInHierarchy()) continue;
+        running_.push_back({i, c});
+        if (c->late_) runningLate_.push_back({i, c});
     }
     runningFrom_ = from;
     runningActivity_ = root_->activityRevision();
@@ -69,7 +69,7 @@ void Scene::runPhase(Phase phase, float dt) {
     if (runningFrom_ != 0 || stale()) collectRunning(0);
     // Controllers spawned during the frame (flying tokens) join at the end: adding one makes the list
     // stale, and it is collected again from the next index on.
-    const std::vector<size_t>& list = phase == Phase::Update ? running_ : runningLate_;
+    const std::vector<Running>& list = phase == Phase::Update ? running_ : runningLate_;
     size_t position = 0;
     size_t next = 0;
     for (;;) {
@@ -78,9 +78,9 @@ void Scene::runPhase(Phase phase, float dt) {
             position = 0;
         }
         if (position >= list.size()) break;
-        const size_t index = list[position++];
-        next = index + 1;
-        Controller& c = *controllers_[index];
+        const Running entry = list[position++];
+        next = entry.index + 1;
+        Controller& c = *entry.controller;
         if (c.finished) continue;
         if (phase == Phase::Update)
             c.update(dt);

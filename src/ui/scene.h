@@ -103,8 +103,12 @@ private:
     std::vector<std::unique_ptr<Controller>> controllers_;
     // Indices into controllers_ of those whose host was active when the lists were made, in order;
     // and of those of them that have a late step.
-    std::vector<size_t> running_;
-    std::vector<size_t> runningLate_;
+    struct Running {
+        size_t index;
+        Controller* controller;
+    };
+    std::vector<Running> running_;
+    std::vector<Running> runningLate_;
     size_t runningFrom_ = 0;              // the first index the list considered
     uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
     uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
