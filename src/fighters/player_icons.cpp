@@ -77,6 +77,7 @@ void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
                                                                  : ProfileStore::KeySlot());
     level_ = store_.slot(keys::PlayerLevel);
     shown_.assign(Icon.size(), nullptr);
+    for (const Node* icon : Icon) images_.push_back(icon->image.get());
 }
 
 bool IconPrifab::holds(size_t icon, float level) const {
@@ -102,7 +103,7 @@ void IconPrifab::update(float) {
         if (holds(i, level) && store_.getFloat(flags_[i]) != 1.0f) store_.setFloat(flags_[i], 1.0f);
     // The first icon keeps the picture it has.
     for (size_t i = 1; i < Icon.size() && i < Icons.size() && i < IconBlack.size(); ++i) {
-        ImageComponent* image = Icon[i]->image.get();
+        ImageComponent* image = images_[i];
         if (!image) continue;
         const std::string& picture = store_.getFloat(flags_[i]) == 1.0f ? Icons[i] : IconBlack[i];
         if (shown_[i] == &picture) continue;

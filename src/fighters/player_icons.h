@@ -55,6 +55,7 @@ private:
     // The picture each icon was last given (one of Icons or IconBlack), so that a steady frame
     // compares pointers, not picture names.
     std::vector<const std::string*> shown_;
+    std::vector<ImageComponent*> images_; // each icon's image, found once
 };
 
 // The icon choice: its 61 buttons choose an unlocked icon, and the chosen icon is shown on the main

@@ -52,12 +52,13 @@ void SpawnSmill::schedule() {
 }
 
 Node& SpawnSmill::sendOut() {
-    for (Node* copy : copies_) {
-        if (copy->active) continue;
+    for (const Copy& copy : copies_) {
+        if (copy.node->active) continue;
         // Last in the layer, as a new copy would be, so that it is drawn over the older ones.
-        Node& node = SmillRoditell->addChild(SmillRoditell->detachChild(copy));
+        Node& node = SmillRoditell->addChild(SmillRoditell->detachChild(copy.node));
         node.editRect() = Smill->rect;
         *node.image = *Smill->image;
+        copy.sprite->pictureReset();
         node.opacity = Smill->opacity;
         node.setActive(true);
         return node;
@@ -65,7 +66,6 @@ Node& SpawnSmill::sendOut() {
     auto copy = Smill->clone();
     copy->setActive(true);
     Node& node = SmillRoditell->addChild(std::move(copy));
-    copies_.push_back(&node);
     auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
     drift->host = &node;
     drift->typeName = "AnimationBg";
@@ -73,6 +73,7 @@ Node& SpawnSmill::sendOut() {
     auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
     sprite->host = &node;
     sprite->typeName = "SmillSprite";
+    copies_.push_back({&node, sprite.get()});
     scene_.addController(std::move(sprite));
     return node;
 }
@@ -112,7 +113,9 @@ void SmillSprite::update(float) {
         entry = 5;
     else
         return;
-    if (image_->picture != sprit[entry]) image_->picture = sprit[entry];
+    if (shown_ == &sprit[entry]) return;
+    shown_ = &sprit[entry];
+    if (image_->picture != *shown_) image_->picture = *shown_;
 }
 
 } // namespace grumb

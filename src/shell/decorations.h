@@ -10,6 +10,7 @@ namespace grumb {
 
 class ControllerContext;
 class Navigation;
+class SmillSprite;
 class Node;
 struct ImageComponent;
 struct Services;
@@ -41,8 +42,13 @@ private:
     Navigation* navigation_ = nullptr;
     float interval_;
     float speed_;
-    // Every copy made so far, shown or hidden, in the order they were made.
-    std::vector<Node*> copies_;
+    // Every copy made so far, shown or hidden, in the order they were made, with its picture's
+    // controller.
+    struct Copy {
+        Node* node;
+        SmillSprite* sprite;
+    };
+    std::vector<Copy> copies_;
 };
 
 // One decoration: drifts up and to the right and hides its node once it has left the screen.
@@ -63,10 +69,14 @@ class SmillSprite : public Controller {
 public:
     SmillSprite(Node& node, Navigation& navigation);
     void update(float dt) override;
+    // The node's picture was set from elsewhere (the copy was made like the template again).
+    void pictureReset() { shown_ = nullptr; }
 
 private:
     ImageComponent* image_;
     Navigation& navigation_;
+    // The decoration picture last given, so that a steady frame compares no picture names.
+    const std::string* shown_ = nullptr;
 };
 
 } // namespace grumb
