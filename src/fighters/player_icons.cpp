@@ -80,7 +80,7 @@ void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
     for (const Node* icon : Icon) images_.push_back(icon->image.get());
 }
 
-bool IconPrifab::holds(size_t icon, float level) const {
+inline bool IconPrifab::holds(size_t icon, float level) const {
     const IconUnlock& rule = unlocks_[icon];
     switch (rule.kind) {
     case IconUnlock::Always:

@@ -12,12 +12,21 @@
 namespace grumb {
 
 namespace {
-// Where the canvas centre is in world units (the world's origin is the canvas's bottom-left corner).
-Vec2 canvasCentre(const Node& node) {
+const Node& rootOf(const Node& node) {
     const Node* root = &node;
     while (root->parent()) root = root->parent();
-    const Rect& r = root->layout.rect;
+    return *root;
+}
+
+// Where the canvas centre is in world units (the world's origin is the canvas's bottom-left corner),
+// from the root of the tree.
+Vec2 canvasCentreOf(const Node& root) {
+    const Rect& r = root.layout.rect;
     return {(r.x + r.w * 0.5f) / kCanvasUnitsPerWorldUnit, (r.y + r.h * 0.5f) / kCanvasUnitsPerWorldUnit};
+}
+
+Vec2 canvasCentre(const Node& node) {
+    return canvasCentreOf(rootOf(node));
 }
 } // namespace
 
@@ -88,11 +97,12 @@ void SpawnSmill::wave() {
     }
 }
 
-AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit) : speed(moveSpeed), node_(node), limit_(limit) {}
+AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit)
+    : speed(moveSpeed), node_(node), root_(rootOf(node)), limit_(limit) {}
 
 void AnimationBg::update(float dt) {
     const Vec2 moved = node_.moveInWorld({0.5f * speed * dt, 0.9f * speed * dt});
-    const Vec2 fromCentre = moved - canvasCentre(node_);
+    const Vec2 fromCentre = moved - canvasCentreOf(root_);
     if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) node_.setActive(false);
 }
 

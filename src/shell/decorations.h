@@ -61,6 +61,9 @@ public:
 
 private:
     Node& node_;
+    // The root of the tree the decoration drifts in (it stays in its layer), whose rectangle is the
+    // canvas.
+    const Node& root_;
     Vec2 limit_;
 };
 

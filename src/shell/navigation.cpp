@@ -195,18 +195,16 @@ bool Navigation::loadPanelShown() const {
     return LoadPanel->active;
 }
 
-int Navigation::backgroundEntry() const {
-    if (!backgroundEntryKnown_) {
-        const std::string& shown = backgroundPicture();
-        backgroundEntry_ = -1;
-        if (Sprit.size() == 6)
-            for (int entry : {2, 0, 4})
-                if (shown == Sprit[static_cast<size_t>(entry)]) {
-                    backgroundEntry_ = entry;
-                    break;
-                }
-        backgroundEntryKnown_ = true;
-    }
+int Navigation::findBackgroundEntry() const {
+    const std::string& shown = backgroundPicture();
+    backgroundEntry_ = -1;
+    if (Sprit.size() == 6)
+        for (int entry : {2, 0, 4})
+            if (shown == Sprit[static_cast<size_t>(entry)]) {
+                backgroundEntry_ = entry;
+                break;
+            }
+    backgroundEntryKnown_ = true;
     return backgroundEntry_;
 }
 

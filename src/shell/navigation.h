@@ -51,7 +51,7 @@ public:
     const std::string& backgroundPicture() const;
     // Which of the pictures 2, 0 and 4 (tried in that order) the background shows, or -1 for none:
     // what the decorations follow. Worked out again only when the background's picture was changed.
-    int backgroundEntry() const;
+    int backgroundEntry() const { return backgroundEntryKnown_ ? backgroundEntry_ : findBackgroundEntry(); }
 
     // Screens 0..kScreenCount-1 exist.
     static constexpr int kScreenCount = ::grumb::kScreenCount;
@@ -109,6 +109,7 @@ private:
     bool busy() const;
 
     ProfileStore& store_;
+    int findBackgroundEntry() const;
     mutable int backgroundEntry_ = -1;
     mutable bool backgroundEntryKnown_ = false;
     keys::TierSlots tierCounts_;

@@ -231,12 +231,12 @@ Vec2 Node::moveInWorld(Vec2 step) {
     if (!parent_) return worldPosition();
     const NodeLayout& p = parent_->layout;
     // As setWorldPosition(worldPosition() + step), with the local position worked out once.
-    const Vec2 local = localPosition();
+    const Vec2 local = pivotInParent(rect, p.localRect);
     const Vec2 world = worldOf(local, p);
     const Vec2 target = localOf({world.x + step.x, world.y + step.y}, p);
     const Vec2 moved = rect.position + (target - local);
     if (!sameBits(moved.x, rect.position.x) || !sameBits(moved.y, rect.position.y)) editRect().position = moved;
-    return worldPosition();
+    return worldOf(pivotInParent(rect, p.localRect), p);
 }
 
 void placeSliderFill(Node& node) {
