@@ -232,7 +232,9 @@ BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
 
 // The frame thread's cost of persisting 50 changed keys at a real 60 Hz pace (the writer polls or
 // sleeps between frames, the caches cool down), next to the same 50 writes autocommitted on the frame
-// thread in the same run. `autocommit/frame` is how many times cheaper the frame's hand-over is.
+// thread in the same run. `frame_us` is the hand-over (endFrame), `writes_us` the 50 writes through
+// key slots before it (dirty tracking included); `autocommit/frame` is how many times cheaper the
+// hand-over is, `autocommit/all` the same for writes and hand-over together.
 void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchFolder folder("paced");
@@ -262,11 +264,13 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     constexpr auto kFrame = std::chrono::microseconds(16667);
     float value = 2.0f;
     double handOver = 0.0;
+    double writes = 0.0;
     double autocommit = 0.0;
     auto nextFrame = Clock::now();
     for (auto _ : state) {
         nextFrame += kFrame;
         std::this_thread::sleep_until(nextFrame);
+        const auto writesStart = Clock::now();
         for (const ProfileStore::KeySlot& slot : slots) store.setFloat(slot, value);
         const auto start = Clock::now();
         store.endFrame();
@@ -282,6 +286,7 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
         value += 1.0f;
         const double frameCost = std::chrono::duration<double>(handedOver - start).count();
         handOver += frameCost;
+        writes += std::chrono::duration<double>(start - writesStart).count();
         autocommit += std::chrono::duration<double>(committed - handedOver).count();
         state.SetIterationTime(frameCost);
     }
@@ -290,8 +295,11 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     sqlite3_close(db);
     const double frames = static_cast<double>(state.iterations());
     state.counters["frame_us"] = handOver / frames * 1e6;
+    state.counters["writes_us"] = writes / frames * 1e6;
     state.counters["autocommit_us"] = autocommit / frames * 1e6;
     state.counters["autocommit/frame"] = handOver > 0.0 ? autocommit / handOver : 0.0;
+    // The same against the whole frame-thread side, the 50 writes into the store included.
+    state.counters["autocommit/all"] = handOver + writes > 0.0 ? autocommit / (handOver + writes) : 0.0;
 }
 BENCHMARK(BM_Persist50KeysAt60HzVsAutocommit)->UseManualTime()->Iterations(240);
 

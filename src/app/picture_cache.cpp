@@ -37,6 +37,22 @@ int roundUpPixelStep(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
+// True when every pixel of the surface is fully opaque but maybe those of its last column and row,
+// which the picture's edge covers only in part when its raster size was rounded up.
+bool surfaceOpaque(SDL_Surface* surface) {
+    if (SDL_HasColorKey(surface) || SDL_HasSurfaceRLE(surface)) return false;
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y + 1 < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x + 1 < surface->w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
+
 std::size_t textureBytes(SDL_Texture* texture) {
     int w = 0;
     int h = 0;
@@ -144,6 +160,8 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        // A background that hides all beneath it spares the renderer drawing what it hides.
+        if (texture && surfaceOpaque(surface)) opaque_.insert(texture);
         SDL_FreeSurface(surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
@@ -242,6 +260,7 @@ void PictureCache::makeRoom(std::size_t incoming) {
             break;
         }
         bytes_ -= std::min(bytes_, textureBytes(texture));
+        opaque_.erase(texture);
         if (texture) SDL_DestroyTexture(texture);
     }
 }

@@ -42,6 +42,8 @@ public:
     const SlicedTexture& sliced(std::string_view name, float pixelsPerUnit, const float slice[4]);
     // The picture's own size in picture units (its SVG width/height), or {0,0} when missing.
     SDL_FPoint naturalSize(std::string_view name);
+    // Whether a texture `get` gave has no pixel that lets what lies beneath show through.
+    bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     bool exists(std::string_view name) const;
     void setBudgetBytes(std::size_t bytes) { budgetBytes_ = bytes; }
     // The earlier sizing (16 pixel steps up to 256, then 64), kept as the benchmarks' baseline.
@@ -84,6 +86,7 @@ private:
     Log& log_;
     std::map<std::string, Source, std::less<>> sources_;
     std::set<std::string> missing_;
+    std::set<SDL_Texture*> opaque_;
     SDL_Texture* placeholder_ = nullptr;
     SlicedTexture placeholderSliced_;
     std::size_t budgetBytes_ = kDefaultBudgetBytes;

@@ -21,6 +21,24 @@ SDL_FRect snapToPixels(const SDL_FRect& r) {
     const float x0 = std::round(r.x), y0 = std::round(r.y);
     return {x0, y0, std::max(1.0f, std::round(r.x + r.w) - x0), std::max(1.0f, std::round(r.y + r.h) - y0)};
 }
+
+// A node turned about its vertical axis is drawn narrower, about its centre.
+SDL_FRect turnedBox(SDL_FRect box, float turn) {
+    if (std::abs(turn) < 0.999f) {
+        const float w = box.w * std::abs(turn);
+        box.x += (box.w - w) * 0.5f;
+        box.w = w;
+    }
+    return box;
+}
+
+float turnOf(const Node& node) {
+    return std::cos(node.rect.turn * kPi / 180.0f);
+}
+
+bool isSliced(const ImageComponent& image) {
+    return image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
@@ -38,12 +56,17 @@ SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
 void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight) {
     scale_ = static_cast<float>(outputWidth) / scene.canvas.w;
     canvasHeight_ = scene.canvas.h;
-    (void)outputHeight;
+    outputWidth_ = static_cast<float>(outputWidth);
+    outputHeight_ = static_cast<float>(outputHeight);
     SDL_SetRenderDrawColor(renderer_, 20, 16, 36, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     pressed_ = scene.pressedButton;
     pressFactor_ = 1.0f;
+    cover_ = findCover(scene.root(), 1.0f, false, false);
+    hidden_ = cover_ != nullptr;
+    preparing_ = hidden_;
+    preparingUntil_ = std::chrono::steady_clock::now() + kPreparingPerFrame;
     drawNode(scene.root(), 1.0f);
     texts_.endFrame();
 }
@@ -73,17 +96,61 @@ void SceneRenderer::drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+const Node* SceneRenderer::findCover(const Node& node, float opacity, bool shrunk, bool clipped) {
+    // drawNode's walk backwards, from the last drawn, so that it stops at the first cover found
+    // and rasterises no picture the cover hides.
+    if (!node.active) return nullptr;
+    opacity *= node.opacity;
+    if (opacity <= 0.001f) return nullptr;
+    shrunk =
+        shrunk || (&node == pressed_ && node.button && node.button->interactable && node.button->pressScale != 1.0f);
+    const bool clipsOwnChildren = clipped || node.clipsChildren;
+    if (drawOrder_.size() <= treeDepth_) drawOrder_.resize(treeDepth_ + 1);
+    std::vector<Node*>& children = drawOrder_[treeDepth_];
+    childrenInDrawOrder(node, children);
+    ++treeDepth_;
+    const Node* cover = nullptr;
+    // The buffer of this depth is refilled by the children's own walks below it only.
+    for (auto child = children.rbegin(); child != children.rend() && !cover; ++child)
+        cover = findCover(**child, opacity, shrunk, clipsOwnChildren);
+    --treeDepth_;
+    if (cover) return cover;
+    return !shrunk && !clipped && coversOutput(node, opacity) ? &node : nullptr;
+}
+
+bool SceneRenderer::coversOutput(const Node& node, float opacity) {
+    if (!node.image || node.vertexColours || node.rect.rotation != 0.0f || turnOf(node) < 0.999f) return false;
+    const ImageComponent& image = *node.image;
+    if (channel(image.color.a * opacity) != 255 || image.preserveAspect || isSliced(image)) return false;
+    if (image.fill != FillMethod::None && image.fillAmount < 1.0f) return false;
+    const SDL_FRect box = toPixels(node.layout.rect);
+    if (box.x > 0.0f || box.y > 0.0f || box.x + box.w < outputWidth_ || box.y + box.h < outputHeight_) return false;
+    if (image.picture.empty()) return true;
+    // The texture drawImage will draw, rasterised now if it is not yet.
+    SDL_Texture* texture =
+        pictures_.get(image.picture, static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h)));
+    return texture && pictures_.opaque(texture);
+}
+
+void SceneRenderer::prepareImage(const Node& node, const SDL_FRect& box, float opacity) {
+    const ImageComponent& image = *node.image;
+    if (!preparing_ || image.picture.empty() || image.color.a * opacity <= 0.001f) return;
+    const int before = pictures_.rasterisations();
+    if (isSliced(image)) {
+        pictures_.sliced(image.picture, scale_, image.slice);
+    } else {
+        const SDL_FRect dst = turnedBox(box, turnOf(node));
+        pictures_.get(image.picture, static_cast<int>(std::ceil(dst.w)), static_cast<int>(std::ceil(dst.h)));
+    }
+    if (pictures_.rasterisations() != before && std::chrono::steady_clock::now() >= preparingUntil_) preparing_ = false;
+}
+
 void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {
     const ImageComponent& image = *node.image;
     const float alpha = image.color.a * opacity;
     if (alpha <= 0.001f) return;
-    SDL_FRect dst = box;
-    const float turn = std::cos(node.rect.turn * kPi / 180.0f);
-    if (std::abs(turn) < 0.999f) {
-        const float w = dst.w * std::abs(turn);
-        dst.x += (dst.w - w) * 0.5f;
-        dst.w = w;
-    }
+    const float turn = turnOf(node);
+    SDL_FRect dst = turnedBox(box, turn);
     if (image.picture.empty()) {
         SDL_SetRenderDrawColor(renderer_, channel(image.color.r), channel(image.color.g), channel(image.color.b),
                                channel(alpha));
@@ -92,8 +159,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         SDL_RenderFillRectF(renderer_, &fill);
         return;
     }
-    const bool sliced = image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
-    if (sliced) {
+    if (isSliced(image)) {
         // Borders keep their size in canvas units; the parts are placed on whole pixels.
         const SlicedTexture& parts = pictures_.sliced(image.picture, scale_, image.slice);
         if (!parts.texture) return;
@@ -158,18 +224,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     }
 }
 
-void SceneRenderer::drawNode(const Node& node, float opacity) {
-    if (!node.active) return;
-    opacity *= node.opacity;
-    if (opacity <= 0.001f) return;
-    const bool pressedHere = &node == pressed_ && node.button && node.button->interactable &&
-                             node.button->pressScale != 1.0f && pressFactor_ == 1.0f;
-    if (pressedHere) {
-        const SDL_FRect box = toPixels(node.layout.rect);
-        pressCentre_ = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
-        pressFactor_ = node.button->pressScale;
-    }
-    const SDL_FRect dst = toPixels(node.layout.rect);
+void SceneRenderer::drawOwn(const Node& node, const SDL_FRect& dst, float opacity) {
     if (node.image) drawImage(node, dst, opacity);
     if (node.textInput && node.text) {
         const TextInputComponent& input = *node.textInput;
@@ -192,6 +247,25 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
         texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash,
                     node.vertexColours.get());
     }
+}
+
+void SceneRenderer::drawNode(const Node& node, float opacity) {
+    if (!node.active) return;
+    opacity *= node.opacity;
+    if (opacity <= 0.001f) return;
+    const bool pressedHere = &node == pressed_ && node.button && node.button->interactable &&
+                             node.button->pressScale != 1.0f && pressFactor_ == 1.0f;
+    if (pressedHere) {
+        const SDL_FRect box = toPixels(node.layout.rect);
+        pressCentre_ = {box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+        pressFactor_ = node.button->pressScale;
+    }
+    const SDL_FRect dst = toPixels(node.layout.rect);
+    if (&node == cover_) hidden_ = false;
+    if (!hidden_)
+        drawOwn(node, dst, opacity);
+    else if (node.image)
+        prepareImage(node, dst, opacity);
     SDL_Rect outerClip{0, 0, 0, 0};
     const bool clipped = node.clipsChildren;
     if (clipped) {

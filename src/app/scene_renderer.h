@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -22,15 +23,29 @@ class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log);
 
+    // What a node whose picture hides the whole output (the start-up splash) covers is not drawn;
+    // its pictures are rasterised meanwhile, one after another until this much of a frame has gone,
+    // to be ready when it goes.
+    static constexpr std::chrono::milliseconds kPreparingPerFrame{4};
+
     void render(const Scene& scene, int outputWidth, int outputHeight);
     PictureCache& pictures() { return pictures_; }
+    // The node that hid everything drawn before it in the last frame, or null.
+    const Node* lastCover() const { return cover_; }
     const TextRenderer& texts() const { return texts_; }
     // Time in seconds, for the text cursor's blink.
     void setClock(double seconds) { clock_ = seconds; }
 
 private:
     void drawNode(const Node& node, float opacity);
+    // The node's own picture and text, without its children.
+    void drawOwn(const Node& node, const SDL_FRect& dst, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
+    // The last node in drawing order under `node` that hides the whole output, or null.
+    const Node* findCover(const Node& node, float opacity, bool shrunk, bool clipped);
+    bool coversOutput(const Node& node, float opacity);
+    // Rasterises the picture a hidden node will need, while this frame's time for it lasts.
+    void prepareImage(const Node& node, const SDL_FRect& box, float opacity);
     void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint);
     SDL_FRect toPixels(const Rect& canvasRect) const;
 
@@ -39,6 +54,12 @@ private:
     TextRenderer texts_;
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
+    float outputWidth_ = 0.0f;
+    float outputHeight_ = 0.0f;
+    const Node* cover_ = nullptr; // drawn over everything before it in this frame
+    bool hidden_ = false;         // drawing has not reached cover_ yet
+    bool preparing_ = false;      // time is left this frame for rasterising hidden pictures
+    std::chrono::steady_clock::time_point preparingUntil_;
     double clock_ = 0.0;
     std::string inputMarkup_;
     const Node* pressed_ = nullptr; // the button a finger holds, drawn slightly smaller

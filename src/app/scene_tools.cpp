@@ -47,11 +47,17 @@ void listNode(const Node& node, std::ostream& out) {
     for (const auto& child : node.children()) listNode(*child, out);
 }
 
+// Whether the picture's file reads as a picture. An SVG is parsed whole but rasterised only a pixel
+// or so large: the parse finds what is wrong with a file, and its natural size would take many times longer.
 bool pictureLoads(const std::filesystem::path& folder, const std::string& name, std::string& problem) {
     for (const char* ext : {".svg", ".png"}) {
         const std::filesystem::path file = folder / (name + ext);
         if (!std::filesystem::exists(file)) continue;
-        SDL_Surface* surface = IMG_Load(file.string().c_str());
+        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+        SDL_Surface* surface = !rw                               ? nullptr
+                               : std::string_view(ext) == ".svg" ? IMG_LoadSizedSVG_RW(rw, 1, 1)
+                                                                 : IMG_Load_RW(rw, 0);
+        if (rw) SDL_RWclose(rw);
         if (!surface) {
             problem = "picture \"" + name + "\" cannot be read: " + IMG_GetError();
             return false;

@@ -13,4 +13,10 @@ inline uint32_t floatBits(float value) {
     return bits;
 }
 
+inline float floatFromBits(uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 } // namespace grumb

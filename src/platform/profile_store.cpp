@@ -1,6 +1,7 @@
 #include "platform/profile_store.h"
 
 #include "base/float_bits.h"
+#include "platform/change_ring.h"
 #include "platform/log.h"
 
 #include <cstring>
@@ -36,13 +37,14 @@ ProfileStore::ProfileStore(Log& log, std::unique_ptr<StoreBackend> backend) : lo
     frameChanges_.reserve(kDirtyListCapacity);
     frameTexts_.reserve(kFrameTextCapacity);
     if (!backend_) return;
+    ring_ = backend_->changeRing();
     auto rows = backend_->loadAll();
     values_.reserve(rows.size());
     for (auto& [key, value] : rows) {
-        auto [it, inserted] = values_.try_emplace(std::move(key));
-        it->second.value = std::move(value);
-        it->second.live = true;
-        if (inserted) ++liveCount_;
+        Entry& loaded = entry(key).second;
+        if (!loaded.live) ++liveCount_;
+        loaded.value = std::move(value);
+        loaded.live = true;
     }
 }
 
@@ -71,10 +73,19 @@ const StoredValue* ProfileStore::find(std::string_view key, ValueKind wanted) co
     return nullptr;
 }
 
-ProfileStore::KeySlot ProfileStore::slot(std::string_view key) {
+ProfileStore::Slot& ProfileStore::entry(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.try_emplace(std::string(key)).first;
-    return KeySlot(&*it);
+    if (it == values_.end()) {
+        uint32_t id = 0;
+        const std::string_view text = keyNames_.add(key, id);
+        it = values_.try_emplace(text).first;
+        it->second.id = id;
+    }
+    return *it;
+}
+
+ProfileStore::KeySlot ProfileStore::slot(std::string_view key) {
+    return KeySlot(&entry(key));
 }
 
 const std::string& ProfileStore::getString(KeySlot key) const {
@@ -123,9 +134,7 @@ void ProfileStore::markDirty(Slot& slot) {
 
 template <typename SameValue>
 StoredValue* ProfileStore::beginWrite(std::string_view key, ValueKind kind, SameValue sameAs) {
-    auto it = values_.find(key);
-    if (it == values_.end()) it = values_.try_emplace(std::string(key)).first;
-    return beginWrite(*it, kind, sameAs);
+    return beginWrite(entry(key), kind, sameAs);
 }
 
 template <typename SameValue> StoredValue* ProfileStore::beginWrite(Slot& slot, ValueKind kind, SameValue sameAs) {
@@ -197,25 +206,24 @@ std::optional<ValueKind> ProfileStore::kindOf(std::string_view key) const {
     return it->second.value.kind;
 }
 
-void ProfileStore::appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts) {
-    const Entry& entry = slot.second;
-    FrameChange change;
-    change.key = &slot.first;
-    if (entry.live) {
-        change.kind = entry.value.kind;
-        change.i = entry.value.i;
-        change.f = entry.value.f;
-        if (change.kind == ValueKind::String) {
-            change.textStart = static_cast<uint32_t>(texts.size());
-            change.textSize = static_cast<uint32_t>(entry.value.s.size());
-            texts.append(entry.value.s);
-        }
-    } else if (entry.liveAtFrameStart) {
-        change.erase = true;
-    } else {
-        return; // created and deleted before the backend heard of it: nothing to delete
+void ProfileStore::appendChange(const Entry& entry, std::vector<FrameChange>& changes, std::string& texts) {
+    if (!entry.live) {
+        // Deleted: a delete goes out only if the backend holds the key, not for one made and
+        // deleted since the last hand-over.
+        if (entry.liveAtFrameStart) changes.emplace_back(entry.id, ChangeKind::Erase, 0);
+        return;
     }
-    changes.push_back(change);
+    switch (entry.value.kind) {
+    case ValueKind::Int:
+        changes.emplace_back(entry.id, ChangeKind::Int, static_cast<uint32_t>(entry.value.i));
+        break;
+    case ValueKind::Float:
+        changes.emplace_back(entry.id, ChangeKind::Float, floatBits(entry.value.f));
+        break;
+    case ValueKind::String:
+        changes.emplace_back(entry.id, ChangeKind::String, appendFrameText(texts, entry.value.s));
+        break;
+    }
 }
 
 void ProfileStore::endFrame() {
@@ -227,24 +235,28 @@ void ProfileStore::endFrame() {
         return;
     }
 
-    if (FrameBuffer* buffer = backend_->openFrame()) {
-        // One pass: each change goes straight into the writer's buffer.
+    if (ring_) {
+        // One pass: each change goes straight into the writer's buffer. No room (the writer is
+        // behind or the disk refuses writes): keep the changes, they go with the next frame's.
+        FrameBuffer* buffer = ring_->open(dirty_.size());
+        if (!buffer) return;
         buffer->clearAll = clearedThisFrame_;
+        buffer->keys = &keyNames_;
         for (Slot* slot : dirty_) {
             Entry& entry = slot->second;
             entry.dirty = false;
-            appendChange(*slot, buffer->changes, buffer->texts);
+            appendChange(entry, buffer->changes, buffer->texts);
         }
         dirty_.clear();
         const bool any = clearedThisFrame_ || !buffer->changes.empty();
         clearedThisFrame_ = false;
-        if (any) backend_->publishFrame();
+        if (any && ring_->publish()) backend_->wakeWriter();
         return;
     }
 
     frameChanges_.clear();
     frameTexts_.clear();
-    for (Slot* slot : dirty_) appendChange(*slot, frameChanges_, frameTexts_);
+    for (Slot* slot : dirty_) appendChange(slot->second, frameChanges_, frameTexts_);
     if (!clearedThisFrame_ && frameChanges_.empty()) {
         for (Slot* slot : dirty_) slot->second.dirty = false;
         dirty_.clear();
@@ -252,6 +264,7 @@ void ProfileStore::endFrame() {
     }
     FrameChanges frame;
     frame.clearAll = clearedThisFrame_;
+    frame.keys = &keyNames_;
     frame.changes = frameChanges_.data();
     frame.count = frameChanges_.size();
     frame.texts = frameTexts_;
@@ -270,13 +283,24 @@ bool StoreBackend::submitFrame(const FrameChanges& frame) {
     for (size_t n = 0; n < frame.count; ++n) {
         const FrameChange& change = frame.changes[n];
         StoreChange& out = batch.changes.emplace_back();
-        out.key = *change.key;
-        if (change.erase) continue;
+        out.key = (*frame.keys)[change.key()];
         StoredValue value;
-        value.kind = change.kind;
-        value.i = change.i;
-        value.f = change.f;
-        if (change.kind == ValueKind::String) value.s.assign(frame.texts.substr(change.textStart, change.textSize));
+        switch (change.kind()) {
+        case ChangeKind::Erase:
+            continue;
+        case ChangeKind::Int:
+            value.kind = ValueKind::Int;
+            value.i = change.intValue();
+            break;
+        case ChangeKind::Float:
+            value.kind = ValueKind::Float;
+            value.f = change.floatValue();
+            break;
+        case ChangeKind::String:
+            value.kind = ValueKind::String;
+            value.s = frameText(frame.texts, change);
+            break;
+        }
         out.value = std::move(value);
     }
     submit(std::move(batch));
@@ -301,6 +325,7 @@ bool ProfileStore::close() {
     const bool handedOver = handOverPending();
     const bool saved = backend_->close();
     backend_.reset();
+    ring_ = nullptr;
     if (!handedOver) log_.error(fmt::format("profile: {} changes could not be handed over for saving", dirty_.size()));
     return saved && handedOver;
 }

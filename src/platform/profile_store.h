@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/frame_changes.h"
+#include "platform/key_names.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +13,7 @@
 
 namespace grumb {
 
+class ChangeRing;
 class Log;
 
 enum class ValueKind { Int, Float, String };
@@ -37,34 +41,6 @@ struct StoreBatch {
     std::vector<StoreChange> changes;
 };
 
-// One change of a frame as the store hands it to a backend, without copying the key: `key` points at
-// the store's own copy, which lives as long as the store. A string value's bytes are in
-// `FrameChanges::texts` at [textStart, textStart + textSize).
-struct FrameChange {
-    const std::string* key = nullptr;
-    bool erase = false;
-    ValueKind kind = ValueKind::Int;
-    int32_t i = 0;
-    float f = 0.0f;
-    uint32_t textStart = 0;
-    uint32_t textSize = 0;
-};
-
-// A frame's changes in the store's own preallocated buffers, valid only during `submitFrame`.
-struct FrameChanges {
-    bool clearAll = false;
-    const FrameChange* changes = nullptr;
-    size_t count = 0;
-    std::string_view texts;
-};
-
-// A backend's own buffer that the store writes a frame's changes into directly.
-struct FrameBuffer {
-    bool clearAll = false;
-    std::vector<FrameChange> changes;
-    std::string texts;
-};
-
 // Where a ProfileStore keeps its values between runs. The SQLite backend commits each batch as one
 // transaction on its own thread; the store never waits for it during a frame.
 class StoreBackend {
@@ -78,10 +54,11 @@ public:
     // when there is no room now; the store then keeps the changes and offers them again with the
     // next frame's. This default builds a StoreBatch and always takes it.
     virtual bool submitFrame(const FrameChanges& frame);
-    // The quickest way in: an empty buffer of the backend's own for the store to fill, then
-    // publishFrame() hands it over. Null when the backend has none (the store then uses submitFrame).
-    virtual FrameBuffer* openFrame() { return nullptr; }
-    virtual void publishFrame() {}
+    // The quickest way in: a ring the store writes each frame's changes into itself, with
+    // wakeWriter() called when publishing finds the writer asleep. Null when the backend has none
+    // (the store then uses submitFrame).
+    virtual ChangeRing* changeRing() { return nullptr; }
+    virtual void wakeWriter() {}
     // Block until everything submitted so far is on disk (used at exit and in tests).
     virtual void drain() = 0;
     // Stops persisting (nothing may be submitted after it); true when everything submitted was saved.
@@ -168,14 +145,18 @@ public:
 
 private:
     // One key's value plus the bookkeeping that lets a steady frame run without allocating.
+    // What a write touches comes first, next to the value's kind and number, so that it shares
+    // their cache line.
     struct Entry {
-        StoredValue value;
+        uint32_t id = 0;                 // the key's id in keyNames_, which is what the backend is handed
         bool live = false;               // false: missing (deleted, wiped, or only resolved to a slot)
         bool dirty = false;              // listed in dirty_ since the last endFrame
         bool liveAtFrameStart = false;   // whether the backend holds the key (decides if a delete is sent)
         mutable bool kindWarned = false; // a wrong-kind read of this key was logged already
+        StoredValue value;
     };
-    using EntryMap = std::unordered_map<std::string, Entry, StoreKeyHash, std::equal_to<>>;
+    // Keyed by views of the texts in keyNames_.
+    using EntryMap = std::unordered_map<std::string_view, Entry, StoreKeyHash, std::equal_to<>>;
     using Slot = EntryMap::value_type;
 
     const StoredValue* find(std::string_view key, ValueKind wanted) const;
@@ -185,22 +166,26 @@ private:
     void warnWrongKind(const Slot& slot, ValueKind wanted) const;
     template <typename SameValue> StoredValue* beginWrite(Slot& slot, ValueKind kind, SameValue sameAs);
     static Slot& node(KeySlot key) { return *static_cast<Slot*>(key.node_); }
+    // The entry of `key`, made (missing) when there is none yet.
+    Slot& entry(std::string_view key);
     // The entry to write `kind` into, or null when it already holds `sameAs` (nothing to do).
     template <typename SameValue> StoredValue* beginWrite(std::string_view key, ValueKind kind, SameValue sameAs);
     void markDirty(Slot& slot);
-    static void appendChange(const Slot& slot, std::vector<FrameChange>& changes, std::string& texts);
+    static void appendChange(const Entry& entry, std::vector<FrameChange>& changes, std::string& texts);
     // endFrame, then while the backend has no room: wait for it and try again (a few times).
     bool handOverPending();
 
     Log& log_;
     // Before backend_, so that the backend's writer stops before the key texts it reads go away.
+    KeyNames keyNames_;
     EntryMap values_;
     std::unique_ptr<StoreBackend> backend_;
+    ChangeRing* ring_ = nullptr; // the backend's, when it has one
     size_t liveCount_ = 0;
     mutable uint64_t reads_ = 0;
     // Entries changed since the last hand-over, in first-touch order. Map nodes never move and are
-    // never erased (a deleted key stays as a missing entry), so these pointers, key slots and the
-    // key texts handed to the backend stay valid for the store's lifetime.
+    // never erased (a deleted key stays as a missing entry), so these pointers and key slots stay
+    // valid for the store's lifetime.
     std::vector<Slot*> dirty_;
     bool clearedThisFrame_ = false;
     // The hand-over buffers, reused every frame.

@@ -226,12 +226,8 @@ bool probeWrite(sqlite3* db, std::string& error) {
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path path, Log& log, ProfileLock lock, SqliteConnection db)
-    : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)) {
-    for (RingFrame& frame : ring_) {
-        frame.changes.reserve(kRingChangesCapacity);
-        frame.texts.reserve(kRingTextCapacity);
-    }
-}
+    : path_(std::move(path)), log_(log), lock_(std::move(lock)), db_(std::move(db)),
+      ring_(kRingChangesCapacity, kRingTextCapacity) {}
 
 SqliteStoreBackend::~SqliteStoreBackend() {
     close();
@@ -331,45 +327,9 @@ void SqliteStoreBackend::submit(StoreBatch batch) {
     wake_.notify_one();
 }
 
-bool SqliteStoreBackend::submitFrame(const FrameChanges& frame) {
-    if (!frame.clearAll && frame.count == 0) return true;
-    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
-    if (head - ringTail_.load(std::memory_order_acquire) >= kRingSize) return false;
-    RingFrame& slot = ring_[head % kRingSize];
-    slot.clearAll = frame.clearAll;
-    slot.changes.assign(frame.changes, frame.changes + frame.count);
-    slot.texts.assign(frame.texts);
-    // Publishing and then looking at the writer's flag pairs with the writer setting its flag and
-    // then looking at the head: one of the two always sees the other.
-    ringHead_.store(head + 1, std::memory_order_seq_cst);
-    if (writerAsleep_.load(std::memory_order_seq_cst)) {
-        std::lock_guard lock(mutex_);
-        wake_.notify_one();
-    }
-    return true;
-}
-
-FrameBuffer* SqliteStoreBackend::openFrame() {
-    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
-    if (head - ringTail_.load(std::memory_order_acquire) >= kRingSize) return nullptr;
-    RingFrame& slot = ring_[head % kRingSize];
-    slot.clearAll = false;
-    slot.changes.clear();
-    slot.texts.clear();
-    return &slot;
-}
-
-void SqliteStoreBackend::publishFrame() {
-    const uint64_t head = ringHead_.load(std::memory_order_relaxed);
-    ringHead_.store(head + 1, std::memory_order_seq_cst);
-    if (writerAsleep_.load(std::memory_order_seq_cst)) {
-        std::lock_guard lock(mutex_);
-        wake_.notify_one();
-    }
-}
-
-bool SqliteStoreBackend::ringHasWork() const {
-    return ringHead_.load(std::memory_order_seq_cst) != ringTail_.load(std::memory_order_relaxed);
+void SqliteStoreBackend::wakeWriter() {
+    std::lock_guard lock(mutex_);
+    wake_.notify_one();
 }
 
 void SqliteStoreBackend::drain() {
@@ -379,13 +339,13 @@ void SqliteStoreBackend::drain() {
     retryNow_ = true;
     wake_.notify_one();
     settled_.wait(
-        lock, [&] { return (queue_.empty() && !ringHasWork() && !writing_) || lastFailedAttempt_ > startedBefore; });
+        lock, [&] { return (queue_.empty() && !ring_.hasWork() && !writing_) || lastFailedAttempt_ > startedBefore; });
 }
 
 void SqliteStoreBackend::waitForWork(std::unique_lock<std::mutex>& lock) {
     auto quietSince = std::chrono::steady_clock::now();
     for (;;) {
-        if (stopping_ || !queue_.empty() || ringHasWork()) return;
+        if (stopping_ || !queue_.empty() || ring_.hasWork()) return;
         if (std::chrono::steady_clock::now() - quietSince < kPollingSpell && !retryNow_) {
             lock.unlock();
             std::this_thread::sleep_for(kPollInterval);
@@ -393,9 +353,9 @@ void SqliteStoreBackend::waitForWork(std::unique_lock<std::mutex>& lock) {
             continue;
         }
         retryNow_ = false;
-        writerAsleep_.store(true, std::memory_order_seq_cst);
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || ringHasWork() || retryNow_; });
-        writerAsleep_.store(false, std::memory_order_relaxed);
+        ring_.setWriterAsleep(true);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || ring_.hasWork() || retryNow_; });
+        ring_.setWriterAsleep(false);
         quietSince = std::chrono::steady_clock::now();
     }
 }
@@ -409,10 +369,10 @@ void SqliteStoreBackend::runWriter() {
     std::unique_lock lock(mutex_);
     for (;;) {
         waitForWork(lock);
-        if (queue_.empty() && !ringHasWork()) break; // stopping, and everything is saved
+        if (queue_.empty() && !ring_.hasWork()) break; // stopping, and everything is saved
         std::move(queue_.begin(), queue_.end(), std::back_inserter(work));
         queue_.clear();
-        const uint64_t ringEnd = ringHead_.load(std::memory_order_acquire);
+        const uint64_t ringEnd = ring_.end();
         writing_ = true;
         retryNow_ = false;
         const uint64_t attempt = ++attemptsStarted_;
@@ -428,7 +388,7 @@ void SqliteStoreBackend::runWriter() {
         lock.lock();
         writing_ = false;
         if (committed) {
-            ringTail_.store(ringEnd, std::memory_order_release);
+            ring_.release(ringEnd);
             if (failuresInRow > 0)
                 log_.info(fmt::format("profile {}: changes saved again after {} failed attempts", path_.string(),
                                       failuresInRow));
@@ -465,16 +425,15 @@ void SqliteStoreBackend::runWriter() {
                 lost += batch.changes.size();
                 wipeLost = wipeLost || batch.clearAll;
             }
-            const uint64_t tail = ringTail_.load(std::memory_order_relaxed);
-            const uint64_t head = ringHead_.load(std::memory_order_acquire);
-            for (uint64_t n = tail; n != head; ++n) {
-                lost += ring_[n % kRingSize].changes.size();
-                wipeLost = wipeLost || ring_[n % kRingSize].clearAll;
+            const uint64_t head = ring_.end();
+            for (uint64_t n = ring_.begin(); n != head; ++n) {
+                lost += ring_.frame(n).changes.size();
+                wipeLost = wipeLost || ring_.frame(n).clearAll;
             }
             log_.error(fmt::format("profile {}: {} changes{} could not be saved before exit: {}", path_.string(), lost,
                                    wipeLost ? " and a full wipe" : "", error));
             work.clear();
-            ringTail_.store(head, std::memory_order_release);
+            ring_.release(head);
             changesLost_ = true;
             break;
         }
@@ -492,11 +451,11 @@ bool SqliteStoreBackend::commit(uint64_t ringEnd, const std::vector<StoreBatch>&
         return false;
     };
     if (!stepOnce(begin_.get())) return fail();
-    for (uint64_t n = ringTail_.load(std::memory_order_relaxed); n != ringEnd; ++n) {
-        const RingFrame& frame = ring_[n % kRingSize];
+    for (uint64_t n = ring_.begin(); n != ringEnd; ++n) {
+        const FrameBuffer& frame = ring_.frame(n);
         if (frame.clearAll && !stepOnce(clear_.get())) return fail();
         for (const FrameChange& change : frame.changes)
-            if (!applyChange(change, frame.texts)) return fail();
+            if (!applyChange(change, frame)) return fail();
     }
     for (const StoreBatch& batch : batches) {
         if (batch.clearAll && !stepOnce(clear_.get())) return fail();
@@ -516,15 +475,20 @@ bool SqliteStoreBackend::applyChange(const StoreChange& change) {
     return upsert(change.key, value.kind, value.i, value.f, value.s);
 }
 
-bool SqliteStoreBackend::applyChange(const FrameChange& change, std::string_view texts) {
-    const std::string& key = *change.key;
-    if (change.erase) {
+bool SqliteStoreBackend::applyChange(const FrameChange& change, const FrameBuffer& frame) {
+    const std::string_view key = (*frame.keys)[change.key()];
+    switch (change.kind()) {
+    case ChangeKind::Erase:
         sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         return stepOnce(erase_.get());
+    case ChangeKind::Int:
+        return upsert(key, ValueKind::Int, change.intValue(), 0.0f, {});
+    case ChangeKind::Float:
+        return upsert(key, ValueKind::Float, 0, change.floatValue(), {});
+    case ChangeKind::String:
+        return upsert(key, ValueKind::String, 0, 0.0f, frameText(frame.texts, change));
     }
-    const std::string_view text =
-        change.kind == ValueKind::String ? texts.substr(change.textStart, change.textSize) : std::string_view();
-    return upsert(key, change.kind, change.i, change.f, text);
+    return false;
 }
 
 bool SqliteStoreBackend::upsert(std::string_view key, ValueKind kind, int32_t i, float f, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/change_ring.h"
 #include "platform/profile_store.h"
 #include "platform/sqlite_handles.h"
 #include "platform/sqlite_profile_lock.h"
@@ -34,8 +35,8 @@ struct ProfileOpenResult {
 // damaged file is renamed aside (never overwritten or deleted) and a fresh profile takes its place.
 ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
 
-// Persists a ProfileStore in one SQLite table. submitFrame() only copies the frame's changes into a
-// ring of preallocated buffers; a writer thread commits them in order, each run of them as one
+// Persists a ProfileStore in one SQLite table. The store writes each frame's changes into a ring of
+// preallocated buffers (ChangeRing); a writer thread commits them in order, each run of them as one
 // transaction, so a frame never waits on the disk and a killed process loses only what was not yet
 // committed. While frames keep coming the writer looks for work every couple of milliseconds, so
 // handing a frame over needs no system call; after a quiet spell it sleeps until woken.
@@ -50,12 +51,8 @@ public:
     // are left in the file.
     std::vector<std::pair<std::string, StoredValue>> loadAll() override;
     void submit(StoreBatch batch) override;
-    // Copies the frame into the next free ring buffer (no allocation once the buffers have grown to
-    // the frames' size); false when all are waiting for the writer.
-    bool submitFrame(const FrameChanges& frame) override;
-    // The next free ring buffer, emptied, or null when all wait for the writer.
-    FrameBuffer* openFrame() override;
-    void publishFrame() override;
+    ChangeRing* changeRing() override { return &ring_; }
+    void wakeWriter() override;
     // Waits until everything submitted is committed, or until a commit attempt made after the call
     // has failed (the error is logged and the writer keeps retrying), so it never hangs on a bad disk.
     void drain() override;
@@ -75,17 +72,12 @@ private:
     bool readRows(std::string& error);
     void startWriter();
 
-    // One frame's changes as written by the store; the key texts stay in the store.
-    using RingFrame = FrameBuffer;
-    static constexpr uint64_t kRingSize = 8;
-
     void runWriter();
     // Waits (with `lock` held) until there is work or the writer is to stop.
     void waitForWork(std::unique_lock<std::mutex>& lock);
-    bool ringHasWork() const;
     bool commit(uint64_t ringEnd, const std::vector<StoreBatch>& batches, std::string& error);
     bool applyChange(const StoreChange& change);
-    bool applyChange(const FrameChange& change, std::string_view texts);
+    bool applyChange(const FrameChange& change, const FrameBuffer& frame);
     bool upsert(std::string_view key, ValueKind kind, int32_t i, float f, std::string_view text);
 
     const std::filesystem::path path_;
@@ -102,13 +94,8 @@ private:
     std::condition_variable wake_;    // the writer waits here for work, a retry request or stop
     std::condition_variable settled_; // drain waits here for the writer
     std::vector<StoreBatch> queue_;
-    // Frames handed over by submitFrame: [ringTail_, ringHead_) wait for the writer. Only the frame
-    // thread moves the head and only the writer the tail.
-    std::array<RingFrame, kRingSize> ring_;
-    std::atomic<uint64_t> ringHead_ = 0;
-    std::atomic<uint64_t> ringTail_ = 0;
-    // Set while the writer sleeps on `wake_`: only then does submitFrame notify it.
-    std::atomic<bool> writerAsleep_ = false;
+    // The frames the store hands over; the writer is woken only while it sleeps on `wake_`.
+    ChangeRing ring_;
     bool writing_ = false;
     bool stopping_ = false;
     bool retryNow_ = false;

@@ -101,6 +101,23 @@ TEST(GrumbCommandLine, ValidateOnBrokenAssetsExitsWithOneAndNamesTheProblem) {
     }
 }
 
+TEST(GrumbCommandLine, ValidateNamesEveryPictureThatDoesNotReadAsOne) {
+    namespace fs = std::filesystem;
+    Sandbox sandbox;
+    const AssetCopy assets(sandbox.folder().path());
+    // The pictures of this copy are its own, so that two of them can be spoilt.
+    const fs::path pictures = sandbox.folder().path() / "assets" / "pictures";
+    fs::remove(pictures);
+    fs::copy(fs::path(GRUMB_TEST_ASSETS_DIR) / "pictures", pictures);
+    std::ofstream(pictures / "spiral.svg", std::ios::binary) << "this is not a picture";
+    std::ofstream(pictures / "logo.svg", std::ios::binary) << R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)";
+    const ProcessResult run = sandbox.run({"--validate"}, {assets.env()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("picture \"spiral\" cannot be read"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("picture \"logo\" cannot be read"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("picture \"tap_zone\""), std::string::npos) << run.out;
+}
+
 TEST(GrumbCommandLine, VersionPrintsTheVersionTextOfThisBuild) {
     Sandbox sandbox;
     const ProcessResult run = sandbox.run({"--version"});
