@@ -42,6 +42,7 @@ void BM_BoxOpeningAllocations(benchmark::State& state) {
         return;
     }
     const int kinds[] = {boxes::kBox, boxes::kBigBox, boxes::kMegaBox};
+    main.frames(MainScreenSession::kSteadyFrames);
     for (int round = 0; round < 2; ++round)
         for (int kind : kinds) playOpening(main, kind);
     int64_t frames = 0;

@@ -58,7 +58,7 @@ void BM_MainScreenAllocationsPerFrame(benchmark::State& state) {
         state.SkipWithError(main.error().c_str());
         return;
     }
-    main.frames(kCountedFrames); // every cache and buffer at its steady size
+    main.frames(MainScreenSession::kSteadyFrames); // every cache, buffer and pool at its steady size
     AllocationWindow window(allocationStacksWanted());
     for (auto _ : state) main.step();
     const AllocationTally tally = window.close();
@@ -78,6 +78,7 @@ void BM_MainScreenAllocationsPerFrameWith20Tokens(benchmark::State& state) {
         state.SkipWithError(main.error().c_str());
         return;
     }
+    main.frames(MainScreenSession::kSteadyFrames);
     main.launchTokens(kTokensInFlight);
     for (int i = 0; i < kCountedFrames; ++i) {
         keepTokensFlying(main);

@@ -95,6 +95,18 @@ bool MainScreenSession::tapAndSettle(const std::string& path, int settleFrames) 
     return true;
 }
 
+std::string MainScreenSession::tapButton(std::string_view path) {
+    Node* node = session_.scene().find(path);
+    if (!node) return "no node " + std::string(path);
+    if (!node->activeInHierarchy()) return std::string(path) + " is hidden";
+    const Vec2 point = node->layout.rect.center();
+    if (buttonOf(hitTest(session_.scene().root(), point)) != node)
+        return std::string(path) + " is covered or not a button";
+    session_.pointerDown(point);
+    session_.pointerUp(point);
+    return {};
+}
+
 int MainScreenSession::tokensInFlight() const {
     return game_ ? static_cast<int>(game_->JetonPrifab) : 0;
 }

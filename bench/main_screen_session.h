@@ -5,6 +5,7 @@
 #include "runtime/offline_services.h"
 
 #include <string>
+#include <string_view>
 
 namespace grumb {
 class Game;
@@ -17,6 +18,9 @@ namespace grumb::bench {
 class MainScreenSession {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // A minute of play: enough for every reused pool (tokens, the decorations' copies, which drift for
+    // about half a minute) to reach the size it keeps, so that later frames are steady.
+    static constexpr int kSteadyFrames = 3600;
 
     MainScreenSession();
 
@@ -35,6 +39,9 @@ public:
     bool tapNode(const char* path);
     // The same, then steps `settleFrames` frames.
     bool tapAndSettle(const std::string& path, int settleFrames = 5);
+    // Taps the button at `path` as a player would: only when it is shown and nothing covers its middle.
+    // Empty when the tap was queued; otherwise why not.
+    std::string tapButton(std::string_view path);
     // Tokens launched and not yet arrived.
     int tokensInFlight() const;
     // Taps once a frame until `count` tokens fly.

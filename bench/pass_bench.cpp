@@ -18,6 +18,7 @@ constexpr int kCountedFrames = 1000;
 
 void BM_PassScreenFrame(benchmark::State& state) {
     MainScreenSession main;
+    main.frames(MainScreenSession::kSteadyFrames);
     if (!main.error().empty() || !main.tapAndSettle("Canvas/GrumbPassMini", 240)) {
         state.SkipWithError("the pass screen could not be opened");
         return;

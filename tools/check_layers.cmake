@@ -3,7 +3,9 @@
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
 # its sources. A file may include its own layer's folders and those of the layers below it; only the
 # platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Prints every problem, then fails if there was one.
+# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
+# placement is changed through Node::editRect() or its setters, never written into `rect` directly,
+# so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -50,6 +52,16 @@ foreach(file ${files})
     if(file MATCHES "\\.cpp$" AND NOT file IN_LIST listed)
         message("src/${file}: in no layer's list in src/CMakeLists.txt")
         math(EXPR problems "${problems} + 1")
+    endif()
+    if(NOT file STREQUAL "ui/node.cpp")
+        # rect.position = …, rect.size.x += …, rect = …; rotation and turn only change the drawing.
+        file(STRINGS "${SOURCE_DIR}/${file}" writes ENCODING UTF-8 REGEX
+             "(\\.|->)rect(\\.(anchorMin|anchorMax|pivot|position|size|scale)(\\.[xy])?)?[ \t]*[-+*/]?=[^=]")
+        foreach(line ${writes})
+            string(STRIP "${line}" line)
+            message("src/${file}: writes a node's rect directly; use editRect() or setPosition/setSize/setScale: ${line}")
+            math(EXPR problems "${problems} + 1")
+        endforeach()
     endif()
     file(STRINGS "${SOURCE_DIR}/${file}" includes ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})

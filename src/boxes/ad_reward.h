@@ -19,7 +19,7 @@ struct TextComponent;
 // doubled collection) go idle → requested → showing → finished; the reward's owner grants it and sets
 // the slot idle again. Slots 0..2 then cool down for 30 seconds, shown as a filling dial, a countdown
 // and a dark cover over the offer. After every 15 box openings an interstitial is shown.
-class ADReward : public Controller {
+class ADReward : public Controller, public LateUpdater {
 public:
     // Slot states in `idAds`.
     enum SlotState { Idle = 0, Requested = 1, Showing = 2, Finished = 3 };

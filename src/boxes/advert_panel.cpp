@@ -8,6 +8,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grumb {
@@ -37,6 +38,22 @@ AdvertPanel::AdvertPanel(ControllerContext& context)
         context.error("values LoadSeconds, RewardedSeconds, InterstitialSeconds: need positive times");
     if (service_) service_->setTiming(timing);
     countdown_.reserve(64);
+    // Room for the longest text each element shows, so that showing another advert allocates nothing.
+    const auto reserveLongest = [this](TextComponent& text, auto ids) {
+        size_t longest = text.markup.size();
+        for (TextId id : ids)
+            for (int language : {kRussian, kEnglish}) longest = std::max(longest, texts_.get(id, language).size());
+        text.markup.reserve(longest);
+    };
+    std::vector<TextId> headlineIds, taglineIds;
+    for (const Advert& advert : adverts_) {
+        headlineIds.push_back(advert.headline);
+        taglineIds.push_back(advert.tagline);
+    }
+    reserveLongest(*Headline, headlineIds);
+    reserveLongest(*Tagline, taglineIds);
+    reserveLongest(*Label, std::vector<TextId>{labelText_});
+    Countdown->markup.reserve(countdown_.capacity());
     context.method("Close", [this] { Close(); });
 }
 

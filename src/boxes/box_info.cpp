@@ -84,7 +84,7 @@ void localBoxInfor::update(float) {
         for (size_t i = 0; i < tabMarks_.size(); ++i) tabMarks_[i]->setActive(i == slot);
     }
     if (!isKnownLanguage(language)) return;
-    if (chanceWidths_.size() == 2) chanceList_->rect.size.x = chanceWidths_[static_cast<size_t>(language - 1)];
+    if (chanceWidths_.size() == 2) chanceList_->editRect().size.x = chanceWidths_[static_cast<size_t>(language - 1)];
     if (Navig->NavigationInt == kScreenBoxInfo) Inform2->set(texts_.get(title_, language));
     if (box < 1 || box > 4) return;
     Inform1->set(texts_.get(descriptions_[static_cast<size_t>(box - 1)], language));

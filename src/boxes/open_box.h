@@ -40,7 +40,7 @@ struct TextComponent;
 //
 // Its display elements live in the overlay "Canvas/BoxOpening"; the scene entry may name others in
 // "fields" under the same names.
-class OpenBox : public Controller {
+class OpenBox : public Controller, public LateUpdater {
 public:
     explicit OpenBox(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;

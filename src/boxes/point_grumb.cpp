@@ -59,6 +59,8 @@ void PointGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     held_ = keys::fighterSlots(store_, keys::FighterKey::RealOpet);
     received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
     needed_ = keys::fighterSlots(store_, keys::FighterKey::MaxOpet);
+    owned_ = keys::fighterSlots(store_, keys::FighterKey::Activate);
+    tierCounts_ = keys::tierSlots(store_);
     pointLabel_ = NumberLabel(*PointTxt);
 }
 
@@ -88,8 +90,9 @@ void PointGrumb::playPanelAnimation() {
 
 void PointGrumb::writeShownFighter() {
     if (!IconSprit) return;
-    store_.setFloat(IconSprit->key(keys::FighterKey::RealOpet), SkocPoin);
-    store_.setFloat(IconSprit->key(keys::FighterKey::MAXopet), MAXopet);
+    const auto fighter = static_cast<size_t>(IconSprit->index);
+    store_.setFloat(held_[fighter], SkocPoin);
+    store_.setFloat(received_[fighter], MAXopet);
 }
 
 void PointGrumb::showFighter() {
@@ -144,9 +147,12 @@ void PointGrumb::pickForOpening() {
 }
 
 void PointGrumb::searchCandidates() {
-    if (Poisk == 0 && IconSprit && store_.getInt(IconSprit->key(keys::FighterKey::Activate)) == 1 &&
-        store_.getFloat(IconSprit->key(keys::FighterKey::MAXopet)) < roster::kFullyLevelledPoints && !inList(IconSprit))
-        Poisk = 1;
+    if (Poisk == 0 && IconSprit) {
+        const auto fighter = static_cast<size_t>(IconSprit->index);
+        if (store_.getInt(owned_[fighter]) == 1 && store_.getFloat(received_[fighter]) < roster::kFullyLevelledPoints &&
+            !inList(IconSprit))
+            Poisk = 1;
+    }
     if (GrumbId == 0) GrumbVips.fill(nullptr);
     if (!(raresv[7] > static_cast<float>(GrumbId) && loor)) return;
     if (Poisk == 1 && Rande != 0 && GrumbId < kListSize) {
@@ -172,7 +178,7 @@ void PointGrumb::update(float) {
     if (GrumbId == 0 && loor) {
         raresv[7] = 0.0f;
         for (int tier = 1; tier <= keys::kTierCount; ++tier) {
-            raresv[static_cast<size_t>(tier - 1)] = store_.getFloat(keys::rareKey(tier));
+            raresv[static_cast<size_t>(tier - 1)] = store_.getFloat(tierCounts_[static_cast<size_t>(tier - 1)]);
             raresv[7] += raresv[static_cast<size_t>(tier - 1)];
         }
     }

@@ -95,7 +95,8 @@ private:
     std::string panelClip_;
     std::string progress_;
     // The shown fighter's points, resolved once per fighter; its texts are formatted when they change.
-    keys::FighterSlots held_, received_, needed_;
+    keys::FighterSlots held_, received_, needed_, owned_;
+    keys::TierSlots tierCounts_;
     NumberLabel pointLabel_;
     float progressShown_[2] = {0.0f, 0.0f};
     bool progressShownOnce_ = false;

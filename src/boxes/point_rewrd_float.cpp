@@ -51,7 +51,7 @@ void PointRewrdFloat::update(float) {
         RewerdTrof->Activ = 2.0f;
         return;
     }
-    ContectGrumb->rect.size = {kListWidth, listHeight(ScocGrumb)};
+    ContectGrumb->setSize({kListWidth, listHeight(ScocGrumb)});
 }
 
 } // namespace grumb

@@ -23,7 +23,7 @@ void SummaryGrid::update(float) {
         const int column = index % columns_;
         const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * cellWidth_;
         const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * cellHeight_;
-        child->rect.position = {x, y};
+        child->setPosition({x, y});
         ++index;
     }
 }

@@ -11,14 +11,15 @@
 
 namespace grumb {
 
-DailyBadge::DailyBadge(ControllerContext& context) : store_(context.services.store), Badge(&context.node("Badge")) {}
+DailyBadge::DailyBadge(ControllerContext& context)
+    : store_(context.services.store), lastClaim_(store_.slot(keys::LastClaimDay)), Badge(&context.node("Badge")) {}
 
 void DailyBadge::link(Scene& scene, std::vector<std::string>& errors) {
     Times = scene.require<GlobalTime>(errors, "DailyBadge", "GlobalTime");
 }
 
 void DailyBadge::update(float) {
-    const std::string& unlock = store_.getString(keys::LastClaimDay);
+    const std::string& unlock = store_.getString(lastClaim_);
     if (!first_ && unlock == seenUnlock_ && Times->Time == seenTime_) return;
     first_ = false;
     seenUnlock_ = unlock;

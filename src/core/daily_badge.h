@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <string>
@@ -22,6 +23,7 @@ public:
 
 private:
     ProfileStore& store_;
+    ProfileStore::KeySlot lastClaim_;
     Node* Badge;
     // The texts last looked at, so that dates are read again only when one of them changes.
     std::string seenUnlock_;

@@ -227,7 +227,7 @@ void Game::Clickes() {
     FlyingJeton* launched = nullptr;
     if (reused.controller) {
         Node& token = ClickParent->addChild(std::move(reused.node));
-        token.rect = JetonTemplate->rect;
+        token.editRect() = JetonTemplate->rect;
         token.setActive(true);
         launched = static_cast<FlyingJeton*>(reused.controller.get());
         launched->finished = false;

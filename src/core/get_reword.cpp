@@ -140,12 +140,12 @@ void GetReword::makeCells(ControllerContext& context) {
     for (int day = 0; day < maxStreakCoin; ++day) {
         // A copy of the template's contents under a node of its own name, "Day1" .. "Day30".
         auto cell = std::make_unique<Node>("Day" + std::to_string(day + 1));
-        cell->rect = rewardPref->rect;
-        cell->rect.size = {cellWidth_, cellHeight_};
+        cell->editRect() = rewardPref->rect;
+        cell->setSize({cellWidth_, cellHeight_});
         const int column = day % columns_;
         const int row = day / columns_;
-        cell->rect.position = {-width / 2 + cellWidth_ / 2 + static_cast<float>(column) * (cellWidth_ + spacing_),
-                               height / 2 - cellHeight_ / 2 - static_cast<float>(row) * (cellHeight_ + spacing_)};
+        cell->setPosition({-width / 2 + cellWidth_ / 2 + static_cast<float>(column) * (cellWidth_ + spacing_),
+                           height / 2 - cellHeight_ / 2 - static_cast<float>(row) * (cellHeight_ + spacing_)});
         for (const auto& child : rewardPref->children()) cell->addChild(child->clone());
         Node& added = rewardsGrid->addChild(std::move(cell));
         cells_.emplace_back(added, pictures_, defSprit, rewSprit);

@@ -16,4 +16,20 @@ inline FighterSlots fighterSlots(ProfileStore& store, FighterKey key) {
     return slots;
 }
 
+// The per-tier counts of fighters that can take power points (rareKey of tiers 1..kTierCount).
+using TierSlots = std::array<ProfileStore::KeySlot, kTierCount>;
+
+inline TierSlots tierSlots(ProfileStore& store) {
+    TierSlots slots;
+    for (int tier = 1; tier <= kTierCount; ++tier) slots[static_cast<size_t>(tier - 1)] = store.slot(rareKey(tier));
+    return slots;
+}
+
+// Their sum, read through the slots.
+inline float tierTotal(const ProfileStore& store, const TierSlots& slots) {
+    float total = 0.0f;
+    for (const ProfileStore::KeySlot& slot : slots) total += store.getFloat(slot);
+    return total;
+}
+
 } // namespace grumb::keys

@@ -7,7 +7,6 @@ namespace grumb::keys {
 namespace {
 constexpr std::array<std::string_view, kTierCount> kPrefixes = {"НачалВоин", "РедкийВоин", "СверхВоин", "ЭпикВоин",
                                                                 "МифичВоин", "ЛегенВоин",  "ХромВоин"};
-constexpr std::array<int, kTierCount> kTierSizes = {12, 4, 5, 7, 7, 5, 5};
 constexpr std::array<std::string_view, static_cast<size_t>(FighterKey::Count)> kSuffixes = {
     "Activate", "Jet",      "Man",     "Gem",     "Trofei", "LvlTrofei",       "Rang",
     "Lvl",      "RealOpet", "MaxOpet", "MAXopet", "Star",   "ActivesPassCoin", "TimePass"};
@@ -25,10 +24,6 @@ std::string_view suffix(FighterKey key) {
 
 std::string_view tierPrefix(int tier) {
     return tier >= 1 && tier <= kTierCount ? kPrefixes[static_cast<size_t>(tier - 1)] : std::string_view();
-}
-
-int tierSize(int tier) {
-    return tier >= 1 && tier <= kTierCount ? kTierSizes[static_cast<size_t>(tier - 1)] : 0;
 }
 
 const std::array<Fighter, kFighterCount>& fighters() {

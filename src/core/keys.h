@@ -92,7 +92,10 @@ struct Fighter {
 
 // Tier prefixes and sizes, tier 1 first.
 std::string_view tierPrefix(int tier);
-int tierSize(int tier);
+inline constexpr std::array<int, kTierCount> kTierSizes = {12, 4, 5, 7, 7, 5, 5};
+inline int tierSize(int tier) {
+    return tier >= 1 && tier <= kTierCount ? kTierSizes[static_cast<size_t>(tier - 1)] : 0;
+}
 
 // The 45 fighters in roster order: tier 1 to 7, numbers ascending.
 const std::array<Fighter, kFighterCount>& fighters();

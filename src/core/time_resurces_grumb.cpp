@@ -43,6 +43,7 @@ void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     tokenRates_ = keys::fighterSlots(store_, keys::FighterKey::Jet);
     coinRates_ = keys::fighterSlots(store_, keys::FighterKey::Man);
     gemRates_ = keys::fighterSlots(store_, keys::FighterKey::Gem);
+    for (const keys::Fighter& f : keys::fighters()) earnsGems_[static_cast<size_t>(f.index)] = f.tier >= kFirstGemTier;
 }
 
 void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
@@ -53,17 +54,19 @@ void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
 }
 
 void TimeResurcesGrumb::update(float) {
-    Jeton = Mani = Gem = 0.0f;
+    float tokens = 0.0f, coins = 0.0f, gems = 0.0f;
     // Nothing is earned while the time service is in error, nor before it has told the time once.
     if (GlobTime->ERROR == 0 && !GlobTime->Time.empty()) {
-        for (const keys::Fighter& f : keys::fighters()) {
-            const auto n = static_cast<size_t>(f.index);
-            Jeton += store_.getFloat(tokenRates_[n]);
-            Mani += store_.getFloat(coinRates_[n]);
+        for (size_t n = 0; n < tokenRates_.size(); ++n) {
+            tokens += store_.getFloat(tokenRates_[n]);
+            coins += store_.getFloat(coinRates_[n]);
             // Gem rates of the first three tiers are never read.
-            if (f.tier >= kFirstGemTier) Gem += store_.getFloat(gemRates_[n]);
+            if (earnsGems_[n]) gems += store_.getFloat(gemRates_[n]);
         }
     }
+    Jeton = tokens;
+    Mani = coins;
+    Gem = gems;
     show(*JetonTex, Jeton, shownJeton_);
     show(*ManiTex, Mani, shownMani_);
     show(*GemTex, Gem, shownGem_);

@@ -59,6 +59,7 @@ private:
     float shownGem_;
     // The fighters' rates, resolved once to their store slots.
     keys::FighterSlots tokenRates_, coinRates_, gemRates_;
+    std::array<bool, keys::kFighterCount> earnsGems_{}; // by roster index: tiers from the first gem tier on
 };
 
 } // namespace grumb

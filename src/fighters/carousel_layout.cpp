@@ -39,13 +39,13 @@ void arrangeCarousel(Node& list, const CarouselShape& shape, float areaHeight) {
         const float facing = std::cos(radians);
         const float depth = radius * (1.0f - facing);
         const float perspective = shape.viewDistance / (shape.viewDistance + depth);
-        card->rect.position = {radius * std::sin(radians) * perspective,
-                               (middleRow - static_cast<float>(row)) * rowSpacing * perspective};
+        card->setPosition({radius * std::sin(radians) * perspective,
+                           (middleRow - static_cast<float>(row)) * rowSpacing * perspective});
         card->rect.turn = angle;
         // Columns turned away are further back, so that the front column is drawn last.
         card->depth = depth;
         const bool visible = std::abs(angle) < shape.hiddenBeyondDegrees;
-        card->rect.scale = {visible ? growth * perspective * facing : 0.0f, growth * perspective};
+        card->setScale({visible ? growth * perspective * facing : 0.0f, growth * perspective});
         if (Node* face = card->child("Face")) face->setActive(visible);
     }
 }

@@ -47,7 +47,8 @@ void EditorName::update(float) {
         scene_.focus(inputNode_);
     }
     wasShown_ = shown;
-    if (const int language = Loc->GlobLoc; isKnownLanguage(language)) {
+    if (const int language = Loc->GlobLoc; isKnownLanguage(language) && language != textsLanguage_) {
+        textsLanguage_ = language;
         RoomText->set(texts_.get(title_, language));
         Podt->set(texts_.get(confirm_, language));
         const std::string& placeholder = texts_.get(placeholder_, language);

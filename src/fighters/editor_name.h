@@ -39,6 +39,7 @@ private:
     const TextTable& texts_;
     TextId title_, confirm_, placeholder_;
     bool wasShown_ = false;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

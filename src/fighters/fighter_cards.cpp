@@ -25,7 +25,7 @@ constexpr int kLockedSection = 1;
 // A copy of the template under a new name (node names are fixed when a node is made).
 std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
     auto card = std::make_unique<Node>(std::move(name));
-    card->rect = cardTemplate.rect;
+    card->editRect() = cardTemplate.rect;
     card->opacity = cardTemplate.opacity;
     card->active = true;
     for (const auto& part : cardTemplate.children()) card->addChild(part->clone());

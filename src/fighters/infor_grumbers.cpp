@@ -153,14 +153,14 @@ void InforGrumbers::showRateGroups() {
     JetonObject->setActive(Jeton >= kSmallestShownRate);
     if (Mani >= kSmallestShownRate) {
         ManiObject->setActive(true);
-        if (Gems <= 0.0f) ResucVoid->rect.size = kRowTokensCoins;
+        if (Gems <= 0.0f) ResucVoid->setSize(kRowTokensCoins);
     } else {
         ManiObject->setActive(false);
-        ResucVoid->rect.size = kRowTokens;
+        ResucVoid->setSize(kRowTokens);
     }
     if (Gems >= kSmallestShownRate) {
         GemsObject->setActive(true);
-        ResucVoid->rect.size = kRowAll;
+        ResucVoid->setSize(kRowAll);
     } else {
         GemsObject->setActive(false);
     }

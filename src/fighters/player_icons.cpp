@@ -76,9 +76,11 @@ void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
         ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
                                                                  : ProfileStore::KeySlot());
     level_ = store_.slot(keys::PlayerLevel);
+    shown_.assign(Icon.size(), nullptr);
+    for (const Node* icon : Icon) images_.push_back(icon->image.get());
 }
 
-bool IconPrifab::holds(size_t icon, float level) const {
+inline bool IconPrifab::holds(size_t icon, float level) const {
     const IconUnlock& rule = unlocks_[icon];
     switch (rule.kind) {
     case IconUnlock::Always:
@@ -101,16 +103,19 @@ void IconPrifab::update(float) {
         if (holds(i, level) && store_.getFloat(flags_[i]) != 1.0f) store_.setFloat(flags_[i], 1.0f);
     // The first icon keeps the picture it has.
     for (size_t i = 1; i < Icon.size() && i < Icons.size() && i < IconBlack.size(); ++i) {
-        ImageComponent* image = Icon[i]->image.get();
+        ImageComponent* image = images_[i];
         if (!image) continue;
         const std::string& picture = store_.getFloat(flags_[i]) == 1.0f ? Icons[i] : IconBlack[i];
+        if (shown_[i] == &picture) continue;
+        shown_[i] = &picture;
         if (image->picture != picture) image->picture = picture;
     }
 }
 
 IdIcons::IdIcons(ControllerContext& context)
     : Sprit(context.nodeList("Sprit")), Clip(context.string("Clip", "button")), services_(context.services),
-      texts_(context.texts()), tex(&context.text("tex")), title_(context.textId("profile.choose_icon")) {
+      chosen_(context.services.store.slot(keys::IdIconsTaps)), texts_(context.texts()), tex(&context.text("tex")),
+      title_(context.textId("profile.choose_icon")) {
     for (Node* node : context.nodeList("Global")) {
         if (node->image)
             Global.push_back(node->image.get());
@@ -137,7 +142,7 @@ void IdIcons::ButIcons(int Id) {
 
 void IdIcons::update(float) {
     // A chosen entry outside the grid (a damaged profile) shows the first icon.
-    int chosen = services_.store.getInt(keys::IdIconsTaps);
+    int chosen = services_.store.getInt(chosen_);
     if (chosen < 0 || static_cast<size_t>(chosen) >= Sprit.size()) chosen = 0;
     if (!Sprit.empty() && Sprit[static_cast<size_t>(chosen)]->image) {
         const std::string& picture = Sprit[static_cast<size_t>(chosen)]->image->picture;

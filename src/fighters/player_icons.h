@@ -52,6 +52,10 @@ private:
     std::vector<ProfileStore::KeySlot> flags_;
     std::vector<ProfileStore::KeySlot> ruleFighters_;
     ProfileStore::KeySlot level_;
+    // The picture each icon was last given (one of Icons or IconBlack), so that a steady frame
+    // compares pointers, not picture names.
+    std::vector<const std::string*> shown_;
+    std::vector<ImageComponent*> images_; // each icon's image, found once
 };
 
 // The icon choice: its 61 buttons choose an unlocked icon, and the chosen icon is shown on the main
@@ -73,6 +77,7 @@ public:
 
 private:
     Services& services_;
+    ProfileStore::KeySlot chosen_;
     const TextTable& texts_;
     TextComponent* tex;
     TextId title_;

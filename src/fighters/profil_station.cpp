@@ -36,8 +36,11 @@ void composeColouredName(std::string& out, std::string_view colour, std::string_
 }
 
 ProfilStation::ProfilStation(ControllerContext& context)
-    : store_(context.services.store), StatiProgresText(textList(context, "StatiProgresText")),
-      OpetTex(&context.text("OpetTex")), Name(&context.text("Name")), LvlTex(textList(context, "LvlTex")),
+    : store_(context.services.store), experience_(store_.slot(keys::PlayerExperience)),
+      experienceMax_(store_.slot(keys::PlayerExperienceMax)), level_(store_.slot(keys::PlayerLevel)),
+      colour_(store_.slot(keys::ColorName)), name_(store_.slot(keys::PlayerName)),
+      StatiProgresText(textList(context, "StatiProgresText")), OpetTex(&context.text("OpetTex")),
+      Name(&context.text("Name")), LvlTex(textList(context, "LvlTex")),
       firstLevelNeed_(context.number("FirstLevelNeed", 26.0f)), needGrowth_(context.number("NeedGrowth", 4.0f)) {
     for (Node* node : context.nodeList("SlidOpet")) {
         if (node->slider)
@@ -50,8 +53,10 @@ ProfilStation::ProfilStation(ControllerContext& context)
         context.error("field StatiProgresText: needs one text for each of the eight statistics");
     if (LvlTex.empty()) context.error("field LvlTex: needs the level text");
     if (SlidOpet.empty()) context.error("field SlidOpet: needs the experience bar");
-    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
-        StatiProgres[static_cast<size_t>(slot)] = store_.getFloat(keys::statisticsKey(slot));
+    for (int slot = 0; slot < keys::kStatisticsCount; ++slot) {
+        statistics_[static_cast<size_t>(slot)] = store_.slot(keys::statisticsKey(slot));
+        StatiProgres[static_cast<size_t>(slot)] = store_.getFloat(statistics_[static_cast<size_t>(slot)]);
+    }
     nameMarkup_.reserve(128);
     experienceText_.reserve(48);
 }
@@ -67,9 +72,9 @@ void ProfilStation::showStatistics() {
 }
 
 void ProfilStation::showLevel() {
-    const float experience = store_.getFloat(keys::PlayerExperience);
-    const float need = store_.getFloat(keys::PlayerExperienceMax);
-    const float level = store_.getFloat(keys::PlayerLevel);
+    const float experience = store_.getFloat(experience_);
+    const float need = store_.getFloat(experienceMax_);
+    const float level = store_.getFloat(level_);
     if (experience != shownExperience_ || need != shownNeed_) {
         shownExperience_ = experience;
         shownNeed_ = need;
@@ -89,8 +94,8 @@ void ProfilStation::showLevel() {
 }
 
 void ProfilStation::showName() {
-    const std::string& colour = store_.getString(keys::ColorName);
-    const std::string& player = store_.getString(keys::PlayerName);
+    const std::string& colour = store_.getString(colour_);
+    const std::string& player = store_.getString(name_);
     if (!nameMarkup_.empty() && colour == shownColour_ && player == shownName_) return;
     shownColour_ = colour;
     shownName_ = player;
@@ -106,23 +111,22 @@ void ProfilStation::showName() {
 
 void ProfilStation::update(float) {
     showStatistics();
-    if (!store_.has(keys::PlayerExperience)) store_.setFloat(keys::PlayerExperienceMax, firstLevelNeed_);
-    if (!store_.has(keys::PlayerLevel)) store_.setFloat(keys::PlayerLevel, 1.0f);
+    if (!store_.has(experience_)) store_.setFloat(experienceMax_, firstLevelNeed_);
+    if (!store_.has(level_)) store_.setFloat(level_, 1.0f);
     if (!LvlTex.empty() && !SlidOpet.empty()) showLevel();
     // At most one level per frame; the surplus experience is kept.
-    const float experience = store_.getFloat(keys::PlayerExperience);
-    const float need = store_.getFloat(keys::PlayerExperienceMax);
-    if (store_.has(keys::PlayerExperience) && experience >= need) {
-        store_.setFloat(keys::PlayerExperience, experience - need);
-        store_.setFloat(keys::PlayerExperienceMax, need + needGrowth_);
-        store_.setFloat(keys::PlayerLevel, store_.getFloat(keys::PlayerLevel) + 1.0f);
+    const float experience = store_.getFloat(experience_);
+    const float need = store_.getFloat(experienceMax_);
+    if (store_.has(experience_) && experience >= need) {
+        store_.setFloat(experience_, experience - need);
+        store_.setFloat(experienceMax_, need + needGrowth_);
+        store_.setFloat(level_, store_.getFloat(level_) + 1.0f);
     }
     showName();
 }
 
 void ProfilStation::lateUpdate() {
-    for (int slot = 0; slot < keys::kStatisticsCount; ++slot)
-        store_.setFloat(keys::statisticsKey(slot), StatiProgres[static_cast<size_t>(slot)]);
+    for (size_t slot = 0; slot < statistics_.size(); ++slot) store_.setFloat(statistics_[slot], StatiProgres[slot]);
 }
 
 } // namespace grumb

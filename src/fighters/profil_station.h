@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keys.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -19,7 +20,7 @@ struct TextComponent;
 // directly by many controllers, and written back at the end of every frame, after every controller
 // has stepped, so that a counter lands in the same saved frame as the change it counts. Shows them,
 // the player level with its experience bar and the coloured name, and levels the player up.
-class ProfilStation : public Controller {
+class ProfilStation : public Controller, public LateUpdater {
 public:
     explicit ProfilStation(ControllerContext& context);
     void update(float dt) override;
@@ -34,6 +35,12 @@ private:
     void showName();
 
     ProfileStore& store_;
+    ProfileStore::KeySlot experience_;
+    ProfileStore::KeySlot experienceMax_;
+    ProfileStore::KeySlot level_;
+    ProfileStore::KeySlot colour_;
+    ProfileStore::KeySlot name_;
+    std::array<ProfileStore::KeySlot, keys::kStatisticsCount> statistics_;
     std::vector<TextComponent*> StatiProgresText;
     TextComponent* OpetTex;
     TextComponent* Name;

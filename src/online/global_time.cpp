@@ -41,6 +41,14 @@ std::string GlobalTime::url(std::string_view path) const {
     return services_.settings.serverUrl + std::string(path);
 }
 
+const std::string& GlobalTime::timeUrl() {
+    if (timeUrl_.empty() || timeUrlServer_ != services_.settings.serverUrl) {
+        timeUrlServer_ = services_.settings.serverUrl;
+        timeUrl_ = url("/Pondelix/TimeGlobal.php");
+    }
+    return timeUrl_;
+}
+
 void GlobalTime::start() {
     startTimeLoop();
     startVersionRequest();
@@ -51,7 +59,7 @@ void GlobalTime::startTimeLoop() {
     if (nextTime_) services_.timers.cancel(nextTime_);
     if (timeRequest_) services_.http.cancel(timeRequest_);
     nextTime_ = 0;
-    timeRequest_ = services_.http.get(url("/Pondelix/TimeGlobal.php"), [this](const HttpResponse& r) {
+    timeRequest_ = services_.http.get(timeUrl(), [this](const HttpResponse& r) {
         timeRequest_ = 0;
         timeArrived(r);
     });

@@ -55,6 +55,9 @@ private:
     void startVersionRequest();
     void startNewsRequest();
     std::string url(std::string_view path) const;
+    // The time request's address, composed again only when the server address changes: the loop
+    // asks every few minutes and a frame that asks composes no text.
+    const std::string& timeUrl();
 
     Services& services_;
     std::vector<Node*> Error;
@@ -64,6 +67,8 @@ private:
     HttpRequestId newsRequest_ = 0;
     Timers::Handle nextTime_ = 0;
     std::string upMarkup_;
+    std::string timeUrl_;
+    std::string timeUrlServer_;
 };
 
 } // namespace grumb

@@ -104,7 +104,7 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
         }
     }
     days_.resize(kDays);
-    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = "Lunarnewyear" + std::to_string(d);
+    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = store_.slot("Lunarnewyear" + std::to_string(d));
     RewarDate = start_;
     context.methodInt("Activate", [this](int id) { Activate(id); });
     context.method("ExploidReward", [this] { ExploidReward(); });
@@ -120,7 +120,7 @@ void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {
     Statis = scene.require<ProfilStation>(errors, "Lunarnewyear", "ProfilStation");
 }
 
-const std::string& Lunarnewyear::flagKey(int day) const {
+ProfileStore::KeySlot Lunarnewyear::flagKey(int day) const {
     return flagKeys_[static_cast<size_t>(day)];
 }
 
@@ -203,8 +203,8 @@ void Lunarnewyear::setUpDay() {
     Rewards[static_cast<size_t>(day.kind)]->setActive(true);
     if (day.nextKind >= 0) NextRewards[static_cast<size_t>(day.nextKind)]->setActive(true);
     if (day.nextKind < 0) {
-        Reward[0]->rect.position = lastDayRewardPos_;
-        Reward[1]->rect.position = lastDayPreviewPos_;
+        Reward[0]->setPosition(lastDayRewardPos_);
+        Reward[1]->setPosition(lastDayPreviewPos_);
     }
 }
 
@@ -257,7 +257,7 @@ void Lunarnewyear::refreshTexts(const DateTime& now) {
 
 void Lunarnewyear::update(float) {
     setUpDay();
-    Reward[2]->rect.position = Activ != 0 ? panelOpenPos_ : panelClosedPos_;
+    Reward[2]->setPosition(Activ != 0 ? panelOpenPos_ : panelClosedPos_);
     // The closed panel is also hidden, so that none of its buttons waits off the screen.
     Reward[2]->setActive(Activ != 0);
 

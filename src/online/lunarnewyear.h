@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 #include "platform/date_time.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -70,7 +71,7 @@ private:
     void setUpDay();
     void showKinds(bool show);
     void refreshTexts(const DateTime& now);
-    const std::string& flagKey(int day) const;
+    ProfileStore::KeySlot flagKey(int day) const;
     bool claimed() const;
 
     ProfileStore& store_;
@@ -81,7 +82,8 @@ private:
     std::vector<LunarDay> days_;
     DateTime start_;
     Vec2 lastDayRewardPos_, lastDayPreviewPos_, panelOpenPos_, panelClosedPos_;
-    std::array<std::string, kDays> flagKeys_;
+    // Each day's claimed flag, resolved once.
+    std::array<ProfileStore::KeySlot, kDays> flagKeys_;
     TextId title_, day_, received_, get_, hoursMinutes_, daysHours_;
 
     // What the texts show, so that they are composed only when it changes.

@@ -16,7 +16,8 @@ void UpgraidLocal::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void UpgraidLocal::update(float) {
-    if (!isKnownLanguage(Loc->GlobLoc)) return;
+    if (!isKnownLanguage(Loc->GlobLoc) || Loc->GlobLoc == textsLanguage_) return;
+    textsLanguage_ = Loc->GlobLoc;
     Upd->set(texts_.get(released_, Loc->GlobLoc));
     New->set(texts_.get(whatsNew_, Loc->GlobLoc));
 }
@@ -31,7 +32,8 @@ void ErrorPanelLocal::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void ErrorPanelLocal::update(float) {
-    if (!isKnownLanguage(Loc->GlobLoc)) return;
+    if (!isKnownLanguage(Loc->GlobLoc) || Loc->GlobLoc == textsLanguage_) return;
+    textsLanguage_ = Loc->GlobLoc;
     title_->set(texts_.get(titleText_, Loc->GlobLoc));
     message_->set(texts_.get(messageText_, Loc->GlobLoc));
     retry_->set(texts_.get(retryText_, Loc->GlobLoc));

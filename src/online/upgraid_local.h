@@ -23,6 +23,7 @@ private:
     TextComponent* Upd;
     TextComponent* New;
     TextId released_, whatsNew_;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 // The network error panel's message and retry caption in the player's language.
@@ -40,6 +41,7 @@ private:
     TextComponent* message_;
     TextComponent* retry_;
     TextId titleText_, messageText_, retryText_;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

@@ -56,18 +56,14 @@ ProfileStore::~ProfileStore() {
         endFrame();
 }
 
-const StoredValue* ProfileStore::read(const Slot& slot, ValueKind wanted) const {
-    ++reads_;
+void ProfileStore::warnWrongKind(const Slot& slot, ValueKind wanted) const {
     const Entry& entry = slot.second;
-    if (!entry.live) return nullptr;
-    if (entry.value.kind == wanted) return &entry.value;
     // Controllers read the same keys every frame: say it once per key, not sixty times a second.
     if (!entry.kindWarned) {
         entry.kindWarned = true;
         log_.warning(fmt::format("profile key \"{}\" holds {} but was read as {}; using the fallback", slot.first,
                                  kindName(entry.value.kind), kindName(wanted)));
     }
-    return nullptr;
 }
 
 const StoredValue* ProfileStore::find(std::string_view key, ValueKind wanted) const {
@@ -92,23 +88,9 @@ ProfileStore::KeySlot ProfileStore::slot(std::string_view key) {
     return KeySlot(&entry(key));
 }
 
-int32_t ProfileStore::getInt(KeySlot key, int32_t fallback) const {
-    const StoredValue* value = read(node(key), ValueKind::Int);
-    return value ? value->i : fallback;
-}
-
-float ProfileStore::getFloat(KeySlot key, float fallback) const {
-    const StoredValue* value = read(node(key), ValueKind::Float);
-    return value ? value->f : fallback;
-}
-
 const std::string& ProfileStore::getString(KeySlot key) const {
     const StoredValue* value = read(node(key), ValueKind::String);
     return value ? value->s : emptyText_;
-}
-
-bool ProfileStore::has(KeySlot key) const {
-    return node(key).second.live;
 }
 
 void ProfileStore::setInt(KeySlot key, int32_t value) {

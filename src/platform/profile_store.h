@@ -160,7 +160,10 @@ private:
     using Slot = EntryMap::value_type;
 
     const StoredValue* find(std::string_view key, ValueKind wanted) const;
+    // Inline (below): controllers read hundreds of keys a frame through slots.
     const StoredValue* read(const Slot& slot, ValueKind wanted) const;
+    // A key read as a kind it does not hold: said once per key.
+    void warnWrongKind(const Slot& slot, ValueKind wanted) const;
     template <typename SameValue> StoredValue* beginWrite(Slot& slot, ValueKind kind, SameValue sameAs);
     static Slot& node(KeySlot key) { return *static_cast<Slot*>(key.node_); }
     // The entry of `key`, made (missing) when there is none yet.
@@ -190,5 +193,28 @@ private:
     std::string frameTexts_;
     const std::string emptyText_;
 };
+
+inline const StoredValue* ProfileStore::read(const Slot& slot, ValueKind wanted) const {
+    ++reads_;
+    const Entry& entry = slot.second;
+    if (!entry.live) return nullptr;
+    if (entry.value.kind == wanted) return &entry.value;
+    warnWrongKind(slot, wanted);
+    return nullptr;
+}
+
+inline int32_t ProfileStore::getInt(KeySlot key, int32_t fallback) const {
+    const StoredValue* value = read(node(key), ValueKind::Int);
+    return value ? value->i : fallback;
+}
+
+inline float ProfileStore::getFloat(KeySlot key, float fallback) const {
+    const StoredValue* value = read(node(key), ValueKind::Float);
+    return value ? value->f : fallback;
+}
+
+inline bool ProfileStore::has(KeySlot key) const {
+    return node(key).second.live;
+}
 
 } // namespace grumb

@@ -107,7 +107,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
     Node& cell = content.addChild(cellTemplate.cloneNamed(name));
     cell.setActive(true);
     const float y = firstY_ + spacing_ * static_cast<float>(index);
-    cell.rect.position = {0.0f, -y};
+    cell.setPosition({0.0f, -y});
     // The reward names sit beside the slots under the names the texts look for.
     const std::string freeName = seasonAdvance ? "NextSeasonFree" : name + "Free";
     const std::string passName = seasonAdvance ? "NextSeasonPass" : name + "Pass";

@@ -177,7 +177,8 @@ void LocalStarPass::link(Scene& scene, std::vector<std::string>& errors) {
 
 void LocalStarPass::update(float) {
     const int language = GlobLoc->GlobLoc;
-    if (!isKnownLanguage(language)) return;
+    if (!isKnownLanguage(language) || language == textsLanguage_) return;
+    textsLanguage_ = language;
     TextComponent* texts[] = {Receiv, Receive2X, Hour, Ranck, StapInfHour, Max, InfoMax, Title, Locked, Note};
     for (size_t k = 0; k < ids_.size(); ++k) texts[k]->set(texts_.get(ids_[k], language));
 }

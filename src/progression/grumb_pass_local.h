@@ -104,6 +104,7 @@ public:
 private:
     const TextTable& texts_;
     std::array<TextId, 10> ids_{};
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

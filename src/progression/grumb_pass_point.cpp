@@ -39,8 +39,8 @@ void setPicture(ImageComponent& image, const std::vector<std::string>& list, int
 }
 
 void placePicture(Node& node, const std::array<float, 4>& rect) {
-    node.rect.size = {rect[0], rect[1]};
-    node.rect.position = {rect[2], rect[3]};
+    node.setSize({rect[0], rect[1]});
+    node.setPosition({rect[2], rect[3]});
 }
 
 void playOnce(Node& player, const char* clip) {
@@ -162,10 +162,10 @@ void GrumbPassPoint::showSlots() {
 
     const bool freeClaimed = TipRewardStadionFree == 2;
     ObjGalFree->setActive(freeClaimed);
-    coliderFree->rect.size = freeClaimed ? Vec2{} : look_.freeTapSize;
+    coliderFree->setSize(freeClaimed ? Vec2{} : look_.freeTapSize);
     const bool passClaimed = TipRewardStadionPass == 2;
     ObjGalPass->setActive(passClaimed);
-    coliderPass->rect.size = passClaimed ? Vec2{} : look_.passTapSize;
+    coliderPass->setSize(passClaimed ? Vec2{} : look_.passTapSize);
 
     if (TipRewardPass == kPassSeasonFighter)
         setPicture(*ImPassReward, look_.RewardGrumbSprit, LvlGrumbPass);

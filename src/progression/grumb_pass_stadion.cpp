@@ -67,8 +67,12 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
       Clips(context.stringList("Clips")), PassPrice(context.number("PassPrice", 0.0f)),
       BundlePrice(context.number("BundlePrice", 0.0f)), LevelPrice(context.number("LevelPrice", 0.0f)),
       CoinPrice(context.number("CoinPrice", 0.0f)), services_(context.services), store_(context.services.store),
-      texts_(context.texts()), daysText_(context.textId("pass.countdown_days")),
-      hoursText_(context.textId("pass.countdown_hours")), seasonOverText_(context.textId("pass.season_soon")) {
+      level_(store_.slot(keys::LvlRewardPass)), season_(store_.slot(keys::LvlGrumbPass)),
+      coins_(store_.slot(keys::PassCoin)), coinsNeeded_(store_.slot(keys::PassCoinMax)),
+      freeClaimed_(store_.slot(keys::FreeAnims)), paidClaimed_(store_.slot(keys::PassAnims)),
+      bundle_(store_.slot(keys::BustGrumbPass)), texts_(context.texts()),
+      daysText_(context.textId("pass.countdown_days")), hoursText_(context.textId("pass.countdown_hours")),
+      seasonOverText_(context.textId("pass.season_soon")) {
     std::vector<std::string> errors;
     bundleLevels_ = readLevelSteps(context.value("BundleLevels"), "BundleLevels", errors);
     bundleTaperFrom_ = context.integer("BundleTaperFrom", 66);
@@ -119,20 +123,28 @@ void GrumbPassStadion::playSound(size_t index) {
     if (index < Clips.size()) playEffect(services_, Clips[index]);
 }
 
+ProfileStore::KeySlot GrumbPassStadion::goldOf(int season) {
+    if (season != goldSeason_) {
+        goldSeason_ = season;
+        gold_ = store_.slot(keys::passGoldKey(season));
+    }
+    return gold_;
+}
+
 void GrumbPassStadion::update(float dt) {
-    const int level = store_.getInt(keys::LvlRewardPass);
-    const int season = store_.getInt(keys::LvlGrumbPass);
+    const int level = store_.getInt(level_);
+    const int season = store_.getInt(season_);
     showLevelProgress(level);
     showPassCoins();
     findFirstUnclaimed(season);
-    activObj->setActive(store_.getInt(keys::passGoldKey(season)) != 1);
+    activObj->setActive(store_.getInt(goldOf(season)) != 1);
     if (PanelBlocInt > 0) --PanelBlocInt;
 
     setPicture(*ShapcaPass, ShapcaPassSprite, season);
     setPicture(*GrumbInPassImg, GrumbinPass, season);
     vectoresBg = 21011.2f - cellSpacing_ * static_cast<float>(level);
-    AtiBg->rect.size = {kBackgroundWidth, vectoresBg};
-    AtivPols->rect.size = {kColumnWidth, vectoresActiv};
+    AtiBg->setSize({kBackgroundWidth, vectoresBg});
+    AtivPols->setSize({kColumnWidth, vectoresActiv});
 
     countDown();
     if (level + 1 != shownTopText_) {
@@ -160,8 +172,8 @@ void GrumbPassStadion::showLevelProgress(int level) {
 }
 
 void GrumbPassStadion::showPassCoins() {
-    const int coins = store_.getInt(keys::PassCoin);
-    const int need = store_.getInt(keys::PassCoinMax);
+    const int coins = store_.getInt(coins_);
+    const int need = store_.getInt(coinsNeeded_);
     SliderCoin->value = static_cast<float>(coins);
     SliderCoin->maxValue = static_cast<float>(need);
     if (coins == shownCoin_ && need == shownCoinMax_) return;
@@ -174,21 +186,26 @@ void GrumbPassStadion::showPassCoins() {
 }
 
 void GrumbPassStadion::findFirstUnclaimed(int season) {
-    const int free = store_.getInt(keys::FreeAnims);
-    const int paid = store_.getInt(keys::PassAnims);
+    const int free = store_.getInt(freeClaimed_);
+    const int paid = store_.getInt(paidClaimed_);
     if (free < paid)
         idscrolrewards = free;
     else if (paid < free)
-        idscrolrewards = store_.getInt(keys::passGoldKey(season)) == 1 ? paid : free;
+        idscrolrewards = store_.getInt(goldOf(season)) == 1 ? paid : free;
     else
         idscrolrewards = free;
 }
 
 void GrumbPassStadion::countDown() {
     if (Times->Time.empty()) return;
-    const auto now = parseDateTime(Times->Time);
-    if (!now) return;
-    const int64_t span = toUnixSeconds(seasonEnd_) - toUnixSeconds(*now);
+    // The time text changes once a second or so: it is read again only then.
+    if (Times->Time != parsedTime_) {
+        parsedTime_ = Times->Time;
+        const auto now = parseDateTime(Times->Time);
+        parsedSpan_ = now ? std::optional<int64_t>(toUnixSeconds(seasonEnd_) - toUnixSeconds(*now)) : std::nullopt;
+    }
+    if (!parsedSpan_) return;
+    const int64_t span = *parsedSpan_;
     Times->SeosonEnd = static_cast<int>(std::clamp<int64_t>(span, -2000000000, 2000000000));
     Times->SeosonEndKnown = true;
     const int language = Loc->GlobLoc;
@@ -223,7 +240,7 @@ void GrumbPassStadion::countDown() {
 void GrumbPassStadion::rewriteBundle(int level) {
     if (level > kTopLevel) return;
     const int levels = level >= bundleTaperFrom_ ? level - kTopLevel : bundleLevels_.at(level);
-    store_.setInt(keys::BustGrumbPass, levels);
+    store_.setInt(bundle_, levels);
 }
 
 void GrumbPassStadion::cullCells(float y) {
@@ -310,7 +327,7 @@ void GrumbPassStadion::scrollAssistant(float dt, int level) {
             ScrollBollRewards = false;
         }
     }
-    showIndicators(y, level, store_.getInt(keys::LvlGrumbPass));
+    showIndicators(y, level, store_.getInt(season_));
     lastY_ = y;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/date_time.h"
+#include "platform/profile_store.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,20 @@ private:
 
     Services& services_;
     ProfileStore& store_;
+    // The keys read every frame, resolved once; the gold key of the season whenever the season changes.
+    ProfileStore::KeySlot level_;
+    ProfileStore::KeySlot season_;
+    ProfileStore::KeySlot coins_;
+    ProfileStore::KeySlot coinsNeeded_;
+    ProfileStore::KeySlot freeClaimed_;
+    ProfileStore::KeySlot paidClaimed_;
+    ProfileStore::KeySlot bundle_;
+    // The time text last read and the seconds it left until the season's end (none when unreadable).
+    std::string parsedTime_;
+    std::optional<int64_t> parsedSpan_;
+    ProfileStore::KeySlot gold_;
+    int goldSeason_ = -1;
+    ProfileStore::KeySlot goldOf(int season);
     const TextTable& texts_;
     ScrollRect* scroll_ = nullptr;
     DateTime seasonEnd_;

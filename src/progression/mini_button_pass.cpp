@@ -23,7 +23,9 @@ MiniButtonPass::MiniButtonPass(ControllerContext& context)
       PasBG(&context.node("PasBG")), ValueGrumbBox(&context.text("ValueGrumbBox")), Box(&context.node("Box")),
       Bg(&context.node("Bg")), PodsTex(&context.text("PodsTex")), Podscazka(&context.node("Podscazka")),
       PodscazkaBut(&context.node("PodscazkaBut")), Clips(context.string("Clips", "")), services_(context.services),
-      store_(context.services.store), texts_(context.texts()), hint_(context.textId("pass.hint")) {
+      store_(context.services.store), level_(store_.slot(keys::LvlRewardPass)), coins_(store_.slot(keys::PassCoin)),
+      coinsNeeded_(store_.slot(keys::PassCoinMax)), hintSeen_(store_.slot(keys::Pods1)), texts_(context.texts()),
+      hint_(context.textId("pass.hint")) {
     std::vector<std::string> errors;
     passCoinMax_ = readLevelSteps(context.value("PassCoinMax"), "PassCoinMax", errors);
     for (const auto& step : passCoinMax_.steps)
@@ -40,7 +42,7 @@ void MiniButtonPass::link(Scene& scene, std::vector<std::string>& errors) {
 
 void MiniButtonPass::Pods() {
     Podscazka->setActive(true);
-    store_.setInt(keys::Pods1, 1);
+    store_.setInt(hintSeen_, 1);
 }
 
 void MiniButtonPass::PodsExit() {
@@ -48,9 +50,9 @@ void MiniButtonPass::PodsExit() {
 }
 
 void MiniButtonPass::update(float) {
-    int level = store_.getInt(keys::LvlRewardPass);
-    int coins = store_.getInt(keys::PassCoin);
-    int need = store_.getInt(keys::PassCoinMax);
+    int level = store_.getInt(level_);
+    int coins = store_.getInt(coins_);
+    int need = store_.getInt(coinsNeeded_);
     if (level + 1 != shownLevel_) {
         shownLevel_ = level + 1;
         PassLvl->set(NumberText(static_cast<float>(level + 1)).view());
@@ -68,12 +70,12 @@ void MiniButtonPass::update(float) {
 
     // The level-up rule.
     need = passCoinMax(level);
-    store_.setInt(keys::PassCoinMax, need);
+    store_.setInt(coinsNeeded_, need);
     if (coins >= need) {
         coins -= need;
-        store_.setInt(keys::PassCoin, coins);
+        store_.setInt(coins_, coins);
         level = addSaturating(level, 1);
-        store_.setInt(keys::LvlRewardPass, level);
+        store_.setInt(level_, level);
         playEffect(services_, Clips);
     }
 
@@ -85,8 +87,12 @@ void MiniButtonPass::update(float) {
         shownBoxes_ = valueMegaBox;
         ValueGrumbBox->set(NumberText(static_cast<float>(valueMegaBox)).view());
     }
-    if (store_.getInt(keys::Pods1) == 1) PodscazkaBut->setActive(false);
-    PodsTex->set(texts_.get(hint_, Loc->GlobLoc == kRussian ? kRussian : kEnglish));
+    if (store_.getInt(hintSeen_) == 1) PodscazkaBut->setActive(false);
+    const int language = Loc->GlobLoc == kRussian ? kRussian : kEnglish;
+    if (language != shownLanguage_) {
+        shownLanguage_ = language;
+        PodsTex->set(texts_.get(hint_, language));
+    }
 }
 
 } // namespace grumb

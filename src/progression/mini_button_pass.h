@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
@@ -52,10 +53,14 @@ public:
 private:
     Services& services_;
     ProfileStore& store_;
+    ProfileStore::KeySlot level_;
+    ProfileStore::KeySlot coins_;
+    ProfileStore::KeySlot coinsNeeded_;
+    ProfileStore::KeySlot hintSeen_;
     const TextTable& texts_;
     LevelSteps passCoinMax_;
     TextId hint_;
-    int shownLevel_ = -1, shownCoins_ = -1, shownNeed_ = -1, shownBoxes_ = -1;
+    int shownLevel_ = -1, shownCoins_ = -1, shownNeed_ = -1, shownBoxes_ = -1, shownLanguage_ = -1;
     std::string coinText_;
 };
 

@@ -33,7 +33,7 @@ void setPicture(ImageComponent& image, std::string_view picture) {
 
 std::unique_ptr<Node> copyEntry(const Node& entryTemplate, std::string name) {
     auto entry = std::make_unique<Node>(std::move(name));
-    entry->rect = entryTemplate.rect;
+    entry->editRect() = entryTemplate.rect;
     entry->opacity = entryTemplate.opacity;
     entry->active = true;
     for (const auto& part : entryTemplate.children()) entry->addChild(part->clone());
@@ -122,8 +122,8 @@ PowerPoinList::PowerPoinList(ControllerContext& context)
         const int index = static_cast<int>(entries_.size());
         Node& entry = list.addChild(copyEntry(entryTemplate, "Entry_" + fighter.id));
         if (columns >= 1)
-            entry.rect.position = {cellWidth * static_cast<float>(index % columns),
-                                   -cellHeight * static_cast<float>(index / columns)};
+            entry.setPosition(
+                {cellWidth * static_cast<float>(index % columns), -cellHeight * static_cast<float>(index / columns)});
         CardParts parts(scene, entry, entryErrors);
         auto controller = std::make_unique<PowerPoinReward>(context.services.store, fighter, parts);
         for (MethodCall& call : parts.button(PowerPoinReward::kPressPath).onClick)

@@ -51,7 +51,7 @@ RewardTrofei::RewardTrofei(ControllerContext& context)
       ObjectMani(&context.node("ObjectMani")), RewerdGo(&context.node("RewerdGo")),
       RewerdBonus(&context.node("RewerdBonus")), RewerdPoint(&context.node("RewerdPoint")),
       Recrut(&context.node("Recrut")), Slid(&context.slider("Slid")), store_(context.services.store),
-      log_(context.services.log) {
+      milestone_(store_.slot(keys::LvlReawerd)), log_(context.services.log) {
     if (context.optionalNode("SlidTxt")) SlidTxt = &context.text("SlidTxt");
     std::vector<std::string> problems;
     milestones_ = readRoadMilestones(context.value("Milestones"), context.stringList("MilestonePictures"), problems);
@@ -111,7 +111,7 @@ void RewardTrofei::showPanels() {
 
 void RewardTrofei::readStoredMilestone() {
     if (LvlReawerd != 0.0f) return;
-    const float stored = store_.getFloat(keys::LvlReawerd);
+    const float stored = store_.getFloat(milestone_);
     // A damaged value would stop the road for good: below the first milestone it starts over at 1,
     // beyond the end it counts as all claimed; a fraction keeps its milestone.
     if (!std::isfinite(stored) || stored < 1.0f) {
@@ -254,10 +254,10 @@ void RewardTrofei::lateUpdate() {
 }
 
 void RewardTrofei::update(float) {
-    if (!store_.has(keys::LvlReawerd)) LvlReawerd = 1.0f;
+    if (!store_.has(milestone_)) LvlReawerd = 1.0f;
     showPanels();
     readStoredMilestone();
-    store_.setFloat(keys::LvlReawerd, LvlReawerd);
+    store_.setFloat(milestone_, LvlReawerd);
     RewerdGo->setActive(TrofeiReturn->RealTrofei >= MaxTrofeiReaward &&
                         LvlReawerd <= static_cast<float>(kMilestoneCount));
     lookUpMilestone();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "progression/road_milestones.h"
 #include "ui/controller.h"
 
@@ -36,7 +37,7 @@ struct TextComponent;
 // the matching panel, the panel's button ends the reward, and the main controller credits coins,
 // doublers and gems only while `Activ` is 0. While a box is being opened the panels keep their state,
 // so rewards written meanwhile appear when the opening has ended.
-class RewardTrofei : public Controller {
+class RewardTrofei : public Controller, public LateUpdater {
 public:
     // Milestones the road has; `LvlReawerd` is one more once all are claimed.
     static constexpr int kMilestoneCount = 165;
@@ -94,6 +95,7 @@ private:
     float pendingPoints() const;
 
     ProfileStore& store_;
+    ProfileStore::KeySlot milestone_; // the road's milestone, read and written every frame
     Log& log_;
     std::vector<RoadMilestone> milestones_;
     // "trophies/threshold" under the bar, composed only when either changes.

@@ -19,7 +19,8 @@ void RoadTexts::link(Scene& scene, std::vector<std::string>& errors) {
 
 void RoadTexts::update(float) {
     const int language = Loc->GlobLoc;
-    if (!isKnownLanguage(language)) return;
+    if (!isKnownLanguage(language) || language == textsLanguage_) return;
+    textsLanguage_ = language;
     title_->set(texts_.get(titleText_, language));
     maniButton_->set(texts_.get(claimText_, language));
     bonusButton_->set(texts_.get(claimText_, language));

@@ -26,6 +26,7 @@ private:
     TextComponent* bonusButton_;
     TextComponent* fighterButton_;
     TextId titleText_, claimText_, fighterText_;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

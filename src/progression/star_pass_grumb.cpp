@@ -175,7 +175,7 @@ void StarPassGrumb::launch(int copies) {
     for (int k = 0; k < copies; ++k) {
         auto copy = PassCoinTemplate->clone();
         copy->setActive(true);
-        copy->rect.position = {};
+        copy->setPosition({});
         Node& coin = Target->addChild(std::move(copy));
         const Vec2 scatter{services_.random.range(-kScatterSpeed, kScatterSpeed),
                            services_.random.range(-kScatterSpeed, kScatterSpeed)};
@@ -267,14 +267,14 @@ void StarPassGrumb::update(float) {
     // Closed panels wait just below the screen, however tall it is (on a 1280-unit canvas at -1304 and
     // -1328.001).
     const float below = scene_.canvas.h;
-    InforPanel->rect.position = ActivInfor == 1 ? infoOpenAt_ : Vec2{0.0f, -(below + infoClosedBelow_)};
+    InforPanel->setPosition(ActivInfor == 1 ? infoOpenAt_ : Vec2{0.0f, -(below + infoClosedBelow_)});
     if (Activs.size() == 2 && ImActiv->picture != Activs[Activ == 1 ? 1 : 0])
         ImActiv->picture = Activs[Activ == 1 ? 1 : 0];
 
     PassValue =
         std::clamp(static_cast<int>(std::trunc(std::clamp(PassValueFl, -2.0e9f, 2.0e9f))), 0, std::max(PassMax, 0));
     showNumbers();
-    MenuRect->rect.position = MenuAc == 1 ? openAt_ : Vec2{0.0f, -(below + closedBelow_)};
+    MenuRect->setPosition(MenuAc == 1 ? openAt_ : Vec2{0.0f, -(below + closedBelow_)});
 
     launchCopies();
     if (known)

@@ -146,11 +146,12 @@ void GameSession::step(float dt) {
 
     scene_.updateControllers(dt);
     scene_.advanceAnimations(dt);
-    for (const auto& c : scene_.controllers())
-        if (c->finished && c->removeHost && c->host) {
-            dispatcher_.forget(c->host);
-            if (scene_.pressedButton == c->host) scene_.pressedButton = nullptr;
-        }
+    if (scene_.anyFinished())
+        for (const auto& c : scene_.controllers())
+            if (c->finished && c->removeHost && c->host) {
+                dispatcher_.forget(c->host);
+                if (scene_.pressedButton == c->host) scene_.pressedButton = nullptr;
+            }
     scene_.sweepFinished();
     scene_.layout();
 

@@ -12,12 +12,21 @@
 namespace grumb {
 
 namespace {
-// Where the canvas centre is in world units (the world's origin is the canvas's bottom-left corner).
-Vec2 canvasCentre(const Node& node) {
+const Node& rootOf(const Node& node) {
     const Node* root = &node;
     while (root->parent()) root = root->parent();
-    const Rect& r = root->layout.rect;
+    return *root;
+}
+
+// Where the canvas centre is in world units (the world's origin is the canvas's bottom-left corner),
+// from the root of the tree.
+Vec2 canvasCentreOf(const Node& root) {
+    const Rect& r = root.layout.rect;
     return {(r.x + r.w * 0.5f) / kCanvasUnitsPerWorldUnit, (r.y + r.h * 0.5f) / kCanvasUnitsPerWorldUnit};
+}
+
+Vec2 canvasCentre(const Node& node) {
+    return canvasCentreOf(rootOf(node));
 }
 } // namespace
 
@@ -51,36 +60,50 @@ void SpawnSmill::schedule() {
     });
 }
 
+Node& SpawnSmill::sendOut() {
+    for (const Copy& copy : copies_) {
+        if (copy.node->active) continue;
+        // Last in the layer, as a new copy would be, so that it is drawn over the older ones.
+        Node& node = SmillRoditell->addChild(SmillRoditell->detachChild(copy.node));
+        node.editRect() = Smill->rect;
+        *node.image = *Smill->image;
+        copy.sprite->pictureReset();
+        node.opacity = Smill->opacity;
+        node.setActive(true);
+        return node;
+    }
+    auto copy = Smill->clone();
+    copy->setActive(true);
+    Node& node = SmillRoditell->addChild(std::move(copy));
+    auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
+    drift->host = &node;
+    drift->typeName = "AnimationBg";
+    scene_.addController(std::move(drift));
+    auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
+    sprite->host = &node;
+    sprite->typeName = "SmillSprite";
+    copies_.push_back({&node, sprite.get()});
+    scene_.addController(std::move(sprite));
+    return node;
+}
+
 void SpawnSmill::wave() {
     if (!navigation_ || !Smill->image) return;
     const Vec2 centre = canvasCentre(*SmillRoditell);
     for (const Vec2& at : PositionSmil) {
-        auto copy = Smill->clone();
-        copy->setActive(true);
-        Node& node = SmillRoditell->addChild(std::move(copy));
+        Node& node = sendOut();
         node.rect.rotation = 0.0f;
         node.setWorldPosition(centre + at);
-        auto drift = std::make_unique<AnimationBg>(node, speed_, Vec2{4.0f, 6.0f});
-        drift->host = &node;
-        drift->typeName = "AnimationBg";
-        scene_.addController(std::move(drift));
-        auto sprite = std::make_unique<SmillSprite>(node, *navigation_);
-        sprite->host = &node;
-        sprite->typeName = "SmillSprite";
-        scene_.addController(std::move(sprite));
     }
 }
 
-AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit) : speed(moveSpeed), node_(node), limit_(limit) {}
+AnimationBg::AnimationBg(Node& node, float moveSpeed, Vec2 limit)
+    : speed(moveSpeed), node_(node), root_(rootOf(node)), limit_(limit) {}
 
 void AnimationBg::update(float dt) {
-    const Vec2 world = node_.worldPosition();
-    node_.setWorldPosition({world.x + 0.5f * speed * dt, world.y + 0.9f * speed * dt});
-    const Vec2 fromCentre = node_.worldPosition() - canvasCentre(node_);
-    if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) {
-        finished = true;
-        removeHost = true;
-    }
+    const Vec2 moved = node_.moveInWorld({0.5f * speed * dt, 0.9f * speed * dt});
+    const Vec2 fromCentre = moved - canvasCentreOf(root_);
+    if (fromCentre.x >= limit_.x || fromCentre.y >= limit_.y) node_.setActive(false);
 }
 
 SmillSprite::SmillSprite(Node& node, Navigation& navigation) : image_(node.image.get()), navigation_(navigation) {}
@@ -89,18 +112,20 @@ void SmillSprite::update(float) {
     if (!image_) return;
     const std::vector<std::string>& sprit = navigation_.backgroundPictures();
     if (sprit.size() != 6) return;
-    const std::string& background = navigation_.backgroundPicture();
+    const int background = navigation_.backgroundEntry();
     const bool pass = navigation_.NavigationInt == kScreenPass;
     size_t entry = 0;
-    if (background == sprit[2])
+    if (background == 2)
         entry = pass ? 1 : 3;
-    else if (background == sprit[0])
+    else if (background == 0)
         entry = 1;
-    else if (background == sprit[4] && !pass)
+    else if (background == 4 && !pass)
         entry = 5;
     else
         return;
-    if (image_->picture != sprit[entry]) image_->picture = sprit[entry];
+    if (shown_ == &sprit[entry]) return;
+    shown_ = &sprit[entry];
+    if (image_->picture != *shown_) image_->picture = *shown_;
 }
 
 } // namespace grumb

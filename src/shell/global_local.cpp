@@ -21,7 +21,7 @@ int GlobalLocal::languageFor(const std::string& systemLanguage) {
 }
 
 GlobalLocal::GlobalLocal(ControllerContext& context)
-    : store_(context.services.store), system_(context.services.system),
+    : store_(context.services.store), language_(store_.slot(keys::Local)), system_(context.services.system),
       NaimenNavigator(&context.text("NaimenNavigator")), texts_(context.texts()),
       listTitle_(context.textId("fighter_list.title")) {
     GlobLoc = store_.getInt(keys::Local);
@@ -35,9 +35,9 @@ void GlobalLocal::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void GlobalLocal::update(float) {
-    if (!store_.has(keys::Local)) {
+    if (!store_.has(language_)) {
         GlobLoc = languageFor(system_.language);
-        store_.setInt(keys::Local, GlobLoc);
+        store_.setInt(language_, GlobLoc);
     }
     if (Navi->NavigationInt != kScreenFighterList) return;
     const NumberText owned(allGrumb->AllGrumb);
@@ -65,7 +65,8 @@ void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
 
 void LocalGames::update(float) {
     const int language = Loc->GlobLoc;
-    if (!isKnownLanguage(language)) return;
+    if (!isKnownLanguage(language) || language == textsLanguage_) return;
+    textsLanguage_ = language;
     Rewerds->set(texts_.get(get_, language));
     Stor->set(texts_.get(store_, language));
     Grumb->set(texts_.get(fighters_, language));

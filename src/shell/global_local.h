@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -31,6 +32,7 @@ public:
 
 private:
     ProfileStore& store_;
+    ProfileStore::KeySlot language_; // the stored language, looked at every frame
     SystemInfo& system_;
     TextComponent* NaimenNavigator;
     const TextTable& texts_;
@@ -57,6 +59,7 @@ private:
     // The season pass and profile buttons' captions (optional fields).
     TextComponent* passLabel_ = nullptr;
     TextComponent* profileLabel_ = nullptr;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

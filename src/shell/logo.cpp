@@ -18,9 +18,9 @@
 namespace grumb {
 
 Logo::Logo(ControllerContext& context)
-    : services_(context.services), gos(&context.node("gos")), own_(&context.host), Slid(&context.slider("Slid")),
-      TexLoad(&context.text("TexLoad")), closingClip_(context.string("ClosingClip", "Logotips")),
-      startClip_(context.string("StartClip", "")) {
+    : services_(context.services), tierCounts_(keys::tierSlots(context.services.store)), gos(&context.node("gos")),
+      own_(&context.host), Slid(&context.slider("Slid")), TexLoad(&context.text("TexLoad")),
+      closingClip_(context.string("ClosingClip", "Logotips")), startClip_(context.string("StartClip", "")) {
     const std::vector<std::string> clips = context.stringList("Clip");
     if (clips.size() != Clip.size())
         context.error("value Clip: needs the main music, the start sound and the event music");
@@ -64,8 +64,7 @@ void Logo::update(float) {
     Slid->maxValue = 100.0f;
     Slid->value = static_cast<float>(LoadProgres);
 
-    Grumb = 0.0f;
-    for (int tier = 1; tier <= keys::kTierCount; ++tier) Grumb += services_.store.getFloat(keys::rareKey(tier));
+    Grumb = keys::tierTotal(services_.store, tierCounts_);
     const bool panelShown = nav->loadPanelShown();
     const float n = static_cast<float>(Pb->GrumbId);
     if (Grumb > 0.0f && panelShown) LoadProgresFl = n == 0.0f ? 0.0f : 100.0f / (Grumb / n);

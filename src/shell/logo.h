@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/key_slots.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -40,6 +41,7 @@ public:
 
 private:
     Services& services_;
+    keys::TierSlots tierCounts_;
     Node* gos;
     Node* own_;
     std::array<std::string, 3> Clip; // main music, start sound, event music

@@ -82,10 +82,10 @@ const char* const kElementFields[Navigation::ElementCount] = {"NaimenText",
 } // namespace
 
 Navigation::Navigation(ControllerContext& context)
-    : store_(context.services.store), PointObj(&context.node("PointObj")),
-      RewerPointObj(&context.node("RewerPointObj")), Setings(&context.node("Setings")),
-      PanelBloc(&context.node("PanelBloc")), LoadPanel(&context.node("LoadPanel")), truDBox(&context.node("truDBox")),
-      GrumbPassMini(&context.node("GrumbPassMini")), GPPass(&context.node("GPPass")),
+    : store_(context.services.store), tierCounts_(keys::tierSlots(store_)), startGame_(store_.slot(keys::StartGame)),
+      PointObj(&context.node("PointObj")), RewerPointObj(&context.node("RewerPointObj")),
+      Setings(&context.node("Setings")), PanelBloc(&context.node("PanelBloc")), LoadPanel(&context.node("LoadPanel")),
+      truDBox(&context.node("truDBox")), GrumbPassMini(&context.node("GrumbPassMini")), GPPass(&context.node("GPPass")),
       Sprit(context.stringList("Sprit")) {
     for (int e = 0; e < ElementCount; ++e)
         if (e != Boxes) elements_[static_cast<size_t>(e)] = &context.node(kElementFields[e]);
@@ -154,9 +154,7 @@ bool Navigation::boxOpen() const {
 
 bool Navigation::candidateListComplete() const {
     // The stored per-tier counts of fighters that can take power points against the distributor's list.
-    float owned = 0.0f;
-    for (int tier = 1; tier <= keys::kTierCount; ++tier) owned += store_.getFloat(keys::rareKey(tier));
-    return owned == static_cast<float>(OpBox->Poitos->GrumbId);
+    return keys::tierTotal(store_, tierCounts_) == static_cast<float>(OpBox->Poitos->GrumbId);
 }
 
 bool Navigation::busy() const {
@@ -197,6 +195,19 @@ bool Navigation::loadPanelShown() const {
     return LoadPanel->active;
 }
 
+int Navigation::findBackgroundEntry() const {
+    const std::string& shown = backgroundPicture();
+    backgroundEntry_ = -1;
+    if (Sprit.size() == 6)
+        for (int entry : {2, 0, 4})
+            if (shown == Sprit[static_cast<size_t>(entry)]) {
+                backgroundEntry_ = entry;
+                break;
+            }
+    backgroundEntryKnown_ = true;
+    return backgroundEntry_;
+}
+
 const std::string& Navigation::backgroundPicture() const {
     static const std::string none;
     return Bg.empty() ? none : Bg.front()->picture;
@@ -210,14 +221,17 @@ void Navigation::chooseBackground() {
     }
     if (entry >= Sprit.size()) return;
     for (ImageComponent* bg : Bg)
-        if (bg->picture != Sprit[entry]) bg->picture = Sprit[entry];
+        if (bg->picture != Sprit[entry]) {
+            bg->picture = Sprit[entry];
+            backgroundEntryKnown_ = false;
+        }
 }
 
 void Navigation::applyScreenTable() {
     const int screen = NavigationInt;
     if (screen < 0 || screen >= kScreenCount) return;
-    const bool named = store_.getFloat(keys::StartGame) == 1.0f;
-    const bool unnamed = store_.getFloat(keys::StartGame) == 0.0f;
+    const bool named = store_.getFloat(startGame_) == 1.0f;
+    const bool unnamed = store_.getFloat(startGame_) == 0.0f;
     for (int e = 0; e < ElementCount; ++e) {
         const char rule = kScreenTable[static_cast<size_t>(e)][screen];
         auto apply = [&](Node* node) {
@@ -269,7 +283,7 @@ void Navigation::hideForBusy() {
                   NachalnoeMenu, Profil, Icon, EditorName, KnopkaNazad, KnopkaDomoy, InformaciyaYashchikov, Magazin,
                   GrumbPass, DayReawrds})
         elements_[static_cast<size_t>(e)]->setActive(false);
-    GrumbPassMini->rect.position = {0.0f, kMiniBarHidden};
+    GrumbPassMini->setPosition({0.0f, kMiniBarHidden});
 }
 
 void Navigation::update(float) {
@@ -292,7 +306,7 @@ void Navigation::update(float) {
 
     if (!busy() && Loading == 1) {
         const bool barHidden = PassCoin == 0 && NavigationInt != kScreenMain;
-        GrumbPassMini->rect.position = {0.0f, barHidden ? kMiniBarHidden : kMiniBarShown};
+        GrumbPassMini->setPosition({0.0f, barHidden ? kMiniBarHidden : kMiniBarShown});
         applyScreenTable();
     }
     if (busy()) hideForBusy();

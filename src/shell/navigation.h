@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/key_slots.h"
+
 #include "base/ids.h"
 #include "ui/controller.h"
 
@@ -25,7 +27,7 @@ struct ImageComponent;
 // Screen navigation: `NavigationInt` holds the current screen, which any controller may set. Every
 // frame it shows exactly the groups of that screen, hides the menus while a box or reward is on
 // screen, shows the load panel while fighter data are prepared, and picks the background.
-class Navigation : public Controller {
+class Navigation : public Controller, public LateUpdater {
 public:
     explicit Navigation(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;
@@ -47,6 +49,9 @@ public:
     // The background pictures and their decorations (entries 0, 2, 4 and 1, 3, 5), and the one shown now.
     const std::vector<std::string>& backgroundPictures() const { return Sprit; }
     const std::string& backgroundPicture() const;
+    // Which of the pictures 2, 0 and 4 (tried in that order) the background shows, or -1 for none:
+    // what the decorations follow. Worked out again only when the background's picture was changed.
+    int backgroundEntry() const { return backgroundEntryKnown_ ? backgroundEntry_ : findBackgroundEntry(); }
 
     // Screens 0..kScreenCount-1 exist.
     static constexpr int kScreenCount = ::grumb::kScreenCount;
@@ -104,6 +109,11 @@ private:
     bool busy() const;
 
     ProfileStore& store_;
+    int findBackgroundEntry() const;
+    mutable int backgroundEntry_ = -1;
+    mutable bool backgroundEntryKnown_ = false;
+    keys::TierSlots tierCounts_;
+    ProfileStore::KeySlot startGame_;
     std::array<Node*, ElementCount> elements_{};
     std::vector<Node*> boxes_;
     std::vector<Node*> models_;

@@ -39,12 +39,12 @@ void Optim_Sreen::update(float) {
     const size_t which = set == Set::A ? 0 : 1;
     if (Resucers >= 1 && Resucers <= 4) {
         const Place& place = kPlaces[static_cast<size_t>(Resucers - 1)][which];
-        node_.rect.position = place.position;
-        node_.rect.size = place.size;
+        node_.setPosition(place.position);
+        node_.setSize(place.size);
     }
     if (Stor || Icon) {
         const float scale = set == Set::A ? 1.0f : kScaleB;
-        node_.rect.scale = {scale, scale};
+        node_.setScale({scale, scale});
     }
 }
 

@@ -20,7 +20,9 @@ void ScreenTitle::link(Scene& scene, std::vector<std::string>& errors) {
 }
 
 void ScreenTitle::update(float) {
-    if (isKnownLanguage(Loc->GlobLoc)) title_->set(texts_.get(text_, Loc->GlobLoc));
+    if (!isKnownLanguage(Loc->GlobLoc) || Loc->GlobLoc == textsLanguage_) return;
+    textsLanguage_ = Loc->GlobLoc;
+    title_->set(texts_.get(text_, textsLanguage_));
 }
 
 } // namespace grumb

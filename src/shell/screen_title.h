@@ -25,6 +25,7 @@ private:
     TextComponent* title_;
     const TextTable& texts_;
     TextId text_;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

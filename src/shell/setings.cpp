@@ -44,10 +44,10 @@ void openAddress(Services& services, const std::string& url) {
 }
 
 Setings::Setings(ControllerContext& context)
-    : services_(context.services), store_(context.services.store), SongSfx(pair(context, "SongSfx")),
-      Song(pair(context, "Song")), Ani(&context.node("Ani")), Bloc(&context.node("Bloc")),
-      LocButtonSprit(context.stringList("LocButtonSprit")), PoliticContent(&context.node("PoliticContent")),
-      LocalPanel(&context.node("LocalPanel")) {
+    : services_(context.services), store_(context.services.store), language_(store_.slot(keys::Local)),
+      SongSfx(pair(context, "SongSfx")), Song(pair(context, "Song")), Ani(&context.node("Ani")),
+      Bloc(&context.node("Bloc")), LocButtonSprit(context.stringList("LocButtonSprit")),
+      PoliticContent(&context.node("PoliticContent")), LocalPanel(&context.node("LocalPanel")) {
     const std::vector<Node*> buttons = context.nodeList("LocButton");
     for (size_t i = 0; i < buttons.size() && i < 2; ++i) {
         LocButton[i] = buttons[i]->image.get();
@@ -159,7 +159,7 @@ void Setings::update(float) {
     if (Bloc->image) Bloc->image->raycastTarget = activ != 0;
     PoliticContent->setActive(activPolitic == 1);
     if (LocButton[0] && LocButton[1] && LocButtonSprit.size() == 2) {
-        const int language = store_.getInt(keys::Local);
+        const int language = store_.getInt(language_);
         if (language == kRussian || language == kEnglish) {
             const size_t first = language == kRussian ? 0 : 1;
             if (LocButton[0]->picture != LocButtonSprit[first]) LocButton[0]->picture = LocButtonSprit[first];

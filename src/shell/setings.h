@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -50,6 +51,7 @@ private:
 
     Services& services_;
     ProfileStore& store_;
+    ProfileStore::KeySlot language_;
     std::array<Node*, 2> SongSfx{};
     std::array<Node*, 2> Song{};
     Node* Ani;

@@ -70,7 +70,10 @@ void SetingsLocal::ContentPolicy() {
 void SetingsLocal::update(float) {
     const int language = Loc->GlobLoc;
     if (!isKnownLanguage(language)) return;
-    for (const Caption& c : captions_) c.text->set(texts_.get(c.id, language));
+    if (language != textsLanguage_) {
+        textsLanguage_ = language;
+        for (const Caption& c : captions_) c.text->set(texts_.get(c.id, language));
+    }
     // The two texts with the licensor's name and address are composed when the language changes.
     if (language == shownLanguage_ || !disclaimer_) return;
     shownLanguage_ = language;

@@ -39,6 +39,7 @@ private:
     TextId disclaimerText_, pointerText_;
     int shownLanguage_ = 0;
     std::string composed_;
+    int textsLanguage_ = -1; // the language the fixed texts were last set in
 };
 
 } // namespace grumb

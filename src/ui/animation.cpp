@@ -32,19 +32,19 @@ float sampleTrack(const AnimationTrack& track, float time) {
 void applyAnimatedValue(Node& node, AnimProperty property, float value) {
     switch (property) {
     case AnimProperty::Scale:
-        node.rect.scale = {value, value};
+        node.setScale({value, value});
         break;
     case AnimProperty::ScaleX:
-        node.rect.scale.x = value;
+        node.setScale({value, node.rect.scale.y});
         break;
     case AnimProperty::ScaleY:
-        node.rect.scale.y = value;
+        node.setScale({node.rect.scale.x, value});
         break;
     case AnimProperty::PosX:
-        node.rect.position.x = value;
+        node.setPosition({value, node.rect.position.y});
         break;
     case AnimProperty::PosY:
-        node.rect.position.y = value;
+        node.setPosition({node.rect.position.x, value});
         break;
     case AnimProperty::Rotation:
         node.rect.rotation = value;

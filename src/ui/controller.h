@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,36 @@ namespace grumb {
 
 class Node;
 class Scene;
+
+// A controller's finished flag. It reads and assigns like a bool; setting it counts a finish for the
+// scene the controller belongs to, so that the scene looks for finished controllers only after one.
+class FinishedFlag {
+public:
+    FinishedFlag() = default;
+    FinishedFlag(const FinishedFlag&) = delete;
+    FinishedFlag& operator=(const FinishedFlag&) = delete;
+    FinishedFlag& operator=(bool value) {
+        value_ = value;
+        if (value && finishes_) ++*finishes_;
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+private:
+    friend class Scene;
+    bool value_ = false;
+    uint64_t* finishes_ = nullptr;
+};
+
+// The late step of a controller that has one (a controller derives from this beside Controller):
+// it runs after every controller of the frame has stepped (those spawned during it included), for
+// work that must see the whole frame's changes, such as writing shared counters back. Only the
+// controllers with one are visited in the late pass.
+class LateUpdater {
+public:
+    virtual ~LateUpdater() = default;
+    virtual void lateUpdate() = 0;
+};
 
 // A piece of game logic living on a scene node. It runs one step per frame while its host node is
 // active in the hierarchy.
@@ -18,19 +49,20 @@ public:
     // Runs once, after every controller is linked, before the first frame.
     virtual void start() {}
     virtual void update(float dt) = 0;
-    // Runs after every controller of the frame has stepped (those spawned during it included), for
-    // work that must see the whole frame's changes, such as writing shared counters back.
-    virtual void lateUpdate() {}
 
     Node* host = nullptr;
     std::string typeName;
     // Set by the controller when it has done its work; the scene removes it (and its host node, if
     // `removeHost`) after this frame's steps.
-    bool finished = false;
+    FinishedFlag finished;
     bool removeHost = false;
     // With `removeHost`: the scene sets the controller and its host node aside instead of destroying
     // them, for `Scene::takeRetired` to hand back (tokens launched many times a second reuse them).
     bool retire = false;
+
+private:
+    friend class Scene;
+    LateUpdater* late_ = nullptr; // this controller's late step, found once when it joins the scene
 };
 
 } // namespace grumb

@@ -17,6 +17,28 @@ struct NodeLayout {
     Rect rect;              // the rectangle on the canvas
 };
 
+class Node;
+
+// A node's own active flag. It reads and assigns like a bool; an assignment that changes it tells the
+// node, so that the cached activity of everything below and the layout follow.
+class ActiveFlag {
+public:
+    explicit ActiveFlag(Node& owner) : owner_(owner) {}
+    ActiveFlag(const ActiveFlag&) = delete;
+    ActiveFlag& operator=(const ActiveFlag& other) { return *this = other.value_; }
+    ActiveFlag& operator=(bool value) {
+        if (value != value_) changeTo(value);
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+private:
+    void changeTo(bool value);
+
+    Node& owner_;
+    bool value_ = true;
+};
+
 // One element of the retained UI tree: a name, children, an active flag, a rectangle and optional
 // components. Paths are child names joined by '/'.
 class Node {
@@ -46,8 +68,16 @@ public:
     // The same copy under another name (a template's part copied into a numbered row).
     std::unique_ptr<Node> cloneNamed(std::string name) const;
 
-    bool active = true;
-    bool activeInHierarchy() const;
+    ActiveFlag active{*this};
+    // This node and every ancestor active. Cached: the cache is dropped for a whole subtree when an
+    // active flag above changes or the subtree moves, so asking every frame costs a load.
+    bool activeInHierarchy() const {
+        if (!activityKnown_) rememberActivity();
+        return activeInHierarchy_;
+    }
+    // Counts changes of activity anywhere below this node (an active flag changed, a subtree added or
+    // removed). The scene watches its root's to know when the set of running controllers may differ.
+    uint64_t activityRevision() const { return activityRevision_; }
     // Multiplies the alpha of this node and everything below it (fading whole groups).
     float opacity = 1.0f;
     void setActive(bool value) { active = value; }
@@ -57,8 +87,27 @@ public:
     // Children are drawn and take taps only inside this node's rectangle.
     bool clipsChildren = false;
 
+    // Where the node sits in its parent. Read it freely; change the placement (anchors, pivot,
+    // position, size, scale) through editRect() so that the scene's next layout pass lays the node
+    // out again. Rotation and turn only change how the node is drawn and may be written directly.
+    // layoutTree() lays out everything and so also sees direct writes.
     RectTransform rect;
     NodeLayout layout;
+    // The rect, for a change of the node's placement: marks the node for the next layout pass.
+    RectTransform& editRect() {
+        markLayoutDirty();
+        return rect;
+    }
+    // Placement changes that mark the node only when they change something (bit for bit).
+    void setPosition(Vec2 value);
+    void setSize(Vec2 value);
+    void setScale(Vec2 value);
+    // The node's rectangle is to be computed again by the next pass, and with it its subtree's.
+    void markLayoutDirty() {
+        if (layoutDirty_) return;
+        layoutDirty_ = true;
+        markAncestorsLayoutDirty();
+    }
 
     std::unique_ptr<ImageComponent> image;
     std::unique_ptr<TextComponent> text;
@@ -77,14 +126,40 @@ public:
     Vec2 worldPosition() const;
     // Moves the node so that its pivot lands on a world position.
     void setWorldPosition(Vec2 world);
+    // setWorldPosition(worldPosition() + step) in one go; returns the new worldPosition().
+    Vec2 moveInWorld(Vec2 step);
     // The pivot's offset from the parent's pivot, in canvas units (the "local position").
     Vec2 localPosition() const;
     void setLocalPosition(Vec2 local);
 
 private:
+    friend class ActiveFlag;
+    friend void layoutTree(Node& root, const Rect& canvas);
+    friend void updateLayout(Node& root, const Rect& canvas, bool canvasChanged);
+    friend void layoutChangedNode(Node& node, const NodeLayout& parentLayout, bool parentMoved);
+    friend void layoutWholeNode(Node& node, const NodeLayout& parentLayout);
+    void markAncestorsLayoutDirty();
+    // An active flag here changed or this subtree moved: drop the cached activity below and count the
+    // change at the root.
+    void activityChanged();
+    // A subtree below was added or removed: count it at the root.
+    void countActivityChange();
+    void rememberActivity() const;
+    void forgetActivity() const;
+
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // The cached activeInHierarchy. Known only where the parent's is known too, so forgetting stops
+    // at the first node below that is not known.
+    mutable bool activityKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
+    uint64_t activityRevision_ = 0;
+    // This node's rectangle must be computed again (its rect, its parent or its activity changed).
+    bool layoutDirty_ = true;
+    // Some node below has layoutDirty_ set. Kept up to date above every dirty node, except above
+    // hidden nodes, which are marked again when they are shown.
+    bool childLayoutDirty_ = false;
 };
 
 // The active children of `node` in the order they are drawn (deepest first, then child order).
@@ -94,5 +169,17 @@ void childrenInDrawOrder(const Node& node, std::vector<Node*>& out);
 // Computes the rectangle of every active node below `root`, which spans `canvas`. Hidden subtrees
 // keep their last layout until they are shown again.
 void layoutTree(Node& root, const Rect& canvas);
+
+// The same result for the nodes marked since the last pass (see Node::markLayoutDirty): only the
+// subtrees whose placement, parent or activity changed are laid out again. `canvasChanged` lays out
+// everything below the root. The sliders' fills and the vertical layouts' children are placed by
+// placeSliderFill and arrangeVerticalLayout before the pass, and a vertical layout's fitted height by
+// fitVerticalLayout after it, as the full pass does in its course.
+void updateLayout(Node& root, const Rect& canvas, bool canvasChanged);
+void placeSliderFill(Node& slider);
+// The same with the fill child already found (the scene keeps it while the tree does not change).
+void placeSliderFill(const Node& slider, Node& fill);
+void arrangeVerticalLayout(Node& stack);
+void fitVerticalLayout(Node& stack);
 
 } // namespace grumb

@@ -9,8 +9,9 @@ namespace grumb {
 
 namespace {
 // Scratch lists reused from press to press (one per nesting depth), so that a tap allocates nothing.
-template <typename T> std::vector<T>& scratch(std::vector<std::vector<T>>& lists, size_t depth) {
-    if (lists.size() <= depth) lists.resize(depth + 1);
+template <typename List> List& scratch(std::vector<List>& lists, size_t depth) {
+    constexpr size_t kRoom = 64; // more than a list has siblings or a button bindings, as a rule
+    while (lists.size() <= depth) lists.emplace_back().reserve(kRoom);
     return lists[depth];
 }
 
@@ -42,11 +43,14 @@ Node* buttonOf(Node* hit) {
 
 void clickButton(Scene& scene, const Node& button) {
     // Copy: a binding may change the button's own list (or remove the button). The copy goes into a
-    // list kept from click to click, whose texts keep their room, so a click allocates nothing.
-    static thread_local std::vector<std::vector<MethodCall>> lists;
+    // list kept from click to click whose calls and texts keep their room (also when a button with
+    // fewer bindings is clicked in between), so a click allocates nothing.
+    static thread_local std::vector<CallList> lists;
     static thread_local size_t nesting = 0;
     const size_t depth = nesting++;
-    scratch(lists, depth) = button.button->onClick;
+    CallList& calls = scratch(lists, depth);
+    calls.clear();
+    for (const MethodCall& call : button.button->onClick) calls.push(call);
     for (size_t n = 0; n < scratch(lists, depth).size(); ++n) scene.methods().call(scratch(lists, depth)[n]);
     --nesting;
 }

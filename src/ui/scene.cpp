@@ -8,13 +8,22 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
     queuedCalls_.reserve(64);
     delivering_.reserve(64);
     players_.reserve(256);
+    animated_.reserve(256);
+    sliders_.reserve(64);
+    stacks_.reserve(64);
+    running_.reserve(512);
+    runningLate_.reserve(64);
 }
 
 Scene::~Scene() = default;
 
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     if (controller->host) controller->host->hostsController = true;
+    controller->finished.finishes_ = &finishes_;
+    controller->late_ = dynamic_cast<LateUpdater*>(controller.get());
+    if (controller->finished) ++finishes_;
     controllers_.push_back(std::move(controller));
+    ++controllersRevision_;
     return *controllers_.back();
 }
 
@@ -35,45 +44,110 @@ void Scene::startControllers() {
 }
 
 void Scene::updateControllers(float dt) {
-    // Index loop: controllers spawned during the frame (flying tokens) join at the end.
-    for (size_t i = 0; i < controllers_.size(); ++i) {
-        Controller& c = *controllers_[i];
-        if (c.finished) continue;
-        if (c.host && !c.host->activeInHierarchy()) continue;
-        c.update(dt);
+    runPhase(Phase::Update, dt);
+    runPhase(Phase::LateUpdate, dt);
+}
+
+void Scene::collectRunning(size_t from) {
+    running_.clear();
+    runningLate_.clear();
+    for (size_t i = from; i < controllers_.size(); ++i) {
+        Controller* c = controllers_[i].get();
+        if (c->host && !c->host->activeInHierarchy()) continue;
+        running_.push_back({i, c});
+        if (c->late_) runningLate_.push_back({i, c});
     }
-    for (size_t i = 0; i < controllers_.size(); ++i) {
-        Controller& c = *controllers_[i];
+    runningFrom_ = from;
+    runningActivity_ = root_->activityRevision();
+    runningControllers_ = controllersRevision_;
+}
+
+void Scene::runPhase(Phase phase, float dt) {
+    const auto stale = [this] {
+        return runningActivity_ != root_->activityRevision() || runningControllers_ != controllersRevision_;
+    };
+    if (runningFrom_ != 0 || stale()) collectRunning(0);
+    // Controllers spawned during the frame (flying tokens) join at the end: adding one makes the list
+    // stale, and it is collected again from the next index on.
+    const std::vector<Running>& list = phase == Phase::Update ? running_ : runningLate_;
+    size_t position = 0;
+    size_t next = 0;
+    for (;;) {
+        if (stale()) {
+            collectRunning(next);
+            position = 0;
+        }
+        if (position >= list.size()) break;
+        const Running entry = list[position++];
+        next = entry.index + 1;
+        Controller& c = *entry.controller;
         if (c.finished) continue;
-        if (c.host && !c.host->activeInHierarchy()) continue;
-        c.lateUpdate();
+        if (phase == Phase::Update)
+            c.update(dt);
+        else
+            c.late_->lateUpdate();
     }
 }
 
 namespace {
-void collectPlayers(Node& node, std::vector<Node*>& out, uint64_t step) {
+struct ShownLists {
+    std::vector<Node*>& animated;
+    std::vector<std::pair<Node*, Node*>>& sliders;
+    std::vector<Node*>& stacks;
+};
+
+void collectShownBelow(Node& node, ShownLists& out) {
     if (!node.active) return;
-    if (node.animation) {
-        AnimationPlayerComponent& player = *node.animation;
-        const bool becameActive = player.lastSeenFrame + 1 != step;
-        player.lastSeenFrame = step;
-        if (becameActive && player.playOnEnable && !player.defaultClip.empty()) playClip(node, player.defaultClip);
-        if (player.playing) out.push_back(&node);
-    }
-    for (const auto& child : node.children()) collectPlayers(*child, out, step);
+    if (node.animation) out.animated.push_back(&node);
+    if (node.slider)
+        if (Node* fill = node.child(node.slider->fillName)) out.sliders.push_back({&node, fill});
+    if (node.verticalLayout) out.stacks.push_back(&node);
+    for (const auto& child : node.children()) collectShownBelow(*child, out);
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 } // namespace
 
+void Scene::collectShown() {
+    // Which nodes are shown changes only with activity; the walk over the tree is made only then.
+    if (shownActivity_ == root_->activityRevision()) return;
+    animated_.clear();
+    sliders_.clear();
+    stacks_.clear();
+    ShownLists lists{animated_, sliders_, stacks_};
+    collectShownBelow(*root_, lists);
+    shownActivity_ = root_->activityRevision();
+}
+
+void Scene::layout() {
+    collectShown();
+    for (const auto& [slider, fill] : sliders_) placeSliderFill(*slider, *fill);
+    for (Node* node : stacks_) arrangeVerticalLayout(*node);
+    const bool canvasChanged = !laidOut_ || !sameRect(canvas, laidOutCanvas_);
+    updateLayout(*root_, canvas, canvasChanged);
+    laidOut_ = true;
+    laidOutCanvas_ = canvas;
+    for (Node* node : stacks_) fitVerticalLayout(*node);
+}
+
 void Scene::advanceAnimations(float dt) {
+    collectShown();
+    const uint64_t step = animationStep_++;
     players_.clear();
-    collectPlayers(*root_, players_, animationStep_++);
+    for (Node* node : animated_) {
+        AnimationPlayerComponent& player = *node->animation;
+        const bool becameActive = player.lastSeenFrame + 1 != step;
+        player.lastSeenFrame = step;
+        if (becameActive && player.playOnEnable && !player.defaultClip.empty()) playClip(*node, player.defaultClip);
+        if (player.playing) players_.push_back(node);
+    }
     for (Node* node : players_) advancePlayer(*node, dt, queuedCalls_);
 }
 
 void Scene::sweepFinished() {
-    bool any = false;
-    for (const auto& c : controllers_) any = any || c->finished;
-    if (!any) return;
+    if (!anyFinished()) return;
     for (const auto& c : controllers_) {
         if (c->finished && c->removeHost && c->host && c->host->parent()) {
             if (focusedInput_ == c->host) focusedInput_ = nullptr;
@@ -103,6 +177,8 @@ void Scene::sweepFinished() {
             }
     }
     std::erase_if(controllers_, [](const auto& c) { return !c || c->finished; });
+    ++controllersRevision_;
+    sweptFinishes_ = finishes_;
 }
 
 Scene::Retired Scene::takeRetired(std::string_view typeName) {

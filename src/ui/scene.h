@@ -75,7 +75,9 @@ public:
 
     // Canvas size in canvas units (720 wide; height follows the screen).
     Rect canvas{0, 0, 720, 1280};
-    void layout() { layoutTree(*root_, canvas); }
+    // Lays out what changed since the last call (everything after a canvas change); the result is
+    // what layoutTree would give.
+    void layout();
 
     // One call from a button or an animation event, delivered at the start of the next frame.
     void queueCall(const MethodCall& call) { queuedCalls_.push(call); }
@@ -84,12 +86,45 @@ public:
     void startControllers();
     void updateControllers(float dt);
     void advanceAnimations(float dt);
+    // True when a controller has finished since the last sweep.
+    bool anyFinished() const { return finishes_ != sweptFinishes_; }
     // Removes the controllers (and host nodes) that finished this frame.
     void sweepFinished();
 
 private:
+    enum class Phase { Update, LateUpdate };
+    // Steps every controller whose host is active, as a loop over all of them would, but reading
+    // only those of `running_`: the list is rebuilt (from the next controller on) whenever activity
+    // in the tree or the controller list changed, also in the middle of the pass.
+    void runPhase(Phase phase, float dt);
+    void collectRunning(size_t from);
+
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Controller>> controllers_;
+    // Indices into controllers_ of those whose host was active when the lists were made, in order;
+    // and of those of them that have a late step.
+    struct Running {
+        size_t index;
+        Controller* controller;
+    };
+    std::vector<Running> running_;
+    std::vector<Running> runningLate_;
+    size_t runningFrom_ = 0;              // the first index the list considered
+    uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
+    uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
+    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
+    uint64_t finishes_ = 0;               // counted by the controllers' finished flags
+    uint64_t sweptFinishes_ = 0;          // finishes_ at the last sweep
+    // The active nodes with an animation player, a slider or a vertical layout, in tree order, for the
+    // activity revision they were collected at: players that play are advanced each frame, sliders
+    // and vertical layouts place their children before each layout pass.
+    void collectShown();
+    std::vector<Node*> animated_;
+    std::vector<std::pair<Node*, Node*>> sliders_; // a slider and its fill
+    std::vector<Node*> stacks_;
+    uint64_t shownActivity_ = ~0ULL;
+    Rect laidOutCanvas_{};
+    bool laidOut_ = false;
     MethodRegistry methods_;
     AnimationLibrary clips_;
     TextTable texts_;

@@ -214,7 +214,7 @@ private:
     }
 
     void readRect(const json& j, Node& node, const std::string& file, const std::string& path) {
-        RectTransform& rt = node.rect;
+        RectTransform& rt = node.editRect();
         if (j.contains("anchor")) {
             const json& a = j["anchor"];
             if (a.is_string()) {

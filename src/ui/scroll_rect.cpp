@@ -35,11 +35,11 @@ float ScrollRect::position() const {
 }
 
 void ScrollRect::setPosition(float y) {
-    Content->rect.position.y = y;
+    Content->editRect().position.y = y;
 }
 
 void ScrollRect::moveBy(float dy) {
-    Content->rect.position.y += dy;
+    Content->editRect().position.y += dy;
 }
 
 void ScrollRect::update(float dt) {
