@@ -2,44 +2,13 @@
 // fit in a CPU-second, and what heap allocations one opening makes from its closed box to its end.
 
 #include "alloc_counter.h"
+#include "box_opening_play.h"
 #include "main_screen_session.h"
-
-#include "boxes/box_kinds.h"
-#include "boxes/open_box.h"
-#include "boxes/point_grumb.h"
-#include "ui/node.h"
 
 #include <benchmark/benchmark.h>
 
 namespace grumb::bench {
 namespace {
-
-constexpr const char* kTapArea = "Canvas/BoxOpening/But";
-constexpr const char* kAdvert = "Canvas/Advert";
-constexpr const char* kAdvertClose = "Canvas/Advert/Close";
-constexpr int kFrameGuard = 20000;
-
-// Plays one opening of `kind` to its end the way an impatient player does: a tap on every frame
-// the tap area takes one. Returns the frames it took, 0 when it did not end.
-int playOpening(MainScreenSession& main, int kind) {
-    Scene& scene = main.session().scene();
-    OpenBox& box = *scene.controller<OpenBox>();
-    const PointGrumb& points = *scene.controller<PointGrumb>();
-    Node* tapArea = scene.find(kTapArea);
-    Node* advert = scene.find(kAdvert);
-    if (!tapArea) return 0;
-    box.OpBox = kind;
-    box.Taps = boxes::boxKind(kind)->firstStage;
-    for (int frame = 1; frame <= kFrameGuard; ++frame) {
-        if (advert && advert->active)
-            main.tapNode(kAdvertClose);
-        else if (tapArea->activeInHierarchy() && box.Scip == 0.0f && points.RespecPoint <= 0.0f)
-            main.tapNode(kTapArea);
-        main.step();
-        if (box.OpBox == 0) return frame;
-    }
-    return 0;
-}
 
 void BM_BoxOpenings(benchmark::State& state) {
     MainScreenSession main;

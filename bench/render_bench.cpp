@@ -2,20 +2,22 @@
 // headless screenshots are made, once every picture and text is cached.
 
 #include "alloc_counter.h"
+#include "app/picture_raster.h"
 #include "app/scene_renderer.h"
 #include "app/text_renderer.h"
+#include "box_opening_play.h"
 #include "main_screen_session.h"
+#include "render_targets.h"
 #include "ui/node.h"
 #include "ui/scene.h"
 
 #include <unistd.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,53 +27,21 @@
 namespace grumb::bench {
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
+constexpr int kWidth = RenderTarget::kWidth;
+constexpr int kHeight = RenderTarget::kHeight;
 constexpr int kCountedRenders = 100;
-
-// SDL, SDL_ttf and SDL_image for one benchmark, and a software renderer over an RGBA surface.
-class SoftwareTarget {
-public:
-    SoftwareTarget() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(0) != 0 || TTF_Init() != 0) {
-            error_ = std::string("cannot start SDL: ") + SDL_GetError();
-            return;
-        }
-        IMG_Init(IMG_INIT_PNG);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!renderer_) error_ = std::string("cannot start the software renderer: ") + SDL_GetError();
-    }
-    ~SoftwareTarget() {
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        IMG_Quit();
-        TTF_Quit();
-        SDL_Quit();
-    }
-    SoftwareTarget(const SoftwareTarget&) = delete;
-    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
-
-    const std::string& error() const { return error_; }
-    SDL_Renderer* renderer() { return renderer_; }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::string error_;
-};
+using Kind = RenderTarget::Kind;
 
 // Skips the benchmark with the reason when the render target or the scene could not be set up.
-bool skippedUnlessReady(benchmark::State& state, const SoftwareTarget& target, const MainScreenSession& main) {
+bool skippedUnlessReady(benchmark::State& state, const RenderTarget& target, const MainScreenSession& main) {
     const std::string& error = !target.error().empty() ? target.error() : main.error();
     if (error.empty()) return false;
     state.SkipWithError(error.c_str());
     return true;
 }
 
-void BM_RenderMainScreen(benchmark::State& state) {
-    SoftwareTarget target;
+void renderMainScreen(benchmark::State& state, Kind kind) {
+    RenderTarget target(kind);
     MainScreenSession main;
     if (skippedUnlessReady(state, target, main)) return;
     Log quiet([](LogLevel, std::string_view) {});
@@ -80,7 +50,7 @@ void BM_RenderMainScreen(benchmark::State& state) {
     const Scene& scene = main.session().scene();
     auto renderFrame = [&] {
         renderer.render(scene, kWidth, kHeight);
-        SDL_RenderFlush(target.renderer());
+        target.finish();
     };
     for (int i = 0; i < 3; ++i) renderFrame(); // rasterise every picture and text once
 
@@ -93,7 +63,14 @@ void BM_RenderMainScreen(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(tally.count) / kCountedRenders;
     printRecordedAllocationStacks("BM_RenderMainScreen");
 }
+void BM_RenderMainScreen(benchmark::State& state) {
+    renderMainScreen(state, Kind::Software);
+}
 BENCHMARK(BM_RenderMainScreen)->Unit(benchmark::kMicrosecond);
+void BM_GlRenderMainScreen(benchmark::State& state) {
+    renderMainScreen(state, Kind::Gl);
+}
+BENCHMARK(BM_GlRenderMainScreen)->Unit(benchmark::kMicrosecond);
 
 // Texts larger than any texture: argument 0 is a 100 000-letter name on one line, 1 an 8 KB news
 // text of one word in a wrapping box.
@@ -112,7 +89,7 @@ TextComponent hugeTextStyle(int64_t which) {
 
 // What laying out and cutting such a text costs, once: every iteration draws it for a new element.
 void BM_HugeTextFirstDraw(benchmark::State& state) {
-    SoftwareTarget target;
+    RenderTarget target(Kind::Software);
     if (!target.error().empty()) {
         state.SkipWithError(target.error().c_str());
         return;
@@ -132,7 +109,7 @@ BENCHMARK(BM_HugeTextFirstDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What every later frame costs for it: drawn from the cached texture.
 void BM_HugeTextCachedDraw(benchmark::State& state) {
-    SoftwareTarget target;
+    RenderTarget target(Kind::Software);
     if (!target.error().empty()) {
         state.SkipWithError(target.error().c_str());
         return;
@@ -189,7 +166,7 @@ template <typename Frames> void dragList(MainScreenSession& main, Frames& frames
 // first so that memory the allocator keeps from the other does not count. `peakRssMB` is the process's resident peak
 // over the run, `textureMB` the cache's peak texture pixels.
 void BM_RenderAllScreensMemory(benchmark::State& state) {
-    SoftwareTarget target;
+    RenderTarget target(Kind::Software);
     if (!target.error().empty()) {
         state.SkipWithError(target.error().c_str());
         return;
@@ -235,8 +212,8 @@ BENCHMARK(BM_RenderAllScreensMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchm
 // One frame of the fighter list as it turns, stepped and rendered, once its pictures are cached:
 // argument 0 with the previous 16/64 pixel size steps, 1 with 1/8 octave steps.
 // `rasterisations/frame` should be 0.
-void BM_RenderTurningFighterList(benchmark::State& state) {
-    SoftwareTarget target;
+void renderTurningFighterList(benchmark::State& state, Kind kind) {
+    RenderTarget target(kind);
     MainScreenSession main;
     if (skippedUnlessReady(state, target, main)) return;
     Log quiet([](LogLevel, std::string_view) {});
@@ -256,9 +233,9 @@ void BM_RenderTurningFighterList(benchmark::State& state) {
         if (phase == 20) main.session().pointerUp(at);
         main.step();
         renderer.render(main.session().scene(), kWidth, kHeight);
-        SDL_RenderFlush(target.renderer());
+        target.finish();
     };
-    for (int i = 0; i < 240; ++i) frame(); // a full turn or more: every size it passes through
+    for (int i = 0; i < 480; ++i) frame(); // more than a full turn: every card has been at the front
     const int before = renderer.pictures().rasterisations();
     std::int64_t count = 0;
     for (auto _ : state) {
@@ -268,7 +245,62 @@ void BM_RenderTurningFighterList(benchmark::State& state) {
     state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) /
                                              static_cast<double>(std::max<std::int64_t>(1, count));
 }
+void BM_RenderTurningFighterList(benchmark::State& state) {
+    renderTurningFighterList(state, Kind::Software);
+}
 BENCHMARK(BM_RenderTurningFighterList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+void BM_GlRenderTurningFighterList(benchmark::State& state) {
+    renderTurningFighterList(state, Kind::Gl);
+}
+BENCHMARK(BM_GlRenderTurningFighterList)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Whole box openings, every frame stepped and rendered, after one opening has cached what they draw:
+// `ms/frame` is the average frame (step and render, wall clock), `worstMs` the slowest frame and
+// `rasterisations/frame` the pictures rasterised inside the measured openings.
+void renderBoxOpening(benchmark::State& state, Kind kind) {
+    RenderTarget target(kind);
+    MainScreenSession main;
+    if (skippedUnlessReady(state, target, main)) return;
+    Log quiet([](LogLevel, std::string_view) {});
+    SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
+    using Clock = std::chrono::steady_clock;
+    double worst = 0.0;
+    double total = 0.0;
+    Clock::time_point frameStart = Clock::now();
+    auto render = [&] {
+        renderer.render(main.session().scene(), kWidth, kHeight);
+        target.finish();
+        const Clock::time_point now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
+        worst = std::max(worst, ms);
+        total += ms;
+        frameStart = now;
+    };
+    if (playOpening(main, boxes::kBox, render) == 0) {
+        state.SkipWithError("an opening did not end");
+        return;
+    }
+    const int before = renderer.pictures().rasterisations();
+    worst = 0.0;
+    total = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        frameStart = Clock::now();
+        frames += playOpening(main, boxes::kBox, render);
+    }
+    const double count = static_cast<double>(std::max<std::int64_t>(1, frames));
+    state.counters["ms/frame"] = total / count;
+    state.counters["worstMs"] = worst;
+    state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) / count;
+}
+void BM_RenderBoxOpening(benchmark::State& state) {
+    renderBoxOpening(state, Kind::Software);
+}
+BENCHMARK(BM_RenderBoxOpening)->Unit(benchmark::kMillisecond);
+void BM_GlRenderBoxOpening(benchmark::State& state) {
+    renderBoxOpening(state, Kind::Gl);
+}
+BENCHMARK(BM_GlRenderBoxOpening)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace grumb::bench

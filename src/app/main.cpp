@@ -2,6 +2,7 @@
 #include "app/asset_paths.h"
 #include "app/command_line.h"
 #include "app/game_host.h"
+#include "app/picture_raster.h"
 #include "app/scene_renderer.h"
 #include "app/scene_tools.h"
 #include "app/sdl_audio.h"
@@ -82,7 +83,8 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
     }
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, grumb::kTexturePixelFormat);
     SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!software) {
         log.error(std::string("cannot start the software renderer: ") + SDL_GetError());

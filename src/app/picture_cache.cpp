@@ -1,5 +1,6 @@
 #include "app/picture_cache.h"
 
+#include "app/picture_raster.h"
 #include "app/picture_size.h"
 #include "platform/log.h"
 
@@ -124,15 +125,19 @@ SDL_Texture* PictureCache::placeholder() {
             SDL_Rect px{x, y, 1, 1};
             SDL_FillRect(surface, &px, ((x / 8 + y / 8) % 2) ? magenta : dark);
         }
-    placeholder_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    placeholder_ = textureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     return placeholder_;
 }
 
 SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL_FPoint* natural) {
+    if (natural) *natural = source(name).natural;
+    return stepped(name, width, height).texture;
+}
+
+PictureTexture PictureCache::stepped(std::string_view name, int width, int height, Uint8 bakedAlpha) {
     Source& s = source(name);
-    if (natural) *natural = s.natural;
-    if (!s.found) return placeholder();
+    if (!s.found) return {placeholder(), false};
     const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
     const int w = s.svg ? round(std::max(1, width)) : 0;
     const int h = s.svg ? round(std::max(1, height)) : 0;
@@ -140,6 +145,7 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
     // back, an animation shrinking): scaling that down is cheaper than rasterising again.
     Sized* best = nullptr;
     for (Sized& sized : s.textures) {
+        if (sized.exact || sized.bakedAlpha != bakedAlpha) continue;
         if (sized.w == w && sized.h == h) {
             best = &sized;
             break;
@@ -148,34 +154,56 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
-    if (best) {
-        best->lastUse = ++useClock_;
-        return best->texture ? best->texture : placeholder();
-    }
-    makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
+    best->lastUse = ++useClock_;
+    return best->texture ? PictureTexture{best->texture, best->opaque, best->serial} : PictureTexture{placeholder()};
+}
+
+PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha) {
+    Source& s = source(name);
+    if (!s.found) return {placeholder(), false};
+    if (!s.svg) return stepped(name, width, height); // a PNG has one size
+    const int w = std::max(1, width);
+    const int h = std::max(1, height);
+    Sized* found = nullptr;
+    for (Sized& sized : s.textures)
+        if (sized.exact && sized.w == w && sized.h == h && sized.stretch == !keepAspect &&
+            sized.bakedAlpha == bakedAlpha) {
+            found = &sized;
+            break;
+        }
+    if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
+    found->lastUse = ++useClock_;
+    return found->texture ? PictureTexture{found->texture, found->opaque, found->serial}
+                          : PictureTexture{placeholder()};
+}
+
+PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch,
+                                             Uint8 bakedAlpha) {
+    makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
     ++rasterisations_;
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    SDL_Texture* texture = nullptr;
-    if (surface) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        // A background that hides all beneath it spares the renderer drawing what it hides.
-        if (texture && surfaceOpaque(surface)) opaque_.insert(texture);
-        SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
+    SDL_Surface* surface = rasterisePicture(s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y);
+    if (surface && bakedAlpha < 255) multiplyAlpha(surface, bakedAlpha);
+    TextureTraits traits;
+    SDL_Texture* texture = textureFromSurface(renderer_, surface, &traits);
+    // A background that hides all beneath it spares the renderer drawing what it hides.
+    if (texture && surfaceOpaque(surface)) opaque_.insert(texture);
+    if (surface) SDL_FreeSurface(surface);
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(texture);
-    s.textures.push_back({w, h, texture, ++useClock_});
-    return texture ? texture : placeholder();
+    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque, bakedAlpha,
+                          static_cast<std::uint64_t>(rasterisations_)});
+    return s.textures.back();
 }
 
 const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPerUnit, const float slice[4]) {
     Source& s = source(name);
     if (!s.found || s.natural.x <= 0 || s.natural.y <= 0) {
         // The placeholder has no padding: its inner 30 pixels are drawn whole.
-        placeholderSliced_ = {placeholder(), {30, 0, 0}, {30, 0, 0}};
+        placeholderSliced_ = SlicedTexture{};
+        placeholderSliced_.texture = placeholder();
+        placeholderSliced_.cols[0] = 30;
+        placeholderSliced_.rows[0] = 30;
         return placeholderSliced_;
     }
     const int w = std::max(1, static_cast<int>(std::lround(s.natural.x * pixelsPerUnit)));
@@ -190,6 +218,7 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
     makeRoom(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2) * 4);
     ++rasterisations_;
     Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}, ++useClock_};
+    made.parts.serial = static_cast<std::uint64_t>(rasterisations_);
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -208,28 +237,27 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
         p.rows[2] = pixels(slice[1], perY, surface->h - p.rows[0]);
         p.rows[1] = surface->h - p.rows[0] - p.rows[2];
         if (SDL_Surface* padded = padSlicedSurface(surface, p.cols, p.rows)) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, padded);
+            findUniformParts(padded, p);
+            p.texture = textureFromSurface(renderer_, padded);
             SDL_FreeSurface(padded);
         }
         SDL_FreeSurface(surface);
     }
-    if (made.parts.texture) {
-        SDL_SetTextureBlendMode(made.parts.texture, SDL_BLENDMODE_BLEND);
-    } else {
-        log_.warning("cannot draw picture \"" + std::string(name) + "\"");
-    }
+    if (!made.parts.texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(made.parts.texture);
     s.sliced.push_back(made);
     return s.sliced.back().parts;
 }
 
 void PictureCache::makeRoom(std::size_t incoming) {
+    if (beforeRasterise_) beforeRasterise_();
     // A scan over every texture: it runs only when a picture is rasterised, which is rare and costs
     // far more than the scan.
     while (bytes_ > 0 && bytes_ + incoming > budgetBytes_) {
         std::vector<Sized>* sizedOwner = nullptr;
-        std::vector<Sliced>* slicedOwner = nullptr;
+        std::list<Sliced>* slicedOwner = nullptr;
         std::size_t index = 0;
+        std::list<Sliced>::iterator slicedAt;
         std::uint64_t oldest = UINT64_MAX;
         for (auto& [name, source] : sources_) {
             for (std::size_t i = 0; i < source.textures.size(); ++i)
@@ -239,12 +267,12 @@ void PictureCache::makeRoom(std::size_t incoming) {
                     slicedOwner = nullptr;
                     index = i;
                 }
-            for (std::size_t i = 0; i < source.sliced.size(); ++i)
-                if (source.sliced[i].lastUse < oldest) {
-                    oldest = source.sliced[i].lastUse;
+            for (auto it = source.sliced.begin(); it != source.sliced.end(); ++it)
+                if (it->lastUse < oldest) {
+                    oldest = it->lastUse;
                     sizedOwner = nullptr;
                     slicedOwner = &source.sliced;
-                    index = i;
+                    slicedAt = it;
                 }
         }
         // SDL draws what was queued with a texture before it destroys it, so freeing one drawn earlier
@@ -254,8 +282,8 @@ void PictureCache::makeRoom(std::size_t incoming) {
             texture = (*sizedOwner)[index].texture;
             sizedOwner->erase(sizedOwner->begin() + static_cast<std::ptrdiff_t>(index));
         } else if (slicedOwner) {
-            texture = (*slicedOwner)[index].parts.texture;
-            slicedOwner->erase(slicedOwner->begin() + static_cast<std::ptrdiff_t>(index));
+            texture = slicedAt->parts.texture;
+            slicedOwner->erase(slicedAt);
         } else {
             break;
         }

@@ -36,14 +36,33 @@ float turnOf(const Node& node) {
     return std::cos(node.rect.turn * kPi / 180.0f);
 }
 
+// `r` fitted inside itself to the picture's aspect, centred, when the picture keeps its aspect.
+SDL_FRect fitToPicture(SDL_FRect r, SDL_FPoint natural, bool fitted) {
+    if (!fitted) return r;
+    const float k = std::min(r.w / natural.x, r.h / natural.y);
+    const float w = natural.x * k, h = natural.y * k;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
 bool isSliced(const ImageComponent& image) {
     return image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
 }
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
-    : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log),
-      texts_(renderer, assetsDir / "fonts", log) {}
+    : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log), texts_(renderer, assetsDir / "fonts", log),
+      scaler_(renderer), backdrop_(renderer, &scaler_) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) texts_.setScaler(&scaler_);
+    // Held-back backdrop layers are drawn before a rasterisation can free their textures.
+    pictures_.setBeforeRasterise([this] { backdrop_.flush(); });
+    backdrop_.setSlicedDraw(
+        [](SDL_Renderer* target, const SlicedTexture& parts, const SDL_FRect& dst, void* self) {
+            drawNineSlice(target, parts, dst, &static_cast<SceneRenderer*>(self)->scaler_);
+        },
+        this);
+}
 
 SDL_FRect SceneRenderer::toPixels(const Rect& r) const {
     const SDL_FRect plain{r.x * scale_, (canvasHeight_ - (r.y + r.h)) * scale_, r.w * scale_, r.h * scale_};
@@ -62,12 +81,17 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     pressed_ = scene.pressedButton;
+    ++frame_;
+    sizes_.forgetUnseen(frame_);
     pressFactor_ = 1.0f;
+    backdrop_.beginFrame(outputWidth, outputHeight);
+    scaler_.beginFrame(outputWidth, outputHeight);
     cover_ = findCover(scene.root(), 1.0f, false, false);
     hidden_ = cover_ != nullptr;
     preparing_ = hidden_;
     preparingUntil_ = std::chrono::steady_clock::now() + kPreparingPerFrame;
     drawNode(scene.root(), 1.0f);
+    backdrop_.flush();
     texts_.endFrame();
 }
 
@@ -127,8 +151,7 @@ bool SceneRenderer::coversOutput(const Node& node, float opacity) {
     if (box.x > 0.0f || box.y > 0.0f || box.x + box.w < outputWidth_ || box.y + box.h < outputHeight_) return false;
     if (image.picture.empty()) return true;
     // The texture drawImage will draw, rasterised now if it is not yet.
-    SDL_Texture* texture =
-        pictures_.get(image.picture, static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h)));
+    SDL_Texture* texture = pictureFor(node, box, 255).picture.texture;
     return texture && pictures_.opaque(texture);
 }
 
@@ -139,10 +162,41 @@ void SceneRenderer::prepareImage(const Node& node, const SDL_FRect& box, float o
     if (isSliced(image)) {
         pictures_.sliced(image.picture, scale_, image.slice);
     } else {
-        const SDL_FRect dst = turnedBox(box, turnOf(node));
-        pictures_.get(image.picture, static_cast<int>(std::ceil(dst.w)), static_cast<int>(std::ceil(dst.h)));
+        pictureFor(node, box, channel(image.color.a * opacity));
     }
     if (pictures_.rasterisations() != before && std::chrono::steady_clock::now() >= preparingUntil_) preparing_ = false;
+}
+
+SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const SDL_FRect& box, Uint8 alphaByte) {
+    const ImageComponent& image = *node.image;
+    // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
+    // new width every frame) and fitted to the picture's aspect where it keeps it.
+    const SDL_FPoint natural = pictures_.naturalSize(image.picture);
+    const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
+    // An element squashed sideways by its scale (a card of the turning list) is drawn from the
+    // texture of its unsquashed box, as texts are.
+    const Vec2 s = node.layout.scale;
+    const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+    SDL_FRect unsquashed = box;
+    if (squash < 1.0f) {
+        unsquashed.w = box.w / squash;
+        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
+    }
+    const SDL_FRect whole = snapToPixels(fitToPicture(unsquashed, natural, fitted));
+    const int wantW = static_cast<int>(whole.w);
+    const int wantH = static_cast<int>(whole.h);
+    // A size that held since the last frame is rasterised exactly and copied one texel to a pixel.
+    // Elements scaled by an animation or by the list they turn in are drawn scaled from a stepped
+    // texture of the largest size they have reached: their sizes pass through too many values to
+    // rasterise each, and they come back to sizes they had.
+    const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
+    const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, alphaByte, frame_);
+    // A picture turning at a steady opacity has that opacity in its pixels (see PictureCache::exact).
+    const bool baked = seen.steadyAlpha && alphaByte < 255 && node.rect.rotation != 0.0f &&
+                       image.fill == FillMethod::None && !node.vertexColours;
+    const Uint8 bakedAlpha = baked ? alphaByte : 255;
+    if (seen.steady && unscaled) return {pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha), baked};
+    return {pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha), baked};
 }
 
 void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {
@@ -152,10 +206,12 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     const float turn = turnOf(node);
     SDL_FRect dst = turnedBox(box, turn);
     if (image.picture.empty()) {
-        SDL_SetRenderDrawColor(renderer_, channel(image.color.r), channel(image.color.g), channel(image.color.b),
-                               channel(alpha));
+        const SDL_Color colour{channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)};
         SDL_FRect fill = dst;
         if (image.fill == FillMethod::Horizontal) fill.w *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (software_ && backdrop_.offerFill(fill, colour)) return;
+        backdrop_.flush();
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderFillRectF(renderer_, &fill);
         return;
     }
@@ -165,27 +221,29 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         if (!parts.texture) return;
         SDL_SetTextureColorMod(parts.texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
         SDL_SetTextureAlphaMod(parts.texture, channel(alpha));
-        drawNineSlice(renderer_, parts, dst);
+        if (software_ && backdrop_.offerSliced(parts, dst)) return;
+        backdrop_.flush();
+        drawNineSlice(renderer_, parts, dst, software_ ? &scaler_ : nullptr);
         return;
     }
-    SDL_FPoint natural{0, 0};
-    const int wantW = static_cast<int>(std::ceil(dst.w));
-    const int wantH = static_cast<int>(std::ceil(dst.h));
-    SDL_Texture* texture = pictures_.get(image.picture, wantW, wantH, &natural);
+    const SDL_FPoint natural = pictures_.naturalSize(image.picture);
+    const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
+    const Uint8 alphaByte = channel(alpha);
+    const ChosenPicture chosen = pictureFor(node, box, alphaByte);
+    const PictureTexture& picture = chosen.picture;
+    const bool baked = chosen.baked;
+    SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(alpha));
-    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
-        const float k = std::min(dst.w / natural.x, dst.h / natural.y);
-        const float w = natural.x * k, h = natural.y * k;
-        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-    }
+    SDL_SetTextureAlphaMod(texture, baked ? 255 : alphaByte);
+    dst = fitToPicture(dst, natural, fitted);
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float amount = image.fill == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     if (image.fill == FillMethod::Radial && amount < 1.0f) {
+        backdrop_.flush();
         drawRadial(texture, dst, amount,
                    {channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)});
         return;
@@ -211,6 +269,14 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     // Placed on whole pixels, so that every renderer samples the texture alike.
     dst = snapToPixels(dst);
     const SDL_RendererFlip flip = turn < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    // An opaque picture drawn plainly is copied without blending (a background: a row copy instead
+    // of a blend per pixel); the picture is the same.
+    const bool plain = picture.opaque && channel(alpha) == 255 && node.rect.rotation == 0.0f && !node.vertexColours;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (plain && software_ && backdrop_.offerPicture(image.picture, texture, src, dst)) return;
+    const bool unturned = node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && !node.vertexColours;
+    if (unturned && software_ && backdrop_.offerCopy(texture, picture.serial, src, dst)) return;
+    backdrop_.flush();
     if (node.vertexColours && node.rect.rotation == 0.0f && flip == SDL_FLIP_NONE && tw > 0 && th > 0) {
         const SDL_FRect uv{
             static_cast<float>(src.x) / static_cast<float>(tw), static_cast<float>(src.y) / static_cast<float>(th),
@@ -220,7 +286,10 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     } else if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(node.rect.rotation), nullptr, flip);
     } else {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                              static_cast<int>(dst.h)};
+        if (!software_ || !scaler_.copy(texture, src, target)) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
     }
 }
 
@@ -240,10 +309,12 @@ void SceneRenderer::drawOwn(const Node& node, const SDL_FRect& dst, float opacit
             appendEscapedMarkup(inputMarkup_, input.value);
             if (cursorShown) inputMarkup_ += "|";
         }
+        backdrop_.flush();
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
         const Vec2 s = node.layout.scale;
         const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+        backdrop_.flush();
         texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash,
                     node.vertexColours.get());
     }
@@ -269,6 +340,7 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     SDL_Rect outerClip{0, 0, 0, 0};
     const bool clipped = node.clipsChildren;
     if (clipped) {
+        backdrop_.flush();
         const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
         if (hadClip) SDL_RenderGetClipRect(renderer_, &outerClip);
         const SDL_Rect own{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
@@ -286,7 +358,10 @@ void SceneRenderer::drawNode(const Node& node, float opacity) {
     ++treeDepth_;
     for (const Node* child : children) drawNode(*child, opacity);
     --treeDepth_;
-    if (clipped) SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
+    if (clipped) {
+        backdrop_.flush();
+        SDL_RenderSetClipRect(renderer_, outerClip.w > 0 ? &outerClip : nullptr);
+    }
     if (pressedHere) pressFactor_ = 1.0f;
 }
 

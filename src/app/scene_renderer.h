@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/backdrop.h"
+#include "app/drawn_sizes.h"
 #include "app/picture_cache.h"
+#include "app/software_scaler.h"
 #include "app/text_renderer.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -41,6 +45,13 @@ private:
     // The node's own picture and text, without its children.
     void drawOwn(const Node& node, const SDL_FRect& dst, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
+    struct ChosenPicture {
+        PictureTexture picture;
+        bool baked = false; // the opacity is in its pixels
+    };
+    // The texture a node's picture (not nine-sliced) is drawn from over `box` (pixels, unturned),
+    // rasterised now if it is not kept: drawing, preparing and the cover test all ask here.
+    ChosenPicture pictureFor(const Node& node, const SDL_FRect& box, Uint8 alpha);
     // The last node in drawing order under `node` that hides the whole output, or null.
     const Node* findCover(const Node& node, float opacity, bool shrunk, bool clipped);
     bool coversOutput(const Node& node, float opacity);
@@ -52,6 +63,8 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
+    SoftwareScaler scaler_; // on the software renderer: scaled copies in two fast steps
+    Backdrop backdrop_;     // on the software renderer: the background and what lies still on it, composed
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     float outputWidth_ = 0.0f;
@@ -67,6 +80,9 @@ private:
     SDL_FPoint pressCentre_{0, 0};
     std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
     size_t treeDepth_ = 0;
+    DrawnSizes sizes_;
+    bool software_ = false; // SDL's software renderer, which fills far faster than it stretches
+    std::uint64_t frame_ = 0;
 };
 
 } // namespace grumb

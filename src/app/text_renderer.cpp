@@ -1,5 +1,7 @@
 #include "app/text_renderer.h"
 
+#include "app/picture_raster.h"
+#include "app/software_scaler.h"
 #include "app/vertex_quad.h"
 #include "platform/log.h"
 #include "ui/markup.h"
@@ -341,9 +343,8 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
         }
         y += line.height;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_Texture* texture = textureFromSurface(renderer_, canvas);
     SDL_FreeSurface(canvas);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
@@ -396,7 +397,11 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
         return;
     }
     SDL_SetTextureAlphaMod(entry.texture, alpha);
-    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    const SDL_Rect whole{0, 0, entry.texW, entry.texH};
+    const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};
+    if (!scaler_ || !scaler_->copy(entry.texture, whole, target))
+        SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
 }
 
 void TextRenderer::endFrame() {

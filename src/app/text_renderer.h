@@ -14,6 +14,7 @@
 namespace grumb {
 
 struct VertexColours;
+class SoftwareScaler;
 
 class Log;
 class Node;
@@ -32,6 +33,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool ready() const { return regular_ != nullptr; }
+    // On SDL's software renderer: stretched texts (turning, scaling) are copied through it.
+    void setScaler(SoftwareScaler* scaler) { scaler_ = scaler; }
     // Draws `markup` styled by `style` inside `box` (pixels). `pixelsPerUnit` converts canvas units.
     // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
     // would be unturned and squashed with it, so that turning never re-wraps it.
@@ -88,6 +91,7 @@ private:
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;
     uint64_t texturesBuilt_ = 0;
+    SoftwareScaler* scaler_ = nullptr;
 };
 
 } // namespace grumb

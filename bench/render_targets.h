@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace grumb::bench {
+
+// What the render benchmarks draw into: SDL with SDL_ttf and SDL_image started, and a renderer of
+// 720x1280 pixels. `finish()` waits until the frame drawn so far is really drawn.
+class RenderTarget {
+public:
+    static constexpr int kWidth = 720;
+    static constexpr int kHeight = 1280;
+
+    enum class Kind {
+        Software, // SDL's software renderer over an ARGB8888 surface, as headless screenshots are made
+        Gl,       // the window's renderer: SDL's opengl one in a hidden window (Mesa without a GPU under Xvfb)
+    };
+    explicit RenderTarget(Kind kind);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // Empty when the target is ready; otherwise why not (no display for the GL target, say).
+    const std::string& error() const { return error_; }
+    SDL_Renderer* renderer() { return renderer_; }
+    // The software renderer draws its queue; the GL one also waits for the driver to finish the frame
+    // (a read of one pixel) and presents it, as the window does.
+    void finish();
+
+private:
+    Kind kind_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string error_;
+};
+
+} // namespace grumb::bench

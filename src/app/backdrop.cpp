@@ -1,0 +1,150 @@
+#include "app/backdrop.h"
+
+#include "app/picture_raster.h"
+#include "app/software_scaler.h"
+
+#include <cmath>
+
+namespace grumb {
+
+namespace {
+SDL_Rect toRect(const SDL_FRect& r) {
+    const int x = static_cast<int>(std::floor(r.x));
+    const int y = static_cast<int>(std::floor(r.y));
+    return {x, y, static_cast<int>(std::ceil(r.x + r.w)) - x, static_cast<int>(std::ceil(r.y + r.h)) - y};
+}
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+} // namespace
+
+bool Backdrop::Layer::operator==(const Layer& other) const {
+    return sameColour(colour, other.colour) && (parts != nullptr) == (other.parts != nullptr) &&
+           (texture != nullptr) == (other.texture != nullptr) && blend == other.blend && serial == other.serial &&
+           SDL_RectEquals(&src, &other.src) && dst.x == other.dst.x && dst.y == other.dst.y && dst.w == other.dst.w &&
+           dst.h == other.dst.h;
+}
+
+bool Backdrop::Layers::operator==(const Layers& other) const {
+    return picture == other.picture && SDL_RectEquals(&src, &other.src) && SDL_RectEquals(&dst, &other.dst) &&
+           over == other.over;
+}
+
+Backdrop::~Backdrop() {
+    if (composite_) SDL_DestroyTexture(composite_);
+}
+
+void Backdrop::beginFrame(int width, int height) {
+    if (width != width_ || height != height_) {
+        if (composite_) SDL_DestroyTexture(composite_);
+        composite_ = nullptr;
+        composedValid_ = false;
+    }
+    width_ = width;
+    height_ = height;
+    holding_ = false;
+}
+
+bool Backdrop::covers(const SDL_FRect& r) const {
+    return SDL_RenderIsClipEnabled(renderer_) != SDL_TRUE && r.x <= 0.0f && r.y <= 0.0f &&
+           r.x + r.w >= static_cast<float>(width_) && r.y + r.h >= static_cast<float>(height_);
+}
+
+bool Backdrop::offerPicture(std::string_view name, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (!covers(dst)) return false;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if ((r & g & b & a) != 255) return false;
+    // It hides whatever was drawn before, held back or not.
+    holding_ = true;
+    heldTexture_ = texture;
+    held_.picture.assign(name);
+    held_.src = src;
+    held_.dst = toRect(dst);
+    held_.over.clear();
+    return true;
+}
+
+bool Backdrop::offerFill(const SDL_FRect& dst, SDL_Color colour) {
+    if (!holding_ || !covers(dst)) return false;
+    held_.over.push_back({colour, nullptr, nullptr, SDL_BLENDMODE_BLEND, 0, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    return true;
+}
+
+bool Backdrop::offerSliced(const SlicedTexture& parts, const SDL_FRect& dst) {
+    if (!holding_ || !slicedDraw_ || !parts.texture || SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) return false;
+    SDL_Color tint{255, 255, 255, 255};
+    SDL_GetTextureColorMod(parts.texture, &tint.r, &tint.g, &tint.b);
+    SDL_GetTextureAlphaMod(parts.texture, &tint.a);
+    held_.over.push_back({tint, &parts, nullptr, SDL_BLENDMODE_BLEND, parts.serial, {0, 0, 0, 0}, dst});
+    return true;
+}
+
+bool Backdrop::offerCopy(SDL_Texture* texture, std::uint64_t serial, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (!holding_ || !texture || SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) return false;
+    Layer layer{{255, 255, 255, 255}, nullptr, texture, SDL_BLENDMODE_BLEND, serial, src, dst};
+    SDL_GetTextureColorMod(texture, &layer.colour.r, &layer.colour.g, &layer.colour.b);
+    SDL_GetTextureAlphaMod(texture, &layer.colour.a);
+    SDL_GetTextureBlendMode(texture, &layer.blend);
+    held_.over.push_back(layer);
+    return true;
+}
+
+void Backdrop::drawLayers(SDL_Texture* picture) const {
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, &held_.src, &held_.dst);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    for (const Layer& layer : held_.over) {
+        const SDL_Color& c = layer.colour;
+        if (layer.texture) {
+            SDL_SetTextureColorMod(layer.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(layer.texture, c.a);
+            SDL_SetTextureBlendMode(layer.texture, layer.blend);
+            const SDL_Rect target{static_cast<int>(layer.dst.x), static_cast<int>(layer.dst.y),
+                                  static_cast<int>(layer.dst.w), static_cast<int>(layer.dst.h)};
+            if (!scaler_ || !scaler_->copy(layer.texture, layer.src, target))
+                SDL_RenderCopyF(renderer_, layer.texture, &layer.src, &layer.dst);
+            continue;
+        }
+        if (layer.parts) {
+            SDL_SetTextureColorMod(layer.parts->texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(layer.parts->texture, c.a);
+            slicedDraw_(renderer_, *layer.parts, layer.dst, slicedContext_);
+            continue;
+        }
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_Rect all{0, 0, width_, height_};
+        SDL_RenderFillRect(renderer_, &all);
+    }
+}
+
+void Backdrop::flush() {
+    if (!holding_) return;
+    holding_ = false;
+    const bool worthComposing = !held_.over.empty();
+    if (worthComposing && composedValid_ && held_ == composed_) {
+        SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+        lastFrame_ = held_;
+        return;
+    }
+    if (worthComposing && held_ == lastFrame_) {
+        if (!composite_) {
+            composite_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (composite_) SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
+        }
+        if (composite_ && SDL_SetRenderTarget(renderer_, composite_) == 0) {
+            drawLayers(heldTexture_);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            composed_ = held_;
+            composedValid_ = true;
+            ++compositions_;
+            SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+            return;
+        }
+    }
+    drawLayers(heldTexture_);
+    lastFrame_ = held_;
+}
+
+} // namespace grumb

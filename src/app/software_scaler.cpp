@@ -1,0 +1,51 @@
+#include "app/software_scaler.h"
+
+#include "app/picture_raster.h"
+
+namespace grumb {
+
+SoftwareScaler::~SoftwareScaler() {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+void SoftwareScaler::beginFrame(int width, int height) {
+    if (width == width_ && height == height_) return;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    width_ = width;
+    height_ = height;
+}
+
+bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    if ((src.w == dst.w && src.h == dst.h) || dst.w <= 0 || dst.h <= 0 || dst.w > width_ || dst.h > height_)
+        return false;
+    if (!scratch_) {
+        scratch_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!scratch_) return false;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    // Back to where it was drawing: the output, or a backdrop being composed.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, scratch_) != 0) return false;
+    // The stretch copies pixels as they are; blending and modulation come with the second copy.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect stretched{0, 0, dst.w, dst.h};
+    SDL_RenderCopy(renderer_, texture, &src, &stretched);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(scratch_, blend);
+    SDL_SetTextureColorMod(scratch_, r, g, b);
+    SDL_SetTextureAlphaMod(scratch_, a);
+    SDL_RenderCopy(renderer_, scratch_, &stretched, &dst);
+    return true;
+}
+
+} // namespace grumb

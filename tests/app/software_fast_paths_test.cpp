@@ -1,0 +1,140 @@
+// The software renderer's fast paths must draw what the plain paths draw: a background composed with
+// its shade, a stretched picture rasterised at its exact size, nine-slice parts filled row by row.
+
+#include "app/backdrop.h"
+#include "app/nine_slice.h"
+#include "app/picture_cache.h"
+#include "app/picture_raster.h"
+#include "app/software_scaler.h"
+#include "platform/log.h"
+#include "support/temp_folder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace grumb {
+namespace {
+
+// A vertical gradient panel, half transparent, with a darker border: its middle rows are flat.
+constexpr const char* kPanel =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
+<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#2a2150" stop-opacity="0.78"/>
+<stop offset="1" stop-color="#d02040" stop-opacity="0.9"/></linearGradient></defs>
+<rect x="0" y="0" width="120" height="120" rx="20" fill="url(#g)"/></svg>)svg";
+// A wide stripe picture: red left half, blue right half.
+constexpr const char* kStripes =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+<rect x="0" y="0" width="100" height="100" fill="#ff0000"/><rect x="100" y="0" width="100" height="100" fill="#0000ff"/></svg>)";
+
+struct Canvas {
+    Canvas(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTexturePixelFormat)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Canvas() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<Uint8> pixels() {
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint8*>(surface->pixels);
+        return {p, p + static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h)};
+    }
+    void clear() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+};
+
+int largestDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndLooksTheSame) {
+    Canvas canvas(90, 160);
+    SDL_Surface* picture = rasterisePicture(kStripes, true, 90, 160, true, 200, 100);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
+    SDL_FreeSurface(picture);
+    Backdrop backdrop(canvas.renderer, nullptr);
+    const SDL_Rect src{0, 0, 90, 160};
+    const SDL_FRect all{0, 0, 90, 160};
+    std::vector<std::vector<Uint8>> frames;
+    for (const SDL_Color shade : {SDL_Color{10, 20, 30, 160}, SDL_Color{10, 20, 30, 160}, SDL_Color{10, 20, 30, 160},
+                                  SDL_Color{10, 20, 30, 160}, SDL_Color{200, 0, 0, 60}}) {
+        canvas.clear();
+        backdrop.beginFrame(90, 160);
+        SDL_SetTextureAlphaMod(texture, 255); // as the renderer sets each picture's before drawing it
+        ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
+        ASSERT_TRUE(backdrop.offerFill(all, shade));
+        // A translucent picture lying still on it, scaled down.
+        SDL_SetTextureAlphaMod(texture, 128);
+        ASSERT_TRUE(backdrop.offerCopy(texture, 1, src, SDL_FRect{10, 20, 30, 50}));
+        backdrop.flush();
+        frames.push_back(canvas.pixels());
+    }
+    // Drawn, drawn again (now known to hold still), then composed and copied.
+    EXPECT_EQ(backdrop.compositions(), 1);
+    for (int frame = 1; frame < 4; ++frame)
+        EXPECT_EQ(largestDifference(frames[0], frames[static_cast<size_t>(frame)]), 0);
+    // Another shade is drawn as it comes, not from the stale composition.
+    EXPECT_GT(largestDifference(frames[0], frames[4]), 20);
+    SDL_DestroyTexture(texture);
+}
+
+TEST(SoftwareFastPaths, AStretchedPictureIsRasterisedAtExactlyTheSizeItIsDrawnAt) {
+    for (const auto& [w, h] : {std::pair{90, 160}, std::pair{301, 40}, std::pair{64, 64}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_Surface* stretched = rasterisePicture(kStripes, true, w, h, true, 200, 100);
+        ASSERT_NE(stretched, nullptr);
+        EXPECT_EQ(stretched->w, w);
+        EXPECT_EQ(stretched->h, h);
+        // Red on the left quarter, blue on the right quarter, from top to bottom.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_RGBA32, 0);
+        auto at = [&](int x, int y) { return static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+        EXPECT_GT(at(w / 4, h - 1)[0], 200);
+        EXPECT_GT(at(w * 3 / 4, 0)[2], 200);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(stretched);
+        // Kept aspect, the picture fits inside the size instead.
+        SDL_Surface* kept = rasterisePicture(kStripes, true, w, h, false, 200, 100);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(kept->w < w || kept->h < h || w == 2 * h);
+        SDL_FreeSurface(kept);
+    }
+}
+
+TEST(SoftwareFastPaths, NineSlicePartsFilledOrStretchedInTwoStepsMatchTheStretchedParts) {
+    testing::TempFolder folder;
+    folder.write("panel.svg", kPanel);
+    Log log;
+    const float slice[4] = {30, 30, 30, 30};
+    for (const SDL_FRect dst :
+         {SDL_FRect{5, 7, 280, 390}, SDL_FRect{0, 0, 300, 100}, SDL_FRect{20.4f, 11.6f, 77, 333}}) {
+        std::vector<Uint8> drawn[2];
+        for (int filled = 0; filled < 2; ++filled) {
+            Canvas canvas(300, 400);
+            PictureCache pictures(canvas.renderer, folder.path(), log);
+            canvas.clear();
+            const SlicedTexture& parts = pictures.sliced("panel", 1.0f, slice);
+            ASSERT_FALSE(parts.rowColours[1][1].empty()) << "the middle's rows are flat";
+            SDL_SetTextureAlphaMod(parts.texture, 200);
+            SoftwareScaler scaler(canvas.renderer);
+            scaler.beginFrame(300, 400);
+            drawNineSlice(canvas.renderer, parts, dst, filled == 1 ? &scaler : nullptr);
+            drawn[filled] = canvas.pixels();
+        }
+        // Only the blend's rounding may differ.
+        EXPECT_LE(largestDifference(drawn[0], drawn[1]), 2);
+    }
+}
+
+} // namespace
+} // namespace grumb
