@@ -6,13 +6,13 @@
 #include "app/command_line.h"
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
+#include "app/sdl_libraries.h"
 #include "platform/log.h"
 
 #include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,21 +73,6 @@ Options headlessOptions(const StartFolder& folder) {
     options.height = kHeight;
     return options;
 }
-
-// SDL and its image and font libraries, as main() starts them.
-struct SdlLibraries {
-    bool ok = false;
-    SdlLibraries() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        ok = SDL_Init(0) == 0 && TTF_Init() == 0;
-        IMG_Init(IMG_INIT_PNG);
-    }
-    ~SdlLibraries() {
-        IMG_Quit();
-        TTF_Quit();
-        SDL_Quit();
-    }
-};
 
 struct StartTimes {
     double host = 0.0;   // settings, profile, services

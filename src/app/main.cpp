@@ -6,6 +6,7 @@
 #include "app/scene_renderer.h"
 #include "app/scene_tools.h"
 #include "app/sdl_audio.h"
+#include "app/sdl_libraries.h"
 #include "app/window_runner.h"
 #include "platform/log.h"
 #include "runtime/script_runner.h"
@@ -23,21 +24,6 @@
 #include <iostream>
 
 namespace {
-
-// SDL, SDL_image and SDL_ttf for the whole run; no window or audio until asked for.
-struct SdlLibraries {
-    bool ok = false;
-    SdlLibraries() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        ok = SDL_Init(0) == 0 && TTF_Init() == 0;
-        IMG_Init(IMG_INIT_PNG);
-    }
-    ~SdlLibraries() {
-        IMG_Quit();
-        TTF_Quit();
-        SDL_Quit();
-    }
-};
 
 // Opens the profile, builds the services and loads the scene; null (with the reason logged) on failure.
 std::unique_ptr<grumb::GameHost> startGame(const grumb::Options& options, const std::filesystem::path& assets,
@@ -150,7 +136,7 @@ int main(int argc, char** argv) {
     if (options.mode == grumb::RunMode::Window) {
         // The browser drives the frames after main() has returned: what the game uses lives on.
         auto* log = new grumb::Log;
-        auto* sdl = new SdlLibraries;
+        auto* sdl = new grumb::SdlLibraries;
         if (!sdl->ok) {
             log->error(std::string("cannot start SDL: ") + SDL_GetError());
             return 1;
@@ -168,7 +154,7 @@ int main(int argc, char** argv) {
     }
 #endif
     grumb::Log log;
-    SdlLibraries sdl;
+    grumb::SdlLibraries sdl;
     if (!sdl.ok) {
         log.error(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;

@@ -3,6 +3,7 @@
 // up in the same place, also where a change reaches a node through its parents, its activity, a
 // vertical layout, a slider or the canvas.
 
+#include "support/placed_rect.h"
 #include "ui/node.h"
 #include "ui/scene.h"
 
@@ -14,16 +15,6 @@
 
 namespace grumb {
 namespace {
-
-RectTransform placed(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    RectTransform rt;
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.position = position;
-    rt.size = size;
-    return rt;
-}
 
 Node& add(Node& parent, const std::string& name, const RectTransform& rt) {
     Node& node = parent.addChild(std::make_unique<Node>(name));

@@ -1,5 +1,6 @@
 // The node tree built in code: layout, paths, copies, what a press hits and when a button clicks.
 
+#include "support/placed_rect.h"
 #include "ui/node.h"
 #include "ui/pointer_dispatch.h"
 #include "ui/scene.h"
@@ -12,17 +13,6 @@ namespace grumb {
 namespace {
 
 constexpr Rect kCanvas{0, 0, 720, 1280};
-
-RectTransform placed(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size, Vec2 scale = {1, 1}) {
-    RectTransform rt;
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.position = position;
-    rt.size = size;
-    rt.scale = scale;
-    return rt;
-}
 
 RectTransform centred(Vec2 size, Vec2 position = {}) {
     return placed({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
