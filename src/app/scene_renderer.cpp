@@ -44,6 +44,12 @@ SDL_FRect fitToPicture(SDL_FRect r, SDL_FPoint natural, bool fitted) {
     return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
 }
 
+// How much narrower than tall the node's scale makes it (a card of the turning list), 1 when it is not.
+float squashOf(const Node& node) {
+    const Vec2 s = node.layout.scale;
+    return s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+}
+
 bool isSliced(const ImageComponent& image) {
     return image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
 }
@@ -175,8 +181,7 @@ SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const S
     const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
     // An element squashed sideways by its scale (a card of the turning list) is drawn from the
     // texture of its unsquashed box, as texts are.
-    const Vec2 s = node.layout.scale;
-    const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
+    const float squash = squashOf(node);
     SDL_FRect unsquashed = box;
     if (squash < 1.0f) {
         unsquashed.w = box.w / squash;
@@ -189,14 +194,16 @@ SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const S
     // Elements scaled by an animation or by the list they turn in are drawn scaled from a stepped
     // texture of the largest size they have reached: their sizes pass through too many values to
     // rasterise each, and they come back to sizes they had.
+    const Vec2 s = node.layout.scale;
     const bool unscaled = std::abs(s.x - 1.0f) < 1e-4f && std::abs(s.y - 1.0f) < 1e-4f;
     const DrawnSizes::Seen seen = sizes_.seen(&node, wantW, wantH, alphaByte, frame_);
     // A picture turning at a steady opacity has that opacity in its pixels (see PictureCache::exact).
     const bool baked = seen.steadyAlpha && alphaByte < 255 && node.rect.rotation != 0.0f &&
                        image.fill == FillMethod::None && !node.vertexColours;
     const Uint8 bakedAlpha = baked ? alphaByte : 255;
-    if (seen.steady && unscaled) return {pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha), baked};
-    return {pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha), baked};
+    if (seen.steady && unscaled)
+        return {pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha), baked, natural, fitted};
+    return {pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha), baked, natural, fitted};
 }
 
 void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {
@@ -226,8 +233,6 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         drawNineSlice(renderer_, parts, dst, software_ ? &scaler_ : nullptr);
         return;
     }
-    const SDL_FPoint natural = pictures_.naturalSize(image.picture);
-    const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
     const Uint8 alphaByte = channel(alpha);
     const ChosenPicture chosen = pictureFor(node, box, alphaByte);
     const PictureTexture& picture = chosen.picture;
@@ -236,7 +241,7 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g), channel(image.color.b));
     SDL_SetTextureAlphaMod(texture, baked ? 255 : alphaByte);
-    dst = fitToPicture(dst, natural, fitted);
+    dst = fitToPicture(dst, chosen.natural, chosen.fitted);
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -312,11 +317,9 @@ void SceneRenderer::drawOwn(const Node& node, const SDL_FRect& dst, float opacit
         backdrop_.flush();
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        const Vec2 s = node.layout.scale;
-        const float squash = s.y > 0.0f && s.x > 0.0f && s.x < s.y ? s.x / s.y : 1.0f;
         backdrop_.flush();
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squash,
-                    node.vertexColours.get());
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity,
+                    squashOf(node), node.vertexColours.get());
     }
 }
 

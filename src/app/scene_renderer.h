@@ -47,7 +47,9 @@ private:
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
     struct ChosenPicture {
         PictureTexture picture;
-        bool baked = false; // the opacity is in its pixels
+        bool baked = false;       // the opacity is in its pixels
+        SDL_FPoint natural{0, 0}; // the picture's natural size
+        bool fitted = false;      // drawn fitted to that aspect
     };
     // The texture a node's picture (not nine-sliced) is drawn from over `box` (pixels, unturned),
     // rasterised now if it is not kept: drawing, preparing and the cover test all ask here.
