@@ -43,6 +43,7 @@ struct Rect {
 
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 // Canvas units per world unit. Movement speeds and distances given in world units (a token flies at

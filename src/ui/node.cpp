@@ -13,26 +13,21 @@ template <typename T> std::unique_ptr<T> copyComponent(const std::unique_ptr<T>&
     return source ? std::make_unique<T>(*source) : nullptr;
 }
 
-// The pivot of a child inside its parent's local rectangle (relative to the parent's pivot), and the
-// child's own rectangle relative to its pivot.
-void placeInParent(const RectTransform& rt, const Rect& parentLocal, Vec2& pivotOut, Rect& localOut) {
-    const float minX = parentLocal.x + rt.anchorMin.x * parentLocal.w;
-    const float minY = parentLocal.y + rt.anchorMin.y * parentLocal.h;
-    const float spanX = (rt.anchorMax.x - rt.anchorMin.x) * parentLocal.w;
-    const float spanY = (rt.anchorMax.y - rt.anchorMin.y) * parentLocal.h;
-    const float width = spanX + rt.size.x;
-    const float height = spanY + rt.size.y;
-    pivotOut = {minX + spanX * rt.pivot.x + rt.position.x, minY + spanY * rt.pivot.y + rt.position.y};
-    localOut = {-rt.pivot.x * width, -rt.pivot.y * height, width, height};
-}
-
-// The pivot alone, computed as placeInParent does.
+// The pivot of a child inside its parent's local rectangle, relative to the parent's pivot.
 Vec2 pivotInParent(const RectTransform& rt, const Rect& parentLocal) {
     const float minX = parentLocal.x + rt.anchorMin.x * parentLocal.w;
     const float minY = parentLocal.y + rt.anchorMin.y * parentLocal.h;
     const float spanX = (rt.anchorMax.x - rt.anchorMin.x) * parentLocal.w;
     const float spanY = (rt.anchorMax.y - rt.anchorMin.y) * parentLocal.h;
     return {minX + spanX * rt.pivot.x + rt.position.x, minY + spanY * rt.pivot.y + rt.position.y};
+}
+
+// That pivot, and the child's own rectangle relative to it.
+void placeInParent(const RectTransform& rt, const Rect& parentLocal, Vec2& pivotOut, Rect& localOut) {
+    pivotOut = pivotInParent(rt, parentLocal);
+    const float width = (rt.anchorMax.x - rt.anchorMin.x) * parentLocal.w + rt.size.x;
+    const float height = (rt.anchorMax.y - rt.anchorMin.y) * parentLocal.h + rt.size.y;
+    localOut = {-rt.pivot.x * width, -rt.pivot.y * height, width, height};
 }
 
 // The node's own layout from its rect and its parent's layout.

@@ -104,10 +104,6 @@ void collectShownBelow(Node& node, ShownLists& out) {
     if (node.verticalLayout) out.stacks.push_back(&node);
     for (const auto& child : node.children()) collectShownBelow(*child, out);
 }
-
-bool sameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 } // namespace
 
 void Scene::collectShown() {
@@ -125,7 +121,7 @@ void Scene::layout() {
     collectShown();
     for (const auto& [slider, fill] : sliders_) placeSliderFill(*slider, *fill);
     for (Node* node : stacks_) arrangeVerticalLayout(*node);
-    const bool canvasChanged = !laidOut_ || !sameRect(canvas, laidOutCanvas_);
+    const bool canvasChanged = !laidOut_ || canvas != laidOutCanvas_;
     updateLayout(*root_, canvas, canvasChanged);
     laidOut_ = true;
     laidOutCanvas_ = canvas;
