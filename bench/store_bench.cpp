@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
@@ -70,6 +71,61 @@ public:
 private:
     fs::path path_;
 };
+
+// A profile table written the naive way, one INSERT OR REPLACE per key, with the journal settings
+// the backend uses: the baseline the store's hand-over is measured against.
+class NaiveSqliteTable {
+public:
+    explicit NaiveSqliteTable(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY "
+                     "KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1,
+                           &upsert_, nullptr);
+    }
+    ~NaiveSqliteTable() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+    NaiveSqliteTable(const NaiveSqliteTable&) = delete;
+    NaiveSqliteTable& operator=(const NaiveSqliteTable&) = delete;
+
+    // The frame's 50 keys (every 23rd) set to `value`; false, with the error kept, when one fails.
+    bool write50(const std::vector<std::string>& keys, double value) {
+        bool ok = true;
+        for (int i = 0; i < kKeysPerFrame; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i) * 23];
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_double(upsert_, 2, value);
+            ok = sqlite3_step(upsert_) == SQLITE_DONE && ok;
+            sqlite3_reset(upsert_);
+        }
+        return ok;
+    }
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    const char* error() const { return sqlite3_errmsg(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+// A store over a real SQLite profile in `folder` holding every key, written out; null (the benchmark
+// skipped with the reason) when the profile cannot be opened.
+std::unique_ptr<ProfileStore> filledSqliteStore(benchmark::State& state, const BenchFolder& folder, Log& log,
+                                                const std::vector<std::string>& keys) {
+    ProfileOpenResult opened = openSqliteProfile(folder.file("profile.db"), log);
+    if (!opened.backend) {
+        state.SkipWithError(opened.error.c_str());
+        return nullptr;
+    }
+    auto store = std::make_unique<ProfileStore>(log, std::move(opened.backend));
+    fill(*store, keys);
+    store->flush();
+    return store;
+}
 
 void BM_StoreReadIntHit(benchmark::State& state) {
     Log log = quietLog();
@@ -145,15 +201,10 @@ BENCHMARK(BM_StoreWriteSameValue);
 void BM_EndFrame50ChangedKeysSqlite(benchmark::State& state) {
     BenchFolder folder("endframe");
     Log log = quietLog();
-    ProfileOpenResult opened = openSqliteProfile(folder.file("profile.db"), log);
-    if (!opened.backend) {
-        state.SkipWithError(opened.error.c_str());
-        return;
-    }
-    ProfileStore store(log, std::move(opened.backend));
     const auto keys = profileKeys();
-    fill(store, keys);
-    store.flush();
+    const auto filled = filledSqliteStore(state, folder, log, keys);
+    if (!filled) return;
+    ProfileStore& store = *filled;
     float value = 2.0f;
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,29 +222,13 @@ BENCHMARK(BM_EndFrame50ChangedKeysSqlite)->UseRealTime();
 // per write on the frame thread, with the journal settings the backend uses.
 void BM_SqliteAutocommitPerWrite50Keys(benchmark::State& state) {
     BenchFolder folder("autocommit");
-    sqlite3* db = nullptr;
-    sqlite3_open(folder.file("profile.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
-                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
-                       nullptr);
+    NaiveSqliteTable table(folder.file("profile.db"));
     const auto keys = profileKeys();
     double value = 2.0;
     for (auto _ : state) {
-        for (int i = 0; i < kKeysPerFrame; ++i) {
-            const std::string& key = keys[static_cast<size_t>(i) * 23];
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_double(upsert, 2, value);
-            if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(upsert);
-        }
+        if (!table.write50(keys, value)) state.SkipWithError(table.error());
         value += 1.0;
     }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
 }
 BENCHMARK(BM_SqliteAutocommitPerWrite50Keys)->UseRealTime();
@@ -201,31 +236,15 @@ BENCHMARK(BM_SqliteAutocommitPerWrite50Keys)->UseRealTime();
 // The writer thread's work for one such frame: the same 50 writes in one transaction.
 void BM_SqliteOneTransaction50Keys(benchmark::State& state) {
     BenchFolder folder("transaction");
-    sqlite3* db = nullptr;
-    sqlite3_open(folder.file("profile.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
-                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
-                       nullptr);
+    NaiveSqliteTable table(folder.file("profile.db"));
     const auto keys = profileKeys();
     double value = 2.0;
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kKeysPerFrame; ++i) {
-            const std::string& key = keys[static_cast<size_t>(i) * 23];
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_double(upsert, 2, value);
-            sqlite3_step(upsert);
-            sqlite3_reset(upsert);
-        }
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+        table.exec("BEGIN IMMEDIATE");
+        table.write50(keys, value);
+        if (!table.exec("COMMIT")) state.SkipWithError(table.error());
         value += 1.0;
     }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kKeysPerFrame);
 }
 BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
@@ -239,27 +258,14 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchFolder folder("paced");
     Log log = quietLog();
-    ProfileOpenResult opened = openSqliteProfile(folder.file("profile.db"), log);
-    if (!opened.backend) {
-        state.SkipWithError(opened.error.c_str());
-        return;
-    }
-    ProfileStore store(log, std::move(opened.backend));
     const auto keys = profileKeys();
-    fill(store, keys);
-    store.flush();
+    const auto filled = filledSqliteStore(state, folder, log, keys);
+    if (!filled) return;
+    ProfileStore& store = *filled;
     std::vector<ProfileStore::KeySlot> slots;
     for (int i = 0; i < kKeysPerFrame; ++i) slots.push_back(store.slot(keys[static_cast<size_t>(i) * 23]));
 
-    sqlite3* db = nullptr;
-    sqlite3_open(folder.file("autocommit.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE profile (key TEXT PRIMARY KEY, "
-                 "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1, &upsert,
-                       nullptr);
+    NaiveSqliteTable table(folder.file("autocommit.db"));
 
     constexpr auto kFrame = std::chrono::microseconds(16667);
     float value = 2.0f;
@@ -275,13 +281,7 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
         const auto start = Clock::now();
         store.endFrame();
         const auto handedOver = Clock::now();
-        for (int i = 0; i < kKeysPerFrame; ++i) {
-            const std::string& key = keys[static_cast<size_t>(i) * 23];
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_double(upsert, 2, static_cast<double>(value));
-            sqlite3_step(upsert);
-            sqlite3_reset(upsert);
-        }
+        table.write50(keys, static_cast<double>(value));
         const auto committed = Clock::now();
         value += 1.0f;
         const double frameCost = std::chrono::duration<double>(handedOver - start).count();
@@ -291,8 +291,6 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
         state.SetIterationTime(frameCost);
     }
     store.flush();
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
     const double frames = static_cast<double>(state.iterations());
     state.counters["frame_us"] = handOver / frames * 1e6;
     state.counters["writes_us"] = writes / frames * 1e6;
