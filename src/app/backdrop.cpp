@@ -4,6 +4,7 @@
 #include "app/software_scaler.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace grumb {
 
@@ -91,11 +92,18 @@ bool Backdrop::offerCopy(SDL_Texture* texture, std::uint64_t serial, const SDL_R
     return true;
 }
 
-void Backdrop::drawLayers(SDL_Texture* picture) const {
+void Backdrop::drawBase(SDL_Texture* picture) const {
+    // Unmodulated, as it was offered: a layer drawn since may share its texture and modulate it.
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, picture, &held_.src, &held_.dst);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-    for (const Layer& layer : held_.over) {
+}
+
+void Backdrop::drawLayers(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i) {
+        const Layer& layer = held_.over[i];
         const SDL_Color& c = layer.colour;
         if (layer.texture) {
             SDL_SetTextureColorMod(layer.texture, c.r, c.g, c.b);
@@ -119,31 +127,53 @@ void Backdrop::drawLayers(SDL_Texture* picture) const {
     }
 }
 
+std::size_t Backdrop::sharedLayers(const Layers& earlier) const {
+    if (held_.picture != earlier.picture || !SDL_RectEquals(&held_.src, &earlier.src) ||
+        !SDL_RectEquals(&held_.dst, &earlier.dst))
+        return kNoBase;
+    std::size_t n = 0;
+    while (n < held_.over.size() && n < earlier.over.size() && held_.over[n] == earlier.over[n]) ++n;
+    return n;
+}
+
+bool Backdrop::compose(std::size_t layers) {
+    if (!composite_) {
+        composite_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (composite_) SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
+    }
+    if (!composite_ || SDL_SetRenderTarget(renderer_, composite_) != 0) return false;
+    drawBase(heldTexture_);
+    drawLayers(0, layers);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    composed_.picture = held_.picture;
+    composed_.src = held_.src;
+    composed_.dst = held_.dst;
+    composed_.over.assign(held_.over.begin(), held_.over.begin() + static_cast<std::ptrdiff_t>(layers));
+    composedValid_ = true;
+    ++compositions_;
+    return true;
+}
+
 void Backdrop::flush() {
     if (!holding_) return;
     holding_ = false;
-    const bool worthComposing = !held_.over.empty();
-    if (worthComposing && composedValid_ && held_ == composed_) {
+    // The layers that lie still under moving ones (the shade under a box that bounces) are composed
+    // once; what changes from frame to frame is drawn over that composition.
+    const std::size_t stable = sharedLayers(lastFrame_);
+    const std::size_t kept = composedValid_ ? sharedLayers(composed_) : kNoBase;
+    std::size_t drawnFrom = kNoBase;
+    if (kept != kNoBase && kept == composed_.over.size() && kept > 0 && (stable == kNoBase || stable <= kept)) {
+        drawnFrom = kept;
+    } else if (stable != kNoBase && stable > 0 && compose(stable)) {
+        drawnFrom = stable;
+    }
+    if (drawnFrom != kNoBase) {
         SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
-        lastFrame_ = held_;
-        return;
+        drawLayers(drawnFrom, held_.over.size());
+    } else {
+        drawBase(heldTexture_);
+        drawLayers(0, held_.over.size());
     }
-    if (worthComposing && held_ == lastFrame_) {
-        if (!composite_) {
-            composite_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-            if (composite_) SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
-        }
-        if (composite_ && SDL_SetRenderTarget(renderer_, composite_) == 0) {
-            drawLayers(heldTexture_);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            composed_ = held_;
-            composedValid_ = true;
-            ++compositions_;
-            SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
-            return;
-        }
-    }
-    drawLayers(heldTexture_);
     lastFrame_ = held_;
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include <string>
@@ -17,8 +18,9 @@ class SoftwareScaler;
 // The bottom of a frame: an opaque picture that covers the whole output (a screen's background), then
 // translucent flat fills over the whole output (the shade behind a box opening) and nine-slice
 // panels (the dark panel behind a list). On SDL's software renderer each of those costs a blend of
-// every pixel it covers; held back and found the same on two frames in a row, they are composed
-// once into an opaque texture that is then copied row by row. The renderer offers such draws and
+// every pixel it covers; held back, the picture and the leading layers found the same on two frames
+// in a row are composed once into an opaque texture that is then copied row by row, and the layers
+// that change are drawn over it. The renderer offers such draws and
 // flushes what is held back before any other draw, clip change or rasterisation.
 class Backdrop {
 public:
@@ -71,8 +73,15 @@ private:
         std::vector<Layer> over;
         bool operator==(const Layers& other) const;
     };
+    static constexpr std::size_t kNoBase = SIZE_MAX;
     bool covers(const SDL_FRect& r) const;
-    void drawLayers(SDL_Texture* picture) const;
+    // The held picture, then the held layers [from, to).
+    void drawBase(SDL_Texture* picture) const;
+    void drawLayers(std::size_t from, std::size_t to) const;
+    // How many leading layers the held backdrop shares with `earlier`, or kNoBase when its picture differs.
+    std::size_t sharedLayers(const Layers& earlier) const;
+    // Composes the held picture and its first `layers` layers into `composite_`.
+    bool compose(std::size_t layers);
 
     SDL_Renderer* renderer_;
     SoftwareScaler* scaler_;

@@ -89,6 +89,46 @@ TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndL
     SDL_DestroyTexture(texture);
 }
 
+TEST(SoftwareFastPaths, APictureMovingOverAStillShadeIsDrawnOverItsCompositionEachFrame) {
+    Canvas canvas(90, 160);
+    SDL_Surface* picture = rasterisePicture(kStripes, true, 90, 160, true, 200, 100);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
+    SDL_FreeSurface(picture);
+    Backdrop backdrop(canvas.renderer, nullptr);
+    const SDL_Rect src{0, 0, 90, 160};
+    const SDL_FRect all{0, 0, 90, 160};
+    const SDL_Color shade{10, 20, 30, 160};
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // A box bouncing over the shade: a new place every frame.
+        const SDL_FRect moving{static_cast<float>(5 + 7 * frame), 20, 30, 50};
+        canvas.clear();
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(canvas.renderer, texture, &src, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(canvas.renderer, shade.r, shade.g, shade.b, shade.a);
+        SDL_RenderFillRect(canvas.renderer, nullptr);
+        SDL_SetTextureAlphaMod(texture, 200);
+        SDL_RenderCopyF(canvas.renderer, texture, &src, &moving);
+        const std::vector<Uint8> plain = canvas.pixels();
+
+        canvas.clear();
+        backdrop.beginFrame(90, 160);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
+        ASSERT_TRUE(backdrop.offerFill(all, shade));
+        SDL_SetTextureAlphaMod(texture, 200);
+        ASSERT_TRUE(backdrop.offerCopy(texture, 1, src, moving));
+        backdrop.flush();
+        EXPECT_EQ(largestDifference(plain, canvas.pixels()), 0);
+    }
+    // The picture and its shade were composed once, from the second frame on.
+    EXPECT_EQ(backdrop.compositions(), 1);
+    SDL_DestroyTexture(texture);
+}
+
 TEST(SoftwareFastPaths, AStretchedPictureIsRasterisedAtExactlyTheSizeItIsDrawnAt) {
     for (const auto& [w, h] : {std::pair{90, 160}, std::pair{301, 40}, std::pair{64, 64}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
