@@ -255,14 +255,17 @@ void BM_GlRenderTurningFighterList(benchmark::State& state) {
 BENCHMARK(BM_GlRenderTurningFighterList)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Whole box openings, every frame stepped and rendered, after one opening has cached what they draw:
-// `ms/frame` is the average frame (step and render, wall clock), `worstMs` the slowest frame and
-// `rasterisations/frame` the pictures rasterised inside the measured openings.
+// `ms/frame` is the average frame (step and render, wall clock), `worstMs` the slowest frame,
+// `rasterisations/frame` the pictures rasterised during the measured openings and
+// `inFrame/frame` those of them rasterised inside a frame. Argument 0 rasterises every new size in
+// the frame that needs it (the earlier path), 1 on the window's worker.
 void renderBoxOpening(benchmark::State& state, Kind kind) {
     RenderTarget target(kind);
     MainScreenSession main;
     if (skippedUnlessReady(state, target, main)) return;
     Log quiet([](LogLevel, std::string_view) {});
     SceneRenderer renderer(target.renderer(), GRUMB_DEFAULT_ASSETS_DIR, quiet);
+    renderer.pictures().setAsync(state.range(0) == 1);
     using Clock = std::chrono::steady_clock;
     double worst = 0.0;
     double total = 0.0;
@@ -280,7 +283,9 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
         state.SkipWithError("an opening did not end");
         return;
     }
+    renderer.pictures().finishPending();
     const int before = renderer.pictures().rasterisations();
+    const int beforeInFrame = renderer.pictures().frameRasterisations();
     worst = 0.0;
     total = 0.0;
     std::int64_t frames = 0;
@@ -291,16 +296,19 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
     const double count = static_cast<double>(std::max<std::int64_t>(1, frames));
     state.counters["ms/frame"] = total / count;
     state.counters["worstMs"] = worst;
+    renderer.pictures().finishPending();
     state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) / count;
+    state.counters["inFrame/frame"] =
+        static_cast<double>(renderer.pictures().frameRasterisations() - beforeInFrame) / count;
 }
 void BM_RenderBoxOpening(benchmark::State& state) {
     renderBoxOpening(state, Kind::Software);
 }
-BENCHMARK(BM_RenderBoxOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBoxOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_GlRenderBoxOpening(benchmark::State& state) {
     renderBoxOpening(state, Kind::Gl);
 }
-BENCHMARK(BM_GlRenderBoxOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlRenderBoxOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace grumb::bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace grumb {
@@ -34,6 +35,12 @@ public:
         e.largestH = std::max(e.largestH, h);
         e.frame = frame;
         return {e.steady, e.steadyAlpha, e.largestW, e.largestH};
+    }
+    // What was recorded of `owner` on the last frame it was drawn, or null.
+    std::optional<Seen> find(const void* owner) const {
+        const auto it = entries_.find(owner);
+        if (it == entries_.end()) return std::nullopt;
+        return Seen{it->second.steady, it->second.steadyAlpha, it->second.largestW, it->second.largestH};
     }
     // Drops the elements not drawn for a while (removed or hidden ones), every few seconds.
     void forgetUnseen(std::uint64_t frame) {

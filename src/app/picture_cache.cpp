@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace grumb {
 
@@ -154,9 +156,12 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
+    if (!best && async_ && s.svg && (best = standIn(s, w, bakedAlpha)))
+        request(s, sources_.find(name)->first, w, h, false, false, bakedAlpha, true);
+    if (!best && comingSoon(s)) return {};
     if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
     best->lastUse = ++useClock_;
-    return best->texture ? PictureTexture{best->texture, best->opaque, best->serial} : PictureTexture{placeholder()};
+    return texture(*best, {placeholder()});
 }
 
 PictureTexture PictureCache::exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha) {
@@ -172,18 +177,111 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
             found = &sized;
             break;
         }
+    if (!found && async_ && (found = standIn(s, w, bakedAlpha)))
+        request(s, sources_.find(name)->first, w, h, true, !keepAspect, bakedAlpha, true);
+    if (!found && comingSoon(s)) return {};
     if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
     found->lastUse = ++useClock_;
-    return found->texture ? PictureTexture{found->texture, found->opaque, found->serial}
-                          : PictureTexture{placeholder()};
+    return texture(*found, {placeholder()});
+}
+
+bool PictureCache::comingSoon(const Source& s) const {
+    // Long enough for the worker to make a few pictures; a picture late beyond it is made in the frame.
+    constexpr std::uint64_t kFramesToWait = 3;
+    if (!async_) return false;
+    for (const Pending& p : pending_)
+        if (p.source == &s && !p.sliced && frame_ - p.frame <= kFramesToWait) return true;
+    return false;
+}
+
+PictureTexture PictureCache::texture(const Sized& sized, PictureTexture placeholder) {
+    return sized.texture ? PictureTexture{sized.texture, sized.opaque, sized.serial, sized.bakedAlpha} : placeholder;
+}
+
+PictureCache::Sized* PictureCache::standIn(Source& s, int w, Uint8 bakedAlpha) {
+    Sized* smallestLarger = nullptr;
+    Sized* largest = nullptr;
+    for (Sized& sized : s.textures) {
+        if (!sized.texture || (sized.bakedAlpha != bakedAlpha && sized.bakedAlpha != 255)) continue;
+        if (sized.w >= w && (!smallestLarger || sized.w < smallestLarger->w)) smallestLarger = &sized;
+        if (!largest || sized.w > largest->w) largest = &sized;
+    }
+    return smallestLarger ? smallestLarger : largest;
+}
+
+void PictureCache::request(Source& s, const std::string& name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha,
+                           bool oneAtATime) {
+    for (const Pending& p : pending_) {
+        if (p.source != &s || p.sliced) continue;
+        if (oneAtATime ||
+            (p.w == w && p.h == h && p.exact == exact && p.stretch == stretch && p.bakedAlpha == bakedAlpha))
+            return;
+    }
+    const std::uint64_t id = ++nextJob_;
+    pending_.push_back({id, &s, &name, w, h, exact, stretch, bakedAlpha, frame_});
+    worker_.submit({id, s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y, bakedAlpha});
+}
+
+void PictureCache::prefetch(std::string_view name, int width, int height, bool exact, bool keepAspect) {
+    if (!async_) return;
+    Source& s = source(name);
+    if (!s.found || !s.svg) return;
+    const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
+    const int w = exact ? std::max(1, width) : round(std::max(1, width));
+    const int h = exact ? std::max(1, height) : round(std::max(1, height));
+    const bool stretch = exact && !keepAspect;
+    for (const Sized& sized : s.textures)
+        if (sized.exact == exact && sized.w == w && sized.h == h && sized.stretch == stretch && sized.bakedAlpha == 255)
+            return;
+    request(s, sources_.find(name)->first, w, h, exact, stretch, 255, false);
+}
+
+void PictureCache::beginFrame() {
+    ++frame_;
+    PictureWorker::Done done;
+    while (worker_.take(done)) {
+        const auto at =
+            std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == done.id; });
+        if (at == pending_.end()) {
+            if (done.surface) SDL_FreeSurface(done.surface);
+            continue;
+        }
+        const Pending p = *at;
+        pending_.erase(at);
+        // A frame that could not wait may have made the same meanwhile.
+        const bool made = p.sliced
+                              ? keptSliced(*p.source, p.w, p.h, p.pixelsPerUnit, p.slice) != nullptr
+                              : std::any_of(p.source->textures.begin(), p.source->textures.end(), [&](const Sized& k) {
+                                    return k.w == p.w && k.h == p.h && k.exact == p.exact && k.stretch == p.stretch &&
+                                           k.bakedAlpha == p.bakedAlpha;
+                                });
+        if (made) {
+            if (done.surface) SDL_FreeSurface(done.surface);
+        } else if (p.sliced) {
+            keepSliced(*p.source, *p.name, done.surface, p.w, p.h, p.pixelsPerUnit, p.slice);
+        } else {
+            keep(*p.source, *p.name, done.surface, p.w, p.h, p.exact, p.stretch, p.bakedAlpha);
+        }
+    }
+}
+
+void PictureCache::finishPending() {
+    worker_.waitIdle();
+    beginFrame();
 }
 
 PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch,
                                              Uint8 bakedAlpha) {
-    makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
-    ++rasterisations_;
+    ++frameRasterisations_;
     SDL_Surface* surface = rasterisePicture(s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y);
     if (surface && bakedAlpha < 255) multiplyAlpha(surface, bakedAlpha);
+    return keep(s, name, surface, w, h, exact, stretch, bakedAlpha);
+}
+
+PictureCache::Sized& PictureCache::keep(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,
+                                        bool exact, bool stretch, Uint8 bakedAlpha) {
+    makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
+    ++rasterisations_;
     TextureTraits traits;
     SDL_Texture* texture = textureFromSurface(renderer_, surface, &traits);
     // A background that hides all beneath it spares the renderer drawing what it hides.
@@ -196,6 +294,12 @@ PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, i
     return s.textures.back();
 }
 
+namespace {
+int slicedSide(float natural, float pixelsPerUnit) {
+    return std::max(1, static_cast<int>(std::lround(natural * pixelsPerUnit)));
+}
+} // namespace
+
 const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPerUnit, const float slice[4]) {
     Source& s = source(name);
     if (!s.found || s.natural.x <= 0 || s.natural.y <= 0) {
@@ -206,22 +310,52 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
         placeholderSliced_.rows[0] = 30;
         return placeholderSliced_;
     }
-    const int w = std::max(1, static_cast<int>(std::lround(s.natural.x * pixelsPerUnit)));
-    const int h = std::max(1, static_cast<int>(std::lround(s.natural.y * pixelsPerUnit)));
+    const int w = slicedSide(s.natural.x, pixelsPerUnit);
+    const int h = slicedSide(s.natural.y, pixelsPerUnit);
+    if (Sliced* kept = keptSliced(s, w, h, pixelsPerUnit, slice)) {
+        kept->lastUse = ++useClock_;
+        return kept->parts;
+    }
+    ++frameRasterisations_;
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return keepSliced(s, name, surface, w, h, pixelsPerUnit, slice);
+}
+
+PictureCache::Sliced* PictureCache::keptSliced(Source& s, int w, int h, float pixelsPerUnit, const float slice[4]) {
     for (Sliced& sliced : s.sliced)
         if (sliced.w == w && sliced.h == h && sliced.pixelsPerUnit == pixelsPerUnit &&
-            std::equal(slice, slice + 4, sliced.slice)) {
-            sliced.lastUse = ++useClock_;
-            return sliced.parts;
-        }
+            std::equal(slice, slice + 4, sliced.slice))
+            return &sliced;
+    return nullptr;
+}
 
+void PictureCache::prefetchSliced(std::string_view name, float pixelsPerUnit, const float slice[4]) {
+    if (!async_) return;
+    Source& s = source(name);
+    if (!s.found || !s.svg || s.natural.x <= 0 || s.natural.y <= 0) return;
+    const int w = slicedSide(s.natural.x, pixelsPerUnit);
+    const int h = slicedSide(s.natural.y, pixelsPerUnit);
+    if (keptSliced(s, w, h, pixelsPerUnit, slice)) return;
+    for (const Pending& p : pending_)
+        if (p.source == &s && p.sliced && p.pixelsPerUnit == pixelsPerUnit && std::equal(slice, slice + 4, p.slice))
+            return;
+    const std::uint64_t id = ++nextJob_;
+    Pending p{id, &s, &sources_.find(name)->first, w, h, true, false, 255, frame_};
+    p.sliced = true;
+    p.pixelsPerUnit = pixelsPerUnit;
+    std::copy(slice, slice + 4, p.slice);
+    pending_.push_back(p);
+    worker_.submit({id, s.bytes, s.svg, w, h, false, s.natural.x, s.natural.y, 255});
+}
+
+const SlicedTexture& PictureCache::keepSliced(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,
+                                              float pixelsPerUnit, const float slice[4]) {
     makeRoom(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2) * 4);
     ++rasterisations_;
     Sliced made{w, h, pixelsPerUnit, {slice[0], slice[1], slice[2], slice[3]}, {}, ++useClock_};
     made.parts.serial = static_cast<std::uint64_t>(rasterisations_);
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    SDL_Surface* surface = s.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
     if (surface) {
         // The rasteriser may round the size down by a pixel; the borders follow what came out.
         auto pixels = [](float units, float perUnit, int limit) {
@@ -251,25 +385,29 @@ const SlicedTexture& PictureCache::sliced(std::string_view name, float pixelsPer
 
 void PictureCache::makeRoom(std::size_t incoming) {
     if (beforeRasterise_) beforeRasterise_();
-    // A scan over every texture: it runs only when a picture is rasterised, which is rare and costs
-    // far more than the scan.
+    // A scan over every texture: it runs only when a picture is made, which is rare and costs far more
+    // than the scan. The least recently used goes first, in this order: extra sizes of a picture (the
+    // steps of a growing glow, large and many); a picture's last size, so that a picture seen earlier
+    // comes back from a size it has rather than being rasterised again; last, nine-slice pictures,
+    // small and as many as the scene has, all asked for ahead.
     while (bytes_ > 0 && bytes_ + incoming > budgetBytes_) {
         std::vector<Sized>* sizedOwner = nullptr;
         std::list<Sliced>* slicedOwner = nullptr;
         std::size_t index = 0;
         std::list<Sliced>::iterator slicedAt;
-        std::uint64_t oldest = UINT64_MAX;
+        std::pair<int, std::uint64_t> first{3, 0};
         for (auto& [name, source] : sources_) {
+            const int sizedTier = source.textures.size() > 1 ? 0 : 1;
             for (std::size_t i = 0; i < source.textures.size(); ++i)
-                if (source.textures[i].lastUse < oldest) {
-                    oldest = source.textures[i].lastUse;
+                if (const std::pair<int, std::uint64_t> rank{sizedTier, source.textures[i].lastUse}; rank < first) {
+                    first = rank;
                     sizedOwner = &source.textures;
                     slicedOwner = nullptr;
                     index = i;
                 }
             for (auto it = source.sliced.begin(); it != source.sliced.end(); ++it)
-                if (it->lastUse < oldest) {
-                    oldest = it->lastUse;
+                if (const std::pair<int, std::uint64_t> rank{2, it->lastUse}; rank < first) {
+                    first = rank;
                     sizedOwner = nullptr;
                     slicedOwner = &source.sliced;
                     slicedAt = it;

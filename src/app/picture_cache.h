@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/nine_slice.h"
+#include "app/picture_worker.h"
 
 #include <SDL.h>
 
@@ -24,11 +25,17 @@ struct PictureTexture {
     SDL_Texture* texture = nullptr;
     bool opaque = false;      // every pixel is fully opaque: drawn without blending where nothing else fades it
     std::uint64_t serial = 0; // which rasterisation made it, to tell a picture made again from the one kept
+    Uint8 bakedAlpha = 255;   // the opacity multiplied into its pixels (255: none)
 };
 
 // Pictures by name, rasterised from assets/pictures/<name>.svg (or .png) at the pixel size they are
 // drawn at, and kept while they fit a memory budget: past it the least recently used texture goes.
 // A missing picture gives a visible placeholder and one log line.
+//
+// Rasterised on the frame's thread, or, once `setAsync(true)`, on a worker: a size not kept is then
+// drawn from another size of the same picture (scaled) while the worker makes it, and only a picture
+// with no size kept at all is rasterised in the frame, unless it was asked for ahead (`prefetch`) and
+// is on its way: it is then left out of a frame or two until it is made.
 class PictureCache {
 public:
     PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log);
@@ -63,15 +70,33 @@ public:
     // Whether a texture `get` gave has no pixel that lets what lies beneath show through.
     bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     bool exists(std::string_view name) const;
+    // Whether sizes not kept are made on the worker (see the class comment). Off by default: a
+    // headless screenshot shows every picture at its exact size.
+    void setAsync(bool on) { async_ = on; }
+    bool async() const { return async_; }
+    // Asks the worker for the picture at that size (exact, or its stepped size) unless it is kept or
+    // asked for already. Does nothing when not asynchronous.
+    void prefetch(std::string_view name, int width, int height, bool exact, bool keepAspect);
+    // Asks the worker for the picture cut into nine parts as `sliced` would, unless it is kept or asked
+    // for already. Does nothing when not asynchronous.
+    void prefetchSliced(std::string_view name, float pixelsPerUnit, const float slice[4]);
+    // Turns what the worker finished into textures; called at the start of a frame.
+    void beginFrame();
+    // Waits for the worker's jobs and keeps what they made.
+    void finishPending();
+    // Sizes asked of the worker and not yet kept.
+    int pending() const { return static_cast<int>(pending_.size()); }
     void setBudgetBytes(std::size_t bytes) { budgetBytes_ = bytes; }
     // Called before a rasterisation, which may free textures to make room: whoever holds textures
     // back to draw later (the renderer's backdrop) draws them first.
     void setBeforeRasterise(std::function<void()> call) { beforeRasterise_ = std::move(call); }
     // The earlier sizing (16 pixel steps up to 256, then 64), kept as the benchmarks' baseline.
     void setPixelSteps(bool on) { pixelSteps_ = on; }
-    // Pixel bytes of the textures kept now, and how many pictures were rasterised since creation.
+    // Pixel bytes of the textures kept now, how many pictures were rasterised since creation, and how
+    // many of those on the frame's thread.
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
+    int frameRasterisations() const { return frameRasterisations_; }
     const std::set<std::string>& missing() const { return missing_; }
 
 private:
@@ -102,9 +127,42 @@ private:
         std::vector<Sized> textures;
         std::list<Sliced> sliced; // a list: the renderer may hold a part's address until it draws it
     };
+    // What a worker job makes, to be kept when it is finished.
+    struct Pending {
+        std::uint64_t id;
+        Source* source;
+        const std::string* name;
+        int w;
+        int h;
+        bool exact;
+        bool stretch;
+        Uint8 bakedAlpha;
+        std::uint64_t frame; // when it was asked for
+        bool sliced = false; // cut into nine parts, at pixelsPerUnit with borders `slice`
+        float pixelsPerUnit = 0.0f;
+        float slice[4] = {0, 0, 0, 0};
+    };
     Source& source(std::string_view name);
     // Rasterises and keeps a new texture of `s`.
     Sized& rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha);
+    // Keeps a texture made of `surface` (freed here) as a size of `s`.
+    Sized& keep(Source& s, std::string_view name, SDL_Surface* surface, int w, int h, bool exact, bool stretch,
+                Uint8 bakedAlpha);
+    // A kept size of `s` to draw in place of one not kept: the smallest at least `w` wide, else the
+    // largest; its opacity baked in as asked or not at all. Null when none is kept.
+    Sized* standIn(Source& s, int w, Uint8 bakedAlpha);
+    // Asks the worker for a size of `s`, unless it is asked for already or, when `oneAtATime`, any size
+    // of `s` is (a size that changes every frame is then asked for once the last one is made).
+    void request(Source& s, const std::string& name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha,
+                 bool oneAtATime);
+    static PictureTexture texture(const Sized& sized, PictureTexture placeholder);
+    Sliced* keptSliced(Source& s, int w, int h, float pixelsPerUnit, const float slice[4]);
+    // Keeps the nine parts cut from `surface` (freed here) as a sliced size of `s`.
+    const SlicedTexture& keepSliced(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,
+                                    float pixelsPerUnit, const float slice[4]);
+    // Whether a picture with nothing kept to stand in for it is being made already, asked for ahead
+    // a few frames ago at most: it is then drawn once made rather than rasterised in the frame.
+    bool comingSoon(const Source& s) const;
     SDL_Texture* placeholder();
     // Frees least recently used textures until `incoming` more bytes fit the budget.
     void makeRoom(std::size_t incoming);
@@ -121,7 +179,13 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t useClock_ = 0;
     int rasterisations_ = 0;
+    int frameRasterisations_ = 0;
     bool pixelSteps_ = false;
+    bool async_ = false;
+    std::vector<Pending> pending_;
+    std::uint64_t nextJob_ = 0;
+    std::uint64_t frame_ = 0; // counted by beginFrame
+    PictureWorker worker_;    // last: its thread ends before the sources it reads go
     std::function<void()> beforeRasterise_;
 };
 

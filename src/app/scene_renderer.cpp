@@ -53,6 +53,20 @@ float squashOf(const Node& node) {
 bool isSliced(const ImageComponent& image) {
     return image.slice[0] > 0 || image.slice[1] > 0 || image.slice[2] > 0 || image.slice[3] > 0;
 }
+
+// The pixels a node's picture covers over `box` (pixels, unturned): unsquashed (a turning card
+// squashes one texture instead of asking for a new width every frame; an element squashed sideways
+// by its scale is drawn from the texture of its unsquashed box, as texts are) and fitted to the
+// picture's aspect where it keeps it.
+SDL_FRect pictureBox(const Node& node, const SDL_FRect& box, SDL_FPoint natural, bool fitted) {
+    const float squash = squashOf(node);
+    SDL_FRect unsquashed = box;
+    if (squash < 1.0f) {
+        unsquashed.w = box.w / squash;
+        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
+    }
+    return snapToPixels(fitToPicture(unsquashed, natural, fitted));
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
@@ -89,6 +103,10 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     pressed_ = scene.pressedButton;
     ++frame_;
     sizes_.forgetUnseen(frame_);
+    pictures_.beginFrame();
+    scene.pictureHints.forEachSince(hintsSeen_,
+                                    [this](const PictureHints::Hint& hint) { prefetch(*hint.node, hint.picture); });
+    hintsSeen_ = scene.pictureHints.revision();
     pressFactor_ = 1.0f;
     backdrop_.beginFrame(outputWidth, outputHeight);
     scaler_.beginFrame(outputWidth, outputHeight);
@@ -99,6 +117,27 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     drawNode(scene.root(), 1.0f);
     backdrop_.flush();
     texts_.endFrame();
+    // Nine-slice pictures depend on the output's scale only, not on their element's size: every one
+    // in the tree, shown or not, is asked for once, after the frame has made those it shows.
+    if (pictures_.async() && slicedAskedAt_ != scale_) {
+        slicedAskedAt_ = scale_;
+        prefetchSliced(scene.root());
+    }
+}
+
+void SceneRenderer::prefetchSliced(const Node& node) {
+    if (node.image && !node.image->picture.empty() && isSliced(*node.image))
+        pictures_.prefetchSliced(node.image->picture, scale_, node.image->slice);
+    for (const auto& child : node.children()) prefetchSliced(*child);
+}
+
+void SceneRenderer::renderSettled(const Scene& scene, int outputWidth, int outputHeight) {
+    render(scene, outputWidth, outputHeight);
+    // Each pass makes what the last one asked for; a picture asks for one size at a time.
+    for (int pass = 0; pass < 16 && pictures_.pending() > 0; ++pass) {
+        pictures_.finishPending();
+        render(scene, outputWidth, outputHeight);
+    }
 }
 
 void SceneRenderer::drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint) {
@@ -175,19 +214,9 @@ void SceneRenderer::prepareImage(const Node& node, const SDL_FRect& box, float o
 
 SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const SDL_FRect& box, Uint8 alphaByte) {
     const ImageComponent& image = *node.image;
-    // The picture's own box: unturned (a turning card squashes one texture instead of asking for a
-    // new width every frame) and fitted to the picture's aspect where it keeps it.
     const SDL_FPoint natural = pictures_.naturalSize(image.picture);
     const bool fitted = image.preserveAspect && natural.x > 0 && natural.y > 0;
-    // An element squashed sideways by its scale (a card of the turning list) is drawn from the
-    // texture of its unsquashed box, as texts are.
-    const float squash = squashOf(node);
-    SDL_FRect unsquashed = box;
-    if (squash < 1.0f) {
-        unsquashed.w = box.w / squash;
-        unsquashed.x = box.x + (box.w - unsquashed.w) * 0.5f;
-    }
-    const SDL_FRect whole = snapToPixels(fitToPicture(unsquashed, natural, fitted));
+    const SDL_FRect whole = pictureBox(node, box, natural, fitted);
     const int wantW = static_cast<int>(whole.w);
     const int wantH = static_cast<int>(whole.h);
     // A size that held since the last frame is rasterised exactly and copied one texel to a pixel.
@@ -201,9 +230,34 @@ SceneRenderer::ChosenPicture SceneRenderer::pictureFor(const Node& node, const S
     const bool baked = seen.steadyAlpha && alphaByte < 255 && node.rect.rotation != 0.0f &&
                        image.fill == FillMethod::None && !node.vertexColours;
     const Uint8 bakedAlpha = baked ? alphaByte : 255;
-    if (seen.steady && unscaled)
-        return {pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha), baked, natural, fitted};
-    return {pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha), baked, natural, fitted};
+    // A texture made meanwhile may stand in without the opacity in its pixels.
+    const PictureTexture picture = seen.steady && unscaled
+                                       ? pictures_.exact(image.picture, wantW, wantH, fitted, bakedAlpha)
+                                       : pictures_.stepped(image.picture, seen.largestW, seen.largestH, bakedAlpha);
+    return {picture, picture.bakedAlpha != 255, natural, fitted};
+}
+
+void SceneRenderer::prefetch(const Node& node, std::string_view picture) {
+    if (!node.image || picture.empty() || isSliced(*node.image)) return;
+    // The sizes the node's own picture was drawn at: exact where it held still, and the largest it
+    // reached, stepped, for its animation.
+    const SDL_FPoint natural = pictures_.naturalSize(picture);
+    const bool fitted = node.image->preserveAspect && natural.x > 0 && natural.y > 0;
+    const Vec2 s = node.layout.scale;
+    const float scale = std::max(s.x, s.y) > 0.0f ? std::max(s.x, s.y) : 1.0f;
+    SDL_FRect box = toPixels(node.layout.rect);
+    box.w /= scale;
+    box.h /= scale;
+    // A template never shown has no layout yet: a fixed-size one is drawn at its size.
+    const RectTransform& r = node.rect;
+    if ((box.w < 1.0f || box.h < 1.0f) && r.anchorMin.x == r.anchorMax.x && r.anchorMin.y == r.anchorMax.y)
+        box = {0.0f, 0.0f, r.size.x * scale_, r.size.y * scale_};
+    if (box.w < 1.0f || box.h < 1.0f) return;
+    const SDL_FRect whole = pictureBox(node, box, natural, fitted);
+    pictures_.prefetch(picture, static_cast<int>(whole.w), static_cast<int>(whole.h), true, fitted);
+    const std::optional<DrawnSizes::Seen> seen = sizes_.find(&node);
+    if (seen && (seen->largestW > whole.w || seen->largestH > whole.h))
+        pictures_.prefetch(picture, seen->largestW, seen->largestH, false, fitted);
 }
 
 void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opacity) {

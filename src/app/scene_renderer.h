@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grumb {
@@ -33,6 +34,9 @@ public:
     static constexpr std::chrono::milliseconds kPreparingPerFrame{4};
 
     void render(const Scene& scene, int outputWidth, int outputHeight);
+    // Renders the frame again until no picture in it stands in for one the worker is making (a
+    // screenshot): the same frame as a renderer that rasterises in the frame would draw.
+    void renderSettled(const Scene& scene, int outputWidth, int outputHeight);
     PictureCache& pictures() { return pictures_; }
     // The node that hid everything drawn before it in the last frame, or null.
     const Node* lastCover() const { return cover_; }
@@ -54,6 +58,10 @@ private:
     // The texture a node's picture (not nine-sliced) is drawn from over `box` (pixels, unturned),
     // rasterised now if it is not kept: drawing, preparing and the cover test all ask here.
     ChosenPicture pictureFor(const Node& node, const SDL_FRect& box, Uint8 alpha);
+    // Asks for `picture` at the sizes `node` (a hint's element) draws its picture at.
+    void prefetch(const Node& node, std::string_view picture);
+    // Asks for every nine-slice picture under `node`, shown or not, at the output's scale.
+    void prefetchSliced(const Node& node);
     // The last node in drawing order under `node` that hides the whole output, or null.
     const Node* findCover(const Node& node, float opacity, bool shrunk, bool clipped);
     bool coversOutput(const Node& node, float opacity);
@@ -85,6 +93,8 @@ private:
     DrawnSizes sizes_;
     bool software_ = false; // SDL's software renderer, which fills far faster than it stretches
     std::uint64_t frame_ = 0;
+    float slicedAskedAt_ = 0.0f;  // the scale the nine-slice pictures were asked for at
+    std::uint64_t hintsSeen_ = 0; // the scene's picture hints up to this revision are asked for
 };
 
 } // namespace grumb

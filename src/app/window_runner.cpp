@@ -54,6 +54,8 @@ public:
             return false;
         }
         scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log_);
+        // A picture at a new size is made beside the frame, which meanwhile draws one it has.
+        scene_->pictures().setAsync(true);
         resized();
         SDL_StartTextInput();
         return true;
@@ -79,6 +81,11 @@ public:
     void draw(double clock) {
         scene_->setClock(clock);
         scene_->render(session_.scene(), width_, height_);
+    }
+    // A frame with every picture at the size it is drawn at, none standing in for one being made.
+    void drawSettled(double clock) {
+        scene_->setClock(clock);
+        scene_->renderSettled(session_.scene(), width_, height_);
     }
 
     // Where a canvas point is in window coordinates (what mouse events carry).
@@ -234,7 +241,7 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
     auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
         // Events still queued (a press) reach the game first, as they would before the next frame.
         window.pumpEvents();
-        window.draw(clock);
+        window.drawSettled(clock);
         const int w = window.pixelWidth();
         const int h = window.pixelHeight();
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -26,8 +26,9 @@ int tierOf(float rande) {
 } // namespace
 
 NevGrumb::NevGrumb(ControllerContext& context)
-    : Icon(&context.image("Icon")), Bg(&context.image("Bg")), services_(context.services),
-      store_(context.services.store), random_(context.services.random), Clips(context.stringList("Clips")),
+    : Icon(&context.image("Icon")), Bg(&context.image("Bg")), iconNode_(&context.node("Icon")),
+      bgNode_(&context.node("Bg")), services_(context.services), store_(context.services.store),
+      random_(context.services.random), Clips(context.stringList("Clips")),
       backgrounds_(context.stringList("Backgrounds")) {
     if (backgrounds_.size() != 7) context.error("pictures Backgrounds: needs one panel background per tier (seven)");
     backgrounds_.resize(7);
@@ -46,6 +47,7 @@ void NevGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     open = scene.controller<OpenBox>();
     ReawardTrof = scene.controller<RewardTrofei>();
     Grumb = scene.controller<GrumbPointBox>();
+    hints_ = &scene.pictureHints;
     if (!open || !ReawardTrof || !Grumb)
         errors.push_back("controller NevGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
 }
@@ -118,6 +120,11 @@ void NevGrumb::update(float) {
         if (IdGrumb == 0 || !drawnForBox_) {
             IdGrumb = drawMissing(k);
             drawnForBox_ = true;
+            // The panel shows them once the box has burst: made meanwhile.
+            if (const keys::Fighter* drawn = IdGrumb != 0 ? keys::fighter(k, IdGrumb) : nullptr) {
+                hints_->add(*iconNode_, drawn->id);
+                hints_->add(*bgNode_, panelBackground(k));
+            }
         }
     }
     if (portrait_ && !owned(portrait_)) unlock(*portrait_);

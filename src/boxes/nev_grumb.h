@@ -8,6 +8,8 @@
 
 namespace grumb {
 
+class PictureHints;
+
 class ControllerContext;
 class GrumbPointBox;
 class Node;
@@ -44,6 +46,8 @@ public:
 
     ImageComponent* Icon;
     ImageComponent* Bg;
+    Node* iconNode_; // the elements of Icon and Bg
+    Node* bgNode_;
     OpenBox* open = nullptr;
     RewardTrofei* ReawardTrof = nullptr;
     GrumbPointBox* Grumb = nullptr;
@@ -64,6 +68,7 @@ private:
     Services& services_;
     ProfileStore& store_;
     Random& random_;
+    PictureHints* hints_ = nullptr;
     // Sounds: 0 scroll, 1..4 the rarity stingers.
     std::vector<std::string> Clips;
     // The big panel's background of each tier 1..7.

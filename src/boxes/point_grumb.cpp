@@ -29,10 +29,10 @@ bool shown(const Node* node) {
 PointGrumb::PointGrumb(ControllerContext& context)
     : Poinf(&context.node("Poinf")), SkipBotton(&context.node("SkipBotton")),
       PoitRewardes(context.optionalNode("PoitRewardes")), PointTxt(&context.text("PointTxt")),
-      ObPointTxt(&context.text("ObPointTxt")), Icon(&context.image("Icon")), Slaiders(&context.image("Slaiders")),
-      Anime(&context.node("Anime")), Slider(&context.slider("Slider")), store_(context.services.store),
-      random_(context.services.random), panelClip_(context.string("PanelClip", "PowerPainStart")),
-      bars_(context.stringList("Bars")) {
+      ObPointTxt(&context.text("ObPointTxt")), Icon(&context.image("Icon")), iconNode_(&context.node("Icon")),
+      Slaiders(&context.image("Slaiders")), Anime(&context.node("Anime")), Slider(&context.slider("Slider")),
+      store_(context.services.store), random_(context.services.random),
+      panelClip_(context.string("PanelClip", "PowerPainStart")), bars_(context.stringList("Bars")) {
     if (bars_.size() != 2) context.error("pictures Bars: needs the full bar and the filling bar");
     bars_.resize(2);
     const std::vector<Node*> watched = context.nodeList("RewordGrumb");
@@ -54,6 +54,7 @@ void PointGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     Rewerd = scene.controller<RewardTrofei>();
     PointRewerd = scene.controller<PointRewrdFloat>();
     GpPoint = scene.controller<GrumbPointBox>();
+    hints_ = &scene.pictureHints;
     if (!OpenBoxer || !Rewerd || !GpPoint)
         errors.push_back("controller PointGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
     held_ = keys::fighterSlots(store_, keys::FighterKey::RealOpet);
@@ -141,6 +142,8 @@ void PointGrumb::pickForOpening() {
         GrumbSpaeshRars[slot] = raresvs[entry];
         GrumbSpaesh[slot] = IconSprit;
         GrumbSpaeshId[slot] = GrumbIdVs[entry];
+        // The portrait shows when its points are counted, later in the opening: made ahead of it.
+        if (IconSprit && hints_) hints_->add(*iconNode_, IconSprit->id);
         OpenBoxer->SkokGrumbVpal += 1;
         OpenBoxer->activGrumb = 0.0f;
     }

@@ -15,6 +15,7 @@ class ControllerContext;
 class GrumbPointBox;
 class Node;
 class OpenBox;
+class PictureHints;
 class PointRewrdFloat;
 class ProfileStore;
 class Random;
@@ -63,6 +64,7 @@ public:
     TextComponent* PointTxt;
     TextComponent* ObPointTxt;
     ImageComponent* Icon;
+    Node* iconNode_; // Icon's element
     const keys::Fighter* IconSprit = nullptr;
     ImageComponent* Slaiders;
     Node* Anime; // the progress bar's player, for the skip's flourish
@@ -92,6 +94,7 @@ private:
 
     ProfileStore& store_;
     Random& random_;
+    PictureHints* hints_ = nullptr;
     std::string panelClip_;
     std::string progress_;
     // The shown fighter's points, resolved once per fighter; its texts are formatted when they change.

@@ -50,6 +50,9 @@ void SpawnSmill::link(Scene& scene, std::vector<std::string>& errors) {
 void SpawnSmill::start() {
     // The development build keeps the decoration layer hidden.
     if (services_.system.developmentBuild) SmillRoditell->setActive(false);
+    // Each background's decoration, made ahead of the first wave and of the switches that show them.
+    if (navigation_ && navigation_->backgroundPictures().size() == 6)
+        for (size_t entry : {1u, 3u, 5u}) scene_.pictureHints.add(*Smill, navigation_->backgroundPictures()[entry]);
     schedule();
 }
 

@@ -93,9 +93,10 @@ Navigation::Navigation(ControllerContext& context)
     if (context.optionalNode("Grumb3dParent"))
         for (const auto& model : context.node("Grumb3dParent").children()) models_.push_back(model.get());
     for (Node* bg : context.nodeList("Bg")) {
-        if (bg->image)
+        if (bg->image) {
             Bg.push_back(bg->image.get());
-        else
+            if (!firstBg_) firstBg_ = bg;
+        } else
             context.error("field Bg: node \"" + bg->path() + "\" has no image");
     }
     if (Sprit.size() != 6) context.error("value Sprit: needs six pictures (three backgrounds and their decorations)");
@@ -115,6 +116,7 @@ void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
     Star = scene.controller<StarPassGrumb>();
     logo = scene.controller<Logo>();
     Lun = scene.controller<Lunarnewyear>();
+    hints_ = &scene.pictureHints;
     if (!OpBox || !Trof || !game || !time)
         errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
@@ -220,11 +222,25 @@ void Navigation::chooseBackground() {
         entry = event == 1 ? 4 : event == 0 ? 0 : 2;
     }
     if (entry >= Sprit.size()) return;
+    hintBackgrounds();
     for (ImageComponent* bg : Bg)
         if (bg->picture != Sprit[entry]) {
             bg->picture = Sprit[entry];
             backgroundEntryKnown_ = false;
         }
+}
+
+void Navigation::hintBackgrounds() {
+    if (backgroundsHinted_ || !firstBg_ || !hints_ || Sprit.size() != 6) return;
+    backgroundsHinted_ = true;
+    // The main screen's background and the one of every other screen and the box opening; the
+    // event's own only while it runs.
+    hints_->add(*firstBg_, Sprit[0]);
+    hints_->add(*firstBg_, Sprit[2]);
+    if (Lun && Lun->lunyearOpen == 1) hints_->add(*firstBg_, Sprit[4]);
+    // The load panel's pictures (its spinner), shown first in the middle of a box opening.
+    for (const auto& child : LoadPanel->children())
+        if (child->image && !child->image->picture.empty()) hints_->add(*child, child->image->picture);
 }
 
 void Navigation::applyScreenTable() {

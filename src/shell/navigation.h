@@ -11,6 +11,8 @@
 
 namespace grumb {
 
+class PictureHints;
+
 class ControllerContext;
 class Node;
 class OpenBox;
@@ -103,6 +105,9 @@ private:
     void showLoadPanelDuringPicking();
     void showModels();
     void chooseBackground();
+    // Asks the renderer, once, to make the backgrounds the player switches to and the load panel's
+    // pictures before they show.
+    void hintBackgrounds();
     void applyScreenTable();
     void hideForBusy();
     bool boxOpen() const;
@@ -116,6 +121,9 @@ private:
     ProfileStore::KeySlot startGame_;
     std::array<Node*, ElementCount> elements_{};
     std::vector<Node*> boxes_;
+    Node* firstBg_ = nullptr; // the element of Bg's first picture
+    PictureHints* hints_ = nullptr;
+    bool backgroundsHinted_ = false;
     std::vector<Node*> models_;
     Node* PointObj;
     Node* RewerPointObj;

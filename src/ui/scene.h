@@ -4,6 +4,7 @@
 #include "ui/controller.h"
 #include "ui/method_registry.h"
 #include "ui/node.h"
+#include "ui/picture_hints.h"
 #include "ui/text_table.h"
 
 #include <memory>
@@ -72,6 +73,9 @@ public:
 
     // The element that the device's back key (Esc on the desktop) presses, when it is shown.
     Node* backButton = nullptr;
+
+    // Pictures elements will show soon, for the renderer to have ready.
+    PictureHints pictureHints;
 
     // Canvas size in canvas units (720 wide; height follows the screen).
     Rect canvas{0, 0, 720, 1280};

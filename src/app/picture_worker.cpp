@@ -1,0 +1,65 @@
+#include "app/picture_worker.h"
+
+#include "app/picture_raster.h"
+
+namespace grumb {
+
+PictureWorker::~PictureWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queued_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    for (const Done& done : finished_)
+        if (done.surface) SDL_FreeSurface(done.surface);
+}
+
+void PictureWorker::submit(const Job& job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued_.push_back(job);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+bool PictureWorker::take(Done& done) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (finished_.empty()) return false;
+    done = finished_.front();
+    finished_.pop_front();
+    return true;
+}
+
+void PictureWorker::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queued_.empty() && !busy_; });
+}
+
+int PictureWorker::outstanding() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(queued_.size() + finished_.size()) + (busy_ ? 1 : 0);
+}
+
+void PictureWorker::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_) return;
+        const Job job = queued_.front();
+        queued_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        SDL_Surface* surface =
+            rasterisePicture(job.bytes, job.svg, job.width, job.height, job.stretch, job.naturalW, job.naturalH);
+        if (surface && job.bakedAlpha < 255) multiplyAlpha(surface, job.bakedAlpha);
+        lock.lock();
+        finished_.push_back({job.id, surface});
+        busy_ = false;
+        if (queued_.empty()) idle_.notify_all();
+    }
+}
+
+} // namespace grumb
