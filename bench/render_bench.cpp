@@ -4,6 +4,7 @@
 #include "alloc_counter.h"
 #include "app/picture_raster.h"
 #include "app/scene_renderer.h"
+#include "app/software_rotator.h"
 #include "app/text_renderer.h"
 #include "box_opening_play.h"
 #include "main_screen_session.h"
@@ -310,5 +311,32 @@ void BM_GlRenderBoxOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_GlRenderBoxOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One large glow drawn turned and scaled, as a box opening's burst draws it: argument 0 through SDL's
+// own turned copy (scale, rotate, blend), 1 through SoftwareRotator.
+void BM_SoftwareTurnedCopy(benchmark::State& state) {
+    RenderTarget target(Kind::Software);
+    if (!target.error().empty()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    Log quiet([](LogLevel, std::string_view) {});
+    PictureCache pictures(target.renderer(), std::filesystem::path(GRUMB_DEFAULT_ASSETS_DIR) / "pictures", quiet);
+    SoftwareRotator rotator(target.renderer());
+    rotator.beginFrame(kWidth, kHeight);
+    SDL_Texture* glow = pictures.stepped("flash", 940, 940).texture;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(glow, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{0, 0, tw, th};
+    const SDL_FRect dst{360.0f - 457.0f, 640.0f - 457.0f, 914.0f, 914.0f};
+    SDL_SetTextureAlphaMod(glow, 160);
+    double degrees = 0.0;
+    for (auto _ : state) {
+        degrees += 1.5;
+        if (state.range(0) == 0 || !rotator.copy(glow, src, dst, degrees, false))
+            SDL_RenderCopyExF(target.renderer(), glow, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        target.finish();
+    }
+}
+BENCHMARK(BM_SoftwareTurnedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace grumb::bench

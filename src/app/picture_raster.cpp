@@ -95,7 +95,20 @@ SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, Te
                                  : SDL_ConvertSurfaceFormat(surface, kTexturePixelFormat, 0);
     if (!converted) return nullptr;
     if (traits) traits->opaque = allOpaque(converted);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    // On the software renderer a streaming texture is the same surface, whose pixels the turned-copy
+    // path can read; elsewhere a static one, without the CPU copy a streaming texture keeps.
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Texture* texture = nullptr;
+    if (software) {
+        texture =
+            SDL_CreateTexture(renderer, kTexturePixelFormat, SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h);
+        if (texture && SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (!texture) texture = SDL_CreateTextureFromSurface(renderer, converted);
     if (converted != surface) SDL_FreeSurface(converted);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;

@@ -30,7 +30,8 @@ struct TextureTraits {
 
 // A texture of `surface` in ARGB8888, the format SDL's software renderer blends and scales fastest
 // onto an ARGB8888 target (and the one GL takes without swizzling), with its blend mode set.
-// `traits` receives what the pixels allow. Null when the renderer refuses it.
+// `traits` receives what the pixels allow. On the software renderer the texture is a streaming one,
+// so that its pixels can be read (see SoftwareRotator). Null when the renderer refuses it.
 SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, TextureTraits* traits = nullptr);
 
 // The pixel format headless targets and cached textures share.

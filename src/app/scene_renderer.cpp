@@ -71,7 +71,7 @@ SDL_FRect pictureBox(const Node& node, const SDL_FRect& box, SDL_FPoint natural,
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log)
     : renderer_(renderer), pictures_(renderer, assetsDir / "pictures", log), texts_(renderer, assetsDir / "fonts", log),
-      scaler_(renderer), backdrop_(renderer, &scaler_) {
+      scaler_(renderer), rotator_(renderer), backdrop_(renderer, &scaler_) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software_) texts_.setScaler(&scaler_);
@@ -110,6 +110,7 @@ void SceneRenderer::render(const Scene& scene, int outputWidth, int outputHeight
     pressFactor_ = 1.0f;
     backdrop_.beginFrame(outputWidth, outputHeight);
     scaler_.beginFrame(outputWidth, outputHeight);
+    rotator_.beginFrame(outputWidth, outputHeight);
     cover_ = findCover(scene.root(), 1.0f, false, false);
     hidden_ = cover_ != nullptr;
     preparing_ = hidden_;
@@ -343,7 +344,9 @@ void SceneRenderer::drawImage(const Node& node, const SDL_FRect& box, float opac
         drawGradientQuad(renderer_, texture, dst, uv, *node.vertexColours,
                          {channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(alpha)});
     } else if (node.rect.rotation != 0.0f || flip != SDL_FLIP_NONE) {
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(node.rect.rotation), nullptr, flip);
+        const double degrees = -static_cast<double>(node.rect.rotation);
+        if (!software_ || !rotator_.copy(texture, src, dst, degrees, flip == SDL_FLIP_HORIZONTAL))
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, flip);
     } else {
         const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                               static_cast<int>(dst.h)};

@@ -3,6 +3,7 @@
 #include "app/backdrop.h"
 #include "app/drawn_sizes.h"
 #include "app/picture_cache.h"
+#include "app/software_rotator.h"
 #include "app/software_scaler.h"
 #include "app/text_renderer.h"
 
@@ -73,8 +74,9 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
-    SoftwareScaler scaler_; // on the software renderer: scaled copies in two fast steps
-    Backdrop backdrop_;     // on the software renderer: the background and what lies still on it, composed
+    SoftwareScaler scaler_;   // on the software renderer: scaled copies in two fast steps
+    SoftwareRotator rotator_; // on the software renderer: turned copies in one pass
+    Backdrop backdrop_;       // on the software renderer: the background and what lies still on it, composed
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     float outputWidth_ = 0.0f;

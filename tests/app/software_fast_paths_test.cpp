@@ -5,6 +5,7 @@
 #include "app/nine_slice.h"
 #include "app/picture_cache.h"
 #include "app/picture_raster.h"
+#include "app/software_rotator.h"
 #include "app/software_scaler.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
@@ -174,6 +175,58 @@ TEST(SoftwareFastPaths, NineSlicePartsFilledOrStretchedInTwoStepsMatchTheStretch
         // Only the blend's rounding may differ.
         EXPECT_LE(largestDifference(drawn[0], drawn[1]), 2);
     }
+}
+
+// The share of colour channels that differ by more than `tolerance`.
+double shareDiffering(const std::vector<Uint8>& a, const std::vector<Uint8>& b, int tolerance) {
+    size_t far = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) far += std::abs(a[i] - b[i]) > tolerance ? 1 : 0;
+    return a.empty() ? 1.0 : static_cast<double>(far) / static_cast<double>(a.size());
+}
+
+TEST(SoftwareFastPaths, ATurnedCopyInOnePassMatchesSdlsTurnedCopy) {
+    // Red left, blue right: a mirrored copy differs from an unmirrored one.
+    SDL_Surface* picture = rasterisePicture(kStripes, true, 120, 60, false, 200, 100);
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        double degrees;
+        bool mirrored;
+        SDL_FRect dst;
+        Uint8 alpha;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {30.0, false, {40, 60, 150, 150}, 255, {255, 255, 255, 255}},     // turned and enlarged
+        {-75.0, false, {10, 20, 90, 70}, 140, {255, 255, 255, 255}},      // shrunk, stretched, half seen
+        {0.0, true, {30.5f, 40.2f, 120, 120}, 255, {255, 255, 255, 255}}, // a card's back: mirrored only
+        {200.0, true, {-60, 150, 260, 260}, 200, {255, 180, 90, 255}},    // past the edge, tinted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + (c.mirrored ? " mirrored" : ""));
+        std::vector<Uint8> drawn[2];
+        for (int own = 0; own < 2; ++own) {
+            Canvas canvas(200, 300);
+            canvas.clear();
+            SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
+            ASSERT_NE(texture, nullptr);
+            SDL_SetTextureAlphaMod(texture, c.alpha);
+            SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+            const SDL_Rect src{0, 0, 120, 60};
+            SoftwareRotator rotator(canvas.renderer);
+            rotator.beginFrame(200, 300);
+            if (own == 1)
+                ASSERT_TRUE(rotator.copy(texture, src, c.dst, c.degrees, c.mirrored));
+            else
+                SDL_RenderCopyExF(canvas.renderer, texture, &src, &c.dst, c.degrees, nullptr,
+                                  c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            drawn[own] = canvas.pixels();
+            SDL_DestroyTexture(texture);
+        }
+        // Both sample the nearest texel; along the turned edges they may pick the neighbouring one.
+        EXPECT_LT(shareDiffering(drawn[0], drawn[1], 24), 0.01);
+        EXPECT_GT(largestDifference(drawn[0], std::vector<Uint8>(drawn[0].size(), 0)), 0) << "something is drawn";
+    }
+    SDL_FreeSurface(picture);
 }
 
 } // namespace

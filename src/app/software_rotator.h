@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace grumb {
+
+// Turned and mirrored copies on SDL's software renderer in one pass. SDL scales the picture into a new
+// surface, rotates that into another (the whole turned square, most of a large glow lying off the
+// screen) and blends the result: three passes and two allocations a draw, 10 ms and more for a
+// full-screen glow. This maps each visible output pixel back to its texel (nearest, as SDL samples a
+// texture without filtering), modulates it into a scratch texture and blends that unscaled. The
+// picture's texture must be a streaming one, whose pixels can be read (`textureFromSurface` makes
+// them so on the software renderer).
+class SoftwareRotator {
+public:
+    explicit SoftwareRotator(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SoftwareRotator();
+    SoftwareRotator(const SoftwareRotator&) = delete;
+    SoftwareRotator& operator=(const SoftwareRotator&) = delete;
+
+    // Starts a frame of `width` x `height` output pixels.
+    void beginFrame(int width, int height);
+    // Draws `src` of `texture` (its modulation as set on it, blended) into `dst` turned by `degrees`
+    // clockwise about its centre, mirrored left to right first when `mirrored`; false when this copy
+    // is not one it makes (the caller draws it through SDL).
+    bool copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees, bool mirrored);
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* scratch_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace grumb
