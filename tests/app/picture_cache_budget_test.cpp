@@ -5,6 +5,7 @@
 #include "app/scene_renderer.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
+#include "support/software_canvas.h"
 #include "support/temp_folder.h"
 
 #include <SDL.h>
@@ -18,20 +19,12 @@ namespace {
 constexpr const char* kBall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <circle cx="50" cy="50" r="45" fill="#3080e0"/></svg>)";
 
-struct Canvas {
-    explicit Canvas(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {}
-    SDL_Surface* surface;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
+using Canvas = testing::SoftwareCanvas;
 
 TEST(PictureCacheBudget, SizeChangingEveryFrameIsRasterisedABoundedNumberOfTimes) {
     testing::TempFolder folder;
     folder.write("ball.svg", kBall);
-    Canvas canvas(64, 64);
+    Canvas canvas(64, 64, SDL_PIXELFORMAT_RGBA32);
     Log log;
     PictureCache cache(canvas.renderer, folder.path(), log);
     // A pulse from 100 to 400 pixels and back, one pixel a frame, three times over.
@@ -49,7 +42,7 @@ TEST(PictureCacheBudget, EveryScreenAtThreeSizesStaysUnderTheBudget) {
     constexpr std::size_t kBudget = 24u << 20;
     for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{540, 960}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Canvas canvas(w, h);
+        Canvas canvas(w, h, SDL_PIXELFORMAT_RGBA32);
         Log log;
         SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
         draw.pictures().setBudgetBytes(kBudget);

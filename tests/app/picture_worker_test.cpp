@@ -7,6 +7,7 @@
 #include "boxes/open_box.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
+#include "support/software_canvas.h"
 #include "support/temp_folder.h"
 #include "ui/node.h"
 
@@ -21,15 +22,7 @@ namespace {
 constexpr const char* kBall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <circle cx="50" cy="50" r="45" fill="#3080e0"/></svg>)";
 
-struct Canvas {
-    Canvas(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {}
-    SDL_Surface* surface;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
+using Canvas = testing::SoftwareCanvas;
 
 int widthOf(SDL_Texture* texture) {
     int w = 0;

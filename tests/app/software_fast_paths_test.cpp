@@ -8,6 +8,7 @@
 #include "app/software_rotator.h"
 #include "app/software_scaler.h"
 #include "platform/log.h"
+#include "support/software_canvas.h"
 #include "support/temp_folder.h"
 
 #include <SDL.h>
@@ -32,25 +33,15 @@ constexpr const char* kStripes =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
 <rect x="0" y="0" width="100" height="100" fill="#ff0000"/><rect x="100" y="0" width="100" height="100" fill="#0000ff"/></svg>)";
 
-struct Canvas {
-    Canvas(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTexturePixelFormat)) {}
-    SDL_Surface* surface;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    std::vector<Uint8> pixels() {
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint8*>(surface->pixels);
-        return {p, p + static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h)};
-    }
-    void clear() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-};
+using Canvas = testing::SoftwareCanvas;
+
+// The stripes stretched over the whole canvas, as a texture of its renderer.
+SDL_Texture* stripesFilling(Canvas& canvas) {
+    SDL_Surface* picture = rasterisePicture(kStripes, true, canvas.surface->w, canvas.surface->h, true, 200, 100);
+    SDL_Texture* texture = picture ? textureFromSurface(canvas.renderer, picture) : nullptr;
+    if (picture) SDL_FreeSurface(picture);
+    return texture;
+}
 
 int largestDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
     int most = 0;
@@ -60,10 +51,8 @@ int largestDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) 
 
 TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndLooksTheSame) {
     Canvas canvas(90, 160);
-    SDL_Surface* picture = rasterisePicture(kStripes, true, 90, 160, true, 200, 100);
-    ASSERT_NE(picture, nullptr);
-    SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
-    SDL_FreeSurface(picture);
+    SDL_Texture* texture = stripesFilling(canvas);
+    ASSERT_NE(texture, nullptr);
     Backdrop backdrop(canvas.renderer, nullptr);
     const SDL_Rect src{0, 0, 90, 160};
     const SDL_FRect all{0, 0, 90, 160};
@@ -92,10 +81,8 @@ TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndL
 
 TEST(SoftwareFastPaths, APictureMovingOverAStillShadeIsDrawnOverItsCompositionEachFrame) {
     Canvas canvas(90, 160);
-    SDL_Surface* picture = rasterisePicture(kStripes, true, 90, 160, true, 200, 100);
-    ASSERT_NE(picture, nullptr);
-    SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
-    SDL_FreeSurface(picture);
+    SDL_Texture* texture = stripesFilling(canvas);
+    ASSERT_NE(texture, nullptr);
     Backdrop backdrop(canvas.renderer, nullptr);
     const SDL_Rect src{0, 0, 90, 160};
     const SDL_FRect all{0, 0, 90, 160};
@@ -209,6 +196,8 @@ TEST(SoftwareFastPaths, ATurnedCopyInOnePassMatchesSdlsTurnedCopy) {
             canvas.clear();
             SDL_Texture* texture = textureFromSurface(canvas.renderer, picture);
             ASSERT_NE(texture, nullptr);
+            // Unfiltered, as headless runs draw (an earlier test may have asked SDL for filtering).
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
             SDL_SetTextureAlphaMod(texture, c.alpha);
             SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
             const SDL_Rect src{0, 0, 120, 60};
