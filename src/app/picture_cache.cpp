@@ -218,8 +218,16 @@ void PictureCache::request(Source& s, const std::string& name, int w, int h, boo
             return;
     }
     const std::uint64_t id = ++nextJob_;
+    if (!worker_.submit({id, s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y, bakedAlpha})) {
+        noWorker();
+        return;
+    }
     pending_.push_back({id, &s, &name, w, h, exact, stretch, bakedAlpha, frame_});
-    worker_.submit({id, s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y, bakedAlpha});
+}
+
+void PictureCache::noWorker() {
+    log_.warning("pictures are rasterised in the frame: no thread could be started for them");
+    async_ = false;
 }
 
 void PictureCache::prefetch(std::string_view name, int width, int height, bool exact, bool keepAspect) {
@@ -346,8 +354,11 @@ void PictureCache::prefetchSliced(std::string_view name, float pixelsPerUnit, co
     p.sliced = true;
     p.pixelsPerUnit = pixelsPerUnit;
     std::copy(slice, slice + 4, p.slice);
+    if (!worker_.submit({id, s.bytes, s.svg, w, h, false, s.natural.x, s.natural.y, 255})) {
+        noWorker();
+        return;
+    }
     pending_.push_back(p);
-    worker_.submit({id, s.bytes, s.svg, w, h, false, s.natural.x, s.natural.y, 255});
 }
 
 const SlicedTexture& PictureCache::keepSliced(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,

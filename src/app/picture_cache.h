@@ -156,6 +156,8 @@ private:
     void request(Source& s, const std::string& name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha,
                  bool oneAtATime);
     static PictureTexture texture(const Sized& sized, PictureTexture placeholder);
+    // The worker cannot start: from now on sizes are rasterised in the frame, as headless.
+    void noWorker();
     Sliced* keptSliced(Source& s, int w, int h, float pixelsPerUnit, const float slice[4]);
     // Keeps the nine parts cut from `surface` (freed here) as a sliced size of `s`.
     const SlicedTexture& keepSliced(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,

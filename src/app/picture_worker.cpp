@@ -2,6 +2,8 @@
 
 #include "app/picture_raster.h"
 
+#include <system_error>
+
 namespace grumb {
 
 PictureWorker::~PictureWorker() {
@@ -16,13 +18,20 @@ PictureWorker::~PictureWorker() {
         if (done.surface) SDL_FreeSurface(done.surface);
 }
 
-void PictureWorker::submit(const Job& job) {
+bool PictureWorker::submit(const Job& job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return false; // no thread to be had: the caller rasterises in the frame
+            }
+        }
         queued_.push_back(job);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
+    return true;
 }
 
 bool PictureWorker::take(Done& done) {

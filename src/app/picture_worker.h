@@ -38,7 +38,8 @@ public:
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
 
-    void submit(const Job& job);
+    // False, with nothing queued, when no thread can be started.
+    bool submit(const Job& job);
     // A finished job, oldest first; false when none is finished.
     bool take(Done& done);
     // Waits until every submitted job is finished (a screenshot that must show exact sizes, a test).

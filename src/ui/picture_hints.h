@@ -14,6 +14,7 @@ class Node;
 // Pictures that elements are about to show (the portraits an opening will reveal), so that the
 // renderer can make them at the element's size before they show instead of inside the frame that
 // reveals them. A fixed number of hints, the oldest replaced first; the names' buffers are reused.
+// The renderer reads a hint's element on its next frame: hint only elements that outlive it.
 class PictureHints {
 public:
     static constexpr std::size_t kCapacity = 16;
