@@ -22,7 +22,8 @@ public:
     void beginFrame(int width, int height);
     // Draws `src` of `texture` (its modulation as set on it, blended) into `dst` turned by `degrees`
     // clockwise about its centre, mirrored left to right first when `mirrored`; false when this copy
-    // is not one it makes (the caller draws it through SDL).
+    // is not one it makes (small on the output, filtered, or not from a streaming texture): the caller
+    // draws it through SDL.
     bool copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees, bool mirrored);
 
 private:

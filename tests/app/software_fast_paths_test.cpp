@@ -172,7 +172,8 @@ double shareDiffering(const std::vector<Uint8>& a, const std::vector<Uint8>& b, 
 }
 
 TEST(SoftwareFastPaths, ATurnedCopyInOnePassMatchesSdlsTurnedCopy) {
-    // Red left, blue right: a mirrored copy differs from an unmirrored one.
+    // Red left, blue right: a mirrored copy differs from an unmirrored one. Each copy covers enough of
+    // the output to be one the one-pass path makes.
     SDL_Surface* picture = rasterisePicture(kStripes, true, 120, 60, false, 200, 100);
     ASSERT_NE(picture, nullptr);
     struct Case {
@@ -184,8 +185,8 @@ TEST(SoftwareFastPaths, ATurnedCopyInOnePassMatchesSdlsTurnedCopy) {
     };
     const Case cases[] = {
         {30.0, false, {40, 60, 150, 150}, 255, {255, 255, 255, 255}},     // turned and enlarged
-        {-75.0, false, {10, 20, 90, 70}, 140, {255, 255, 255, 255}},      // shrunk, stretched, half seen
-        {0.0, true, {30.5f, 40.2f, 120, 120}, 255, {255, 255, 255, 255}}, // a card's back: mirrored only
+        {-75.0, false, {-20, 40, 110, 160}, 140, {255, 255, 255, 255}},   // narrowed, stretched, half seen
+        {0.0, true, {30.5f, 40.2f, 150, 120}, 255, {255, 255, 255, 255}}, // a card's back: mirrored only
         {200.0, true, {-60, 150, 260, 260}, 200, {255, 180, 90, 255}},    // past the edge, tinted
     };
     for (const Case& c : cases) {
