@@ -154,9 +154,82 @@ bool Backdrop::compose(std::size_t layers) {
     return true;
 }
 
+bool Backdrop::findMoves() {
+    moved_.clear();
+    if (!composedValid_ || sharedLayers(composed_) == kNoBase || held_.over.size() != composed_.over.size())
+        return false;
+    long long area = 0;
+    const SDL_Rect output{0, 0, width_, height_};
+    auto dirty = [&](const SDL_FRect& r) {
+        SDL_Rect place = toRect(r);
+        if (!SDL_IntersectRect(&place, &output, &place)) return;
+        moved_.push_back(place);
+        area += static_cast<long long>(place.w) * place.h;
+    };
+    for (size_t i = 0; i < held_.over.size(); ++i) {
+        const Layer& now = held_.over[i];
+        const Layer& before = composed_.over[i];
+        if (now == before) continue;
+        // Only a picture that moved (or changed its size) is mended; anything else is composed anew.
+        Layer placed = now;
+        placed.dst = before.dst;
+        if (!now.texture || now.texture != before.texture || !(placed == before)) return false;
+        dirty(before.dst);
+        dirty(now.dst);
+        if (moved_.size() > kMostMoves) return false;
+    }
+    if (moved_.empty()) return true;
+    // Worth it only where drawing the backdrop again costs more than copying the composition and
+    // drawing each mended place's layers there: under a shade or a large panel, not over the bare
+    // background. Pixels touched stand for the cost.
+    const long long whole = static_cast<long long>(width_) * height_;
+    auto covered = [&](const Layer& layer) {
+        if (!layer.texture && !layer.parts) return output; // a fill covers the output
+        SDL_Rect place = toRect(layer.dst);
+        return SDL_IntersectRect(&place, &output, &place) ? place : SDL_Rect{0, 0, 0, 0};
+    };
+    long long drawAgain = whole;
+    for (const Layer& layer : held_.over) {
+        const SDL_Rect place = covered(layer);
+        drawAgain += static_cast<long long>(place.w) * place.h;
+    }
+    long long mend = whole;
+    for (const SDL_Rect& place : moved_) {
+        long long layers = 1;
+        for (const Layer& layer : held_.over) {
+            const SDL_Rect under = covered(layer);
+            layers += SDL_HasIntersection(&place, &under) ? 1 : 0;
+        }
+        mend += static_cast<long long>(place.w) * place.h * layers;
+    }
+    return area <= whole && mend < drawAgain;
+}
+
+void Backdrop::mendMoves() {
+    SDL_SetRenderTarget(renderer_, composite_);
+    for (const SDL_Rect& place : moved_) {
+        SDL_RenderSetClipRect(renderer_, &place);
+        drawBase(heldTexture_);
+        drawLayers(0, held_.over.size());
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    composed_.over = held_.over;
+    ++mends_;
+}
+
 void Backdrop::flush() {
     if (!holding_) return;
     holding_ = false;
+    // Pictures that drift over a still backdrop (the decorations under a screen's panel) are mended
+    // where they were and are in the composition, instead of the whole backdrop being drawn again.
+    if (!moved_.capacity()) moved_.reserve(kMostMoves + 2);
+    if (composite_ && findMoves() && !moved_.empty()) {
+        mendMoves();
+        SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+        lastFrame_ = held_;
+        return;
+    }
     // The layers that lie still under moving ones (the shade under a box that bounces) are composed
     // once; what changes from frame to frame is drawn over that composition.
     const std::size_t stable = sharedLayers(lastFrame_);

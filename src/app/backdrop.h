@@ -51,8 +51,9 @@ public:
     }
     // Draws what is held back: the composed texture when the same backdrop was drawn last frame too.
     void flush();
-    // How many times a backdrop was composed (for the benchmarks).
+    // How many times a backdrop was composed, and mended where pictures moved (for the benchmarks).
     int compositions() const { return compositions_; }
+    int mends() const { return mends_; }
 
 private:
     // A fill over the output, a nine-slice picture (`parts`) or a copy of a picture (`texture`).
@@ -82,6 +83,12 @@ private:
     std::size_t sharedLayers(const Layers& earlier) const;
     // Composes the held picture and its first `layers` layers into `composite_`.
     bool compose(std::size_t layers);
+    // Whether the held backdrop is the composed one but for pictures that moved; `moved_` receives the
+    // places to mend, where they were and where they are.
+    bool findMoves();
+    // Draws the held backdrop again over `moved_` in the composition, clipped to each place.
+    void mendMoves();
+    static constexpr std::size_t kMostMoves = 48;
 
     SDL_Renderer* renderer_;
     SoftwareScaler* scaler_;
@@ -95,6 +102,8 @@ private:
     SDL_Texture* composite_ = nullptr;
     bool composedValid_ = false;
     int compositions_ = 0;
+    int mends_ = 0;
+    std::vector<SDL_Rect> moved_;
     SlicedDraw slicedDraw_ = nullptr;
     void* slicedContext_ = nullptr;
 };

@@ -145,11 +145,16 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
     SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer, &drawMode);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Parts outside the clip are skipped: a backdrop mends a few small places of a large panel.
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src = slicedPartRect(sliced, col, row);
             const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (clipped && !SDL_HasIntersection(&d, &clip)) continue;
             if (software && !sliced.rowColours[row][col].empty()) {
                 fillRows(renderer, sliced.rowColours[row][col], d, tint);
                 continue;

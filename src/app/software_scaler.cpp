@@ -28,8 +28,12 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     SDL_GetTextureBlendMode(texture, &blend);
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
-    // Back to where it was drawing: the output, or a backdrop being composed.
+    // Back to where it was drawing: the output, or a backdrop being composed, with its clip (SDL keeps
+    // the output's across a target change, not a texture's).
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
     if (SDL_SetRenderTarget(renderer_, scratch_) != 0) return false;
     // The stretch copies pixels as they are; blending and modulation come with the second copy.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -38,6 +42,7 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     const SDL_Rect stretched{0, 0, dst.w, dst.h};
     SDL_RenderCopy(renderer_, texture, &src, &stretched);
     SDL_SetRenderTarget(renderer_, previous);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);

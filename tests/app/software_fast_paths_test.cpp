@@ -117,6 +117,53 @@ TEST(SoftwareFastPaths, APictureMovingOverAStillShadeIsDrawnOverItsCompositionEa
     SDL_DestroyTexture(texture);
 }
 
+TEST(SoftwareFastPaths, PicturesDriftingUnderAShadeAreMendedInTheCompositionAndLookTheSame) {
+    Canvas canvas(90, 160);
+    SDL_Texture* texture = stripesFilling(canvas);
+    ASSERT_NE(texture, nullptr);
+    Backdrop backdrop(canvas.renderer, nullptr);
+    const SDL_Rect src{0, 0, 90, 160};
+    const SDL_Rect small{0, 0, 20, 30};
+    const SDL_FRect all{0, 0, 90, 160};
+    const SDL_Color shade{10, 20, 30, 160};
+    // Two decorations under the shade: held still for two frames, then drifting a pixel or two a frame,
+    // one of them partly off the output.
+    auto places = [](int frame) {
+        const float step = static_cast<float>(std::max(0, frame - 1));
+        return std::pair{SDL_FRect{10 + step, 40 + 2 * step, 20, 30}, SDL_FRect{-8 + step, 120 - step, 20, 30}};
+    };
+    for (int frame = 0; frame < 7; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const auto [first, second] = places(frame);
+        canvas.clear();
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(canvas.renderer, texture, &src, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, 220);
+        SDL_RenderCopyF(canvas.renderer, texture, &small, &first);
+        SDL_RenderCopyF(canvas.renderer, texture, &small, &second);
+        SDL_SetRenderDrawColor(canvas.renderer, shade.r, shade.g, shade.b, shade.a);
+        SDL_RenderFillRect(canvas.renderer, nullptr);
+        const std::vector<Uint8> plain = canvas.pixels();
+
+        canvas.clear();
+        backdrop.beginFrame(90, 160);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
+        SDL_SetTextureAlphaMod(texture, 220);
+        ASSERT_TRUE(backdrop.offerCopy(texture, 1, small, first));
+        ASSERT_TRUE(backdrop.offerCopy(texture, 1, small, second));
+        ASSERT_TRUE(backdrop.offerFill(all, shade));
+        backdrop.flush();
+        EXPECT_EQ(largestDifference(plain, canvas.pixels()), 0);
+    }
+    // Composed once when it held still, then mended on each of the five frames that moved.
+    EXPECT_EQ(backdrop.compositions(), 1);
+    EXPECT_EQ(backdrop.mends(), 5);
+    SDL_DestroyTexture(texture);
+}
+
 TEST(SoftwareFastPaths, AStretchedPictureIsRasterisedAtExactlyTheSizeItIsDrawnAt) {
     for (const auto& [w, h] : {std::pair{90, 160}, std::pair{301, 40}, std::pair{64, 64}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
