@@ -79,89 +79,95 @@ TEST(SoftwareFastPaths, ABackgroundWithTheSameShadeAndPicturesIsComposedOnceAndL
     SDL_DestroyTexture(texture);
 }
 
-TEST(SoftwareFastPaths, APictureMovingOverAStillShadeIsDrawnOverItsCompositionEachFrame) {
-    Canvas canvas(90, 160);
-    SDL_Texture* texture = stripesFilling(canvas);
-    ASSERT_NE(texture, nullptr);
-    Backdrop backdrop(canvas.renderer, nullptr);
-    const SDL_Rect src{0, 0, 90, 160};
-    const SDL_FRect all{0, 0, 90, 160};
-    const SDL_Color shade{10, 20, 30, 160};
-    for (int frame = 0; frame < 6; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        // A box bouncing over the shade: a new place every frame.
-        const SDL_FRect moving{static_cast<float>(5 + 7 * frame), 20, 30, 50};
-        canvas.clear();
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(canvas.renderer, texture, &src, nullptr);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(canvas.renderer, shade.r, shade.g, shade.b, shade.a);
-        SDL_RenderFillRect(canvas.renderer, nullptr);
-        SDL_SetTextureAlphaMod(texture, 200);
-        SDL_RenderCopyF(canvas.renderer, texture, &src, &moving);
-        const std::vector<Uint8> plain = canvas.pixels();
+// What lies over the stripes in one frame, bottom first: a shade over everything, or a translucent
+// copy of part of the stripes at a place.
+struct Over {
+    bool shade = false;
+    SDL_Rect part{0, 0, 0, 0};
+    SDL_FRect place{0, 0, 0, 0};
+};
+constexpr SDL_Color kShade{10, 20, 30, 160};
 
-        canvas.clear();
-        backdrop.beginFrame(90, 160);
-        SDL_SetTextureAlphaMod(texture, 255);
-        ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
-        ASSERT_TRUE(backdrop.offerFill(all, shade));
-        SDL_SetTextureAlphaMod(texture, 200);
-        ASSERT_TRUE(backdrop.offerCopy(texture, 1, src, moving));
-        backdrop.flush();
-        EXPECT_EQ(largestDifference(plain, canvas.pixels()), 0);
+// The frame drawn straight onto the canvas, and drawn through the backdrop.
+std::vector<Uint8> drawnPlainly(Canvas& canvas, SDL_Texture* stripes, const std::vector<Over>& layers) {
+    canvas.clear();
+    SDL_SetTextureAlphaMod(stripes, 255);
+    SDL_SetTextureBlendMode(stripes, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(canvas.renderer, stripes, nullptr, nullptr);
+    SDL_SetTextureBlendMode(stripes, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(stripes, 200);
+    for (const Over& over : layers) {
+        if (!over.shade) {
+            SDL_RenderCopyF(canvas.renderer, stripes, &over.part, &over.place);
+            continue;
+        }
+        SDL_SetRenderDrawColor(canvas.renderer, kShade.r, kShade.g, kShade.b, kShade.a);
+        SDL_RenderFillRect(canvas.renderer, nullptr);
     }
-    // The picture and its shade were composed once, from the second frame on.
-    EXPECT_EQ(backdrop.compositions(), 1);
-    SDL_DestroyTexture(texture);
+    return canvas.pixels();
 }
 
-TEST(SoftwareFastPaths, PicturesDriftingUnderAShadeAreMendedInTheCompositionAndLookTheSame) {
-    Canvas canvas(90, 160);
-    SDL_Texture* texture = stripesFilling(canvas);
-    ASSERT_NE(texture, nullptr);
-    Backdrop backdrop(canvas.renderer, nullptr);
-    const SDL_Rect src{0, 0, 90, 160};
-    const SDL_Rect small{0, 0, 20, 30};
-    const SDL_FRect all{0, 0, 90, 160};
-    const SDL_Color shade{10, 20, 30, 160};
-    // Two decorations under the shade: held still for two frames, then drifting a pixel or two a frame,
-    // one of them partly off the output.
-    auto places = [](int frame) {
-        const float step = static_cast<float>(std::max(0, frame - 1));
-        return std::pair{SDL_FRect{10 + step, 40 + 2 * step, 20, 30}, SDL_FRect{-8 + step, 120 - step, 20, 30}};
-    };
-    for (int frame = 0; frame < 7; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const auto [first, second] = places(frame);
-        canvas.clear();
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(canvas.renderer, texture, &src, nullptr);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, 220);
-        SDL_RenderCopyF(canvas.renderer, texture, &small, &first);
-        SDL_RenderCopyF(canvas.renderer, texture, &small, &second);
-        SDL_SetRenderDrawColor(canvas.renderer, shade.r, shade.g, shade.b, shade.a);
-        SDL_RenderFillRect(canvas.renderer, nullptr);
-        const std::vector<Uint8> plain = canvas.pixels();
+std::vector<Uint8> drawnHeldBack(Canvas& canvas, Backdrop& backdrop, SDL_Texture* stripes,
+                                 const std::vector<Over>& layers) {
+    const SDL_FRect all{0, 0, static_cast<float>(canvas.surface->w), static_cast<float>(canvas.surface->h)};
+    const SDL_Rect whole{0, 0, canvas.surface->w, canvas.surface->h};
+    canvas.clear();
+    backdrop.beginFrame(canvas.surface->w, canvas.surface->h);
+    SDL_SetTextureAlphaMod(stripes, 255);
+    EXPECT_TRUE(backdrop.offerPicture("stripes", stripes, whole, all));
+    SDL_SetTextureAlphaMod(stripes, 200);
+    for (const Over& over : layers)
+        EXPECT_TRUE(over.shade ? backdrop.offerFill(all, kShade)
+                               : backdrop.offerCopy(stripes, 1, over.part, over.place));
+    backdrop.flush();
+    return canvas.pixels();
+}
 
-        canvas.clear();
-        backdrop.beginFrame(90, 160);
-        SDL_SetTextureAlphaMod(texture, 255);
-        ASSERT_TRUE(backdrop.offerPicture("stripes", texture, src, all));
-        SDL_SetTextureAlphaMod(texture, 220);
-        ASSERT_TRUE(backdrop.offerCopy(texture, 1, small, first));
-        ASSERT_TRUE(backdrop.offerCopy(texture, 1, small, second));
-        ASSERT_TRUE(backdrop.offerFill(all, shade));
-        backdrop.flush();
-        EXPECT_EQ(largestDifference(plain, canvas.pixels()), 0);
+TEST(SoftwareFastPaths, WhatMovesOnAStillBackdropIsDrawnOverOrMendedInItsCompositionAndLooksTheSame) {
+    const SDL_Rect whole{0, 0, 90, 160};
+    struct Case {
+        const char* name;
+        // The layers of frame n.
+        std::vector<Over> (*layers)(int frame);
+        int compositions;
+        int mends;
+    };
+    const Case cases[] = {
+        // A box bouncing over the shade: a new place every frame, drawn over the shade's composition.
+        {"a box over the shade",
+         [](int frame) {
+             return std::vector<Over>{{true},
+                                      {false, {0, 0, 90, 160}, {static_cast<float>(5 + 7 * frame), 20, 30, 50}}};
+         },
+         1, 0},
+        // Two blue decorations on the red half under the shade, held still for two frames, then
+        // drifting a pixel or two a frame, one of them partly off the output: mended on each of the
+        // five frames that moved.
+        {"decorations under the shade",
+         [](int frame) {
+             const float step = static_cast<float>(std::max(0, frame - 1));
+             return std::vector<Over>{{false, {50, 0, 20, 30}, {10 + step, 40 + 2 * step, 20, 30}},
+                                      {false, {50, 0, 20, 30}, {-8 + step, 120 - step, 20, 30}},
+                                      {true}};
+         },
+         1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(whole.w, whole.h);
+        SDL_Texture* stripes = stripesFilling(canvas);
+        ASSERT_NE(stripes, nullptr);
+        Backdrop backdrop(canvas.renderer, nullptr);
+        for (int frame = 0; frame < 7; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const std::vector<Over> layers = c.layers(frame);
+            const std::vector<Uint8> plain = drawnPlainly(canvas, stripes, layers);
+            EXPECT_EQ(largestDifference(plain, drawnHeldBack(canvas, backdrop, stripes, layers)), 0);
+        }
+        EXPECT_EQ(backdrop.compositions(), c.compositions);
+        EXPECT_EQ(backdrop.mends(), c.mends);
+        SDL_DestroyTexture(stripes);
     }
-    // Composed once when it held still, then mended on each of the five frames that moved.
-    EXPECT_EQ(backdrop.compositions(), 1);
-    EXPECT_EQ(backdrop.mends(), 5);
-    SDL_DestroyTexture(texture);
 }
 
 TEST(SoftwareFastPaths, AStretchedPictureIsRasterisedAtExactlyTheSizeItIsDrawnAt) {
