@@ -121,8 +121,10 @@ private:
     std::map<std::string, float> values_;
 };
 
-// One idle main-screen frame against the naive store doing only the store reads such a frame makes
-// (counted in the same run), so the ratio `naive/frame` shows what the store's design is worth.
+// One idle main-screen frame against the naive store doing the store reads such a frame makes when
+// every controller reads all its keys (counted in the same run: a frame after every watch group was
+// touched), so the ratio `naive/frame` shows what the store's design is worth, its watch groups
+// included. `reads/frame` is what the idle frames read, `naiveReads/frame` what the naive store does.
 void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
     MainScreenSession main;
     if (!main.error().empty()) {
@@ -137,14 +139,20 @@ void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
     double frameSeconds = 0.0;
     double naiveSeconds = 0.0;
     uint64_t reads = 0;
+    uint64_t naiveReads = 0;
     for (auto _ : state) {
+        // Not timed: the reads of a frame that skips nothing.
+        store.touchWatchGroups();
+        const uint64_t fullBefore = store.readCount();
+        main.frames(1);
+        const uint64_t fullReads = (store.readCount() - fullBefore) * kFrames;
         const uint64_t readsBefore = store.readCount();
         const auto start = Clock::now();
         main.frames(kFrames);
         const auto middle = Clock::now();
         const uint64_t frameReads = store.readCount() - readsBefore;
         float sum = 0.0f;
-        for (uint64_t n = 0; n < frameReads; ++n) {
+        for (uint64_t n = 0; n < fullReads; ++n) {
             const keys::Fighter& f = roster[n % roster.size()];
             sum += naive.read(f, static_cast<keys::FighterKey>(n / roster.size() % 2 == 0 ? 0 : 4));
         }
@@ -153,10 +161,12 @@ void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
         frameSeconds += std::chrono::duration<double>(middle - start).count();
         naiveSeconds += std::chrono::duration<double>(end - middle).count();
         reads += frameReads;
+        naiveReads += fullReads;
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count() / kFrames);
     }
     const double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["reads/frame"] = static_cast<double>(reads) / frames;
+    state.counters["naiveReads/frame"] = static_cast<double>(naiveReads) / frames;
     state.counters["frame_us"] = frameSeconds / frames * 1e6;
     state.counters["naive_us"] = naiveSeconds / frames * 1e6;
     state.counters["naive/frame"] = frameSeconds > 0.0 ? naiveSeconds / frameSeconds : 0.0;

@@ -44,6 +44,12 @@ void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
     coinRates_ = keys::fighterSlots(store_, keys::FighterKey::Man);
     gemRates_ = keys::fighterSlots(store_, keys::FighterKey::Gem);
     for (const keys::Fighter& f : keys::fighters()) earnsGems_[static_cast<size_t>(f.index)] = f.tier >= kFirstGemTier;
+    rates_ = store_.watchGroup();
+    for (size_t n = 0; n < tokenRates_.size(); ++n) {
+        store_.watch(tokenRates_[n], rates_);
+        store_.watch(coinRates_[n], rates_);
+        store_.watch(gemRates_[n], rates_);
+    }
 }
 
 void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
@@ -54,19 +60,29 @@ void TimeResurcesGrumb::show(TextComponent& text, float total, float& shown) {
 }
 
 void TimeResurcesGrumb::update(float) {
-    float tokens = 0.0f, coins = 0.0f, gems = 0.0f;
     // Nothing is earned while the time service is in error, nor before it has told the time once.
-    if (GlobTime->ERROR == 0 && !GlobTime->Time.empty()) {
-        for (size_t n = 0; n < tokenRates_.size(); ++n) {
-            tokens += store_.getFloat(tokenRates_[n]);
-            coins += store_.getFloat(coinRates_[n]);
-            // Gem rates of the first three tiers are never read.
-            if (earnsGems_[n]) gems += store_.getFloat(gemRates_[n]);
-        }
+    const bool earning = GlobTime->ERROR == 0 && !GlobTime->Time.empty();
+    // The sums are taken again only when a rate changed (a level up, a new fighter, a wipe).
+    const uint64_t rateChanges = store_.changes(rates_);
+    if (!summed_ || earning != summedEarning_ || rateChanges != summedChanges_) {
+        float tokens = 0.0f, coins = 0.0f, gems = 0.0f;
+        if (earning)
+            for (size_t n = 0; n < tokenRates_.size(); ++n) {
+                tokens += store_.getFloat(tokenRates_[n]);
+                coins += store_.getFloat(coinRates_[n]);
+                // Gem rates of the first three tiers are never read.
+                if (earnsGems_[n]) gems += store_.getFloat(gemRates_[n]);
+            }
+        summedTokens_ = tokens;
+        summedCoins_ = coins;
+        summedGems_ = gems;
+        summedEarning_ = earning;
+        summedChanges_ = rateChanges;
+        summed_ = true;
     }
-    Jeton = tokens;
-    Mani = coins;
-    Gem = gems;
+    Jeton = summedTokens_;
+    Mani = summedCoins_;
+    Gem = summedGems_;
     show(*JetonTex, Jeton, shownJeton_);
     show(*ManiTex, Mani, shownMani_);
     show(*GemTex, Gem, shownGem_);

@@ -60,6 +60,12 @@ private:
     // The fighters' rates, resolved once to their store slots.
     keys::FighterSlots tokenRates_, coinRates_, gemRates_;
     std::array<bool, keys::kFighterCount> earnsGems_{}; // by roster index: tiers from the first gem tier on
+    // The rates' sums, kept while no rate changes and the time service stays as it was.
+    ProfileStore::WatchGroup rates_ = 0;
+    uint64_t summedChanges_ = 0;
+    float summedTokens_ = 0.0f, summedCoins_ = 0.0f, summedGems_ = 0.0f;
+    bool summedEarning_ = false;
+    bool summed_ = false;
 };
 
 } // namespace grumb

@@ -1,5 +1,7 @@
 #include "fighters/player_icons.h"
 
+#include "base/float_bits.h"
+
 #include "base/ids.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -76,6 +78,9 @@ void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
         ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
                                                                  : ProfileStore::KeySlot());
     level_ = store_.slot(keys::PlayerLevel);
+    watched_ = store_.watchGroup();
+    for (ProfileStore::KeySlot flag : flags_) store_.watch(flag, watched_);
+    for (ProfileStore::KeySlot fighter : ruleFighters_) store_.watch(fighter, watched_);
     shown_.assign(Icon.size(), nullptr);
     for (const Node* icon : Icon) images_.push_back(icon->image.get());
 }
@@ -97,8 +102,12 @@ inline bool IconPrifab::holds(size_t icon, float level) const {
 
 void IconPrifab::update(float) {
     if (Icon.empty() || flags_.size() != Icon.size() || unlocks_.size() != Icon.size()) return;
-    if (!store_.has(flags_.front())) store_.setFloat(flags_.front(), 1.0f);
     const float level = store_.getFloat(level_);
+    // The unlocks and pictures follow the level, the trophies, the rule fighters and the flags: while
+    // none of them changed, neither do they.
+    const Inputs inputs{floatBits(level), floatBits(game->RealTrofei), store_.changes(watched_)};
+    if (checked_ && inputs == checkedInputs_) return;
+    if (!store_.has(flags_.front())) store_.setFloat(flags_.front(), 1.0f);
     for (size_t i = 0; i < Icon.size(); ++i)
         if (holds(i, level) && store_.getFloat(flags_[i]) != 1.0f) store_.setFloat(flags_[i], 1.0f);
     // The first icon keeps the picture it has.
@@ -110,6 +119,9 @@ void IconPrifab::update(float) {
         shown_[i] = &picture;
         if (image->picture != picture) image->picture = picture;
     }
+    // After its own writes, which count as changes of the flags.
+    checkedInputs_ = {inputs.level, inputs.trophies, store_.changes(watched_)};
+    checked_ = true;
 }
 
 IdIcons::IdIcons(ControllerContext& context)

@@ -56,6 +56,17 @@ private:
     // compares pointers, not picture names.
     std::vector<const std::string*> shown_;
     std::vector<ImageComponent*> images_; // each icon's image, found once
+    // What the last check saw: the level's and the trophies' bits, and the changes of the flags and
+    // rule fighters' keys.
+    struct Inputs {
+        uint32_t level = 0;
+        uint32_t trophies = 0;
+        uint64_t changes = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    ProfileStore::WatchGroup watched_ = 0;
+    Inputs checkedInputs_;
+    bool checked_ = false;
 };
 
 // The icon choice: its 61 buttons choose an unlocked icon, and the chosen icon is shown on the main

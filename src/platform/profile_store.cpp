@@ -4,8 +4,10 @@
 #include "platform/change_ring.h"
 #include "platform/log.h"
 
+#include <bit>
 #include <cstring>
 #include <fmt/format.h>
+#include <stdexcept>
 
 namespace grumb {
 
@@ -137,9 +139,28 @@ StoredValue* ProfileStore::beginWrite(std::string_view key, ValueKind kind, Same
     return beginWrite(entry(key), kind, sameAs);
 }
 
+void ProfileStore::noteChange(const Entry& entry) {
+    for (uint32_t groups = entry.watchers; groups != 0; groups &= groups - 1)
+        ++groupChanges_[static_cast<size_t>(std::countr_zero(groups))];
+}
+
+ProfileStore::WatchGroup ProfileStore::watchGroup() {
+    if (groupsMade_ == kWatchGroups) throw std::logic_error("ProfileStore: every watch group is taken");
+    return groupsMade_++;
+}
+
+void ProfileStore::watch(KeySlot key, WatchGroup group) {
+    if (key && group < groupsMade_) node(key).second.watchers |= 1u << group;
+}
+
+void ProfileStore::touchWatchGroups() {
+    for (uint64_t& count : groupChanges_) ++count;
+}
+
 template <typename SameValue> StoredValue* ProfileStore::beginWrite(Slot& slot, ValueKind kind, SameValue sameAs) {
     Entry& entry = slot.second;
     if (entry.live && entry.value.kind == kind && sameAs(entry.value)) return nullptr;
+    if (entry.watchers) noteChange(entry);
     markDirty(slot);
     if (!entry.live) {
         entry.live = true;
@@ -183,6 +204,7 @@ void ProfileStore::remove(std::string_view key) {
     if (it == values_.end() || !it->second.live) return;
     // The entry stays in the map as a missing one, so a later write revives it without allocating,
     // key slots stay valid and endFrame knows whether to send a delete.
+    if (it->second.watchers) noteChange(it->second);
     markDirty(*it);
     it->second.live = false;
     --liveCount_;
@@ -198,6 +220,7 @@ void ProfileStore::removeAll() {
     dirty_.clear();
     liveCount_ = 0;
     clearedThisFrame_ = true;
+    touchWatchGroups(); // every watched key may have gone
 }
 
 std::optional<ValueKind> ProfileStore::kindOf(std::string_view key) const {

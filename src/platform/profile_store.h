@@ -3,6 +3,7 @@
 #include "platform/frame_changes.h"
 #include "platform/key_names.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -112,6 +113,21 @@ public:
     void setFloat(KeySlot key, float value);
     bool has(KeySlot key) const;
 
+    // Keys a controller watches together, so that it can tell whether any of them changed without
+    // reading them all (an unlock check over sixty icon flags, the income rates of 45 fighters). A
+    // key may be in several of the 32 groups a store has.
+    using WatchGroup = uint8_t;
+    static constexpr WatchGroup kWatchGroups = 32;
+    // A new group; asking for more than kWatchGroups throws, as that is a fault of the code, not of a
+    // profile.
+    WatchGroup watchGroup();
+    void watch(KeySlot key, WatchGroup group);
+    // Counts every change of a key of the group: a write of another value, a delete, a wipe.
+    uint64_t changes(WatchGroup group) const { return groupChanges_[group]; }
+    // Counts a change in every group, as a wipe does: the benchmarks' way to measure a frame in which
+    // every watcher reads all its keys.
+    void touchWatchGroups();
+
     int32_t getInt(std::string_view key, int32_t fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     // Returns a reference valid until the key is next written or deleted.
@@ -153,6 +169,7 @@ private:
         bool dirty = false;              // listed in dirty_ since the last endFrame
         bool liveAtFrameStart = false;   // whether the backend holds the key (decides if a delete is sent)
         mutable bool kindWarned = false; // a wrong-kind read of this key was logged already
+        uint32_t watchers = 0;           // the watch groups the key is in, one bit each
         StoredValue value;
     };
     // Keyed by views of the texts in keyNames_.
@@ -171,6 +188,8 @@ private:
     // The entry to write `kind` into, or null when it already holds `sameAs` (nothing to do).
     template <typename SameValue> StoredValue* beginWrite(std::string_view key, ValueKind kind, SameValue sameAs);
     void markDirty(Slot& slot);
+    // Counts a change of the entry for each group watching it.
+    void noteChange(const Entry& entry);
     static void appendChange(const Entry& entry, std::vector<FrameChange>& changes, std::string& texts);
     // endFrame, then while the backend has no room: wait for it and try again (a few times).
     bool handOverPending();
@@ -183,6 +202,8 @@ private:
     ChangeRing* ring_ = nullptr; // the backend's, when it has one
     size_t liveCount_ = 0;
     mutable uint64_t reads_ = 0;
+    std::array<uint64_t, kWatchGroups> groupChanges_{};
+    WatchGroup groupsMade_ = 0;
     // Entries changed since the last hand-over, in first-touch order. Map nodes never move and are
     // never erased (a deleted key stays as a missing entry), so these pointers and key slots stay
     // valid for the store's lifetime.

@@ -1,6 +1,7 @@
 // The fighter details screen through the real scene: a card's press opens it, its buttons buy trophies
 // and upgrades, and it keeps the fighter's stored rates.
 #include "core/keys.h"
+#include "core/time_resurces_grumb.h"
 #include "fighter_list_paths.h"
 #include "fighters/fighter_cards.h"
 #include "fighters/grumbers_id.h"
@@ -177,6 +178,10 @@ TEST(FighterDetails, UpgradeFromLevelEight) {
     // The new level's rates are stored on the next frame.
     EXPECT_FLOAT_EQ(store.getFloat("НачалВоин_1Jet"), 0.9f);
     EXPECT_FLOAT_EQ(store.getFloat("НачалВоин_1Man"), 0.4f);
+    // The income totals take them on the frame after.
+    game->frames(1);
+    EXPECT_FLOAT_EQ(game->controller<TimeResurcesGrumb>().Jeton, 0.9f);
+    EXPECT_FLOAT_EQ(game->controller<TimeResurcesGrumb>().Mani, 0.4f);
 }
 
 TEST(FighterDetails, TheUpgradeButtonShowsWhatIsMissing) {

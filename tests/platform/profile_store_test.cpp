@@ -5,6 +5,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace grumb {
 namespace {
@@ -148,6 +149,50 @@ TEST(ProfileStore, DeletedKeysReadAsMissingUntilWrittenAgain) {
     store.endFrame();
     EXPECT_EQ(store.getFloat("RealGems"), 1.0f);
     EXPECT_EQ(store.size(), 1u);
+}
+
+TEST(ProfileStore, AWatchGroupCountsEveryChangeOfItsKeysAndNothingElse) {
+    Log log;
+    ProfileStore store(log);
+    const ProfileStore::WatchGroup rates = store.watchGroup();
+    const ProfileStore::WatchGroup flags = store.watchGroup();
+    const ProfileStore::KeySlot rate = store.slot("НачалВоин_1Jet");
+    const ProfileStore::KeySlot shared = store.slot("НачалВоин_1Activate");
+    store.watch(rate, rates);
+    store.watch(shared, rates);
+    store.watch(shared, flags);
+    // What each step does, and how many changes each group has counted after it.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        uint64_t rateChanges;
+        uint64_t flagChanges;
+    };
+    const Step steps[] = {
+        {"a watched key written", [&] { store.setFloat(rate, 2.0f); }, 1, 0},
+        {"the same value again", [&] { store.setFloat(rate, 2.0f); }, 1, 0},
+        {"through its text, another value", [&] { store.setFloat("НачалВоин_1Jet", 3.0f); }, 2, 0},
+        {"an unwatched key", [&] { store.setFloat("RealJeton", 50.0f); }, 2, 0},
+        {"a key in both groups, same frame twice",
+         [&] {
+             store.setInt(shared, 1);
+             store.setInt(shared, 0);
+         },
+         4, 2},
+        {"deleted", [&] { store.remove("НачалВоин_1Jet"); }, 5, 2},
+        {"deleted again: nothing left to delete", [&] { store.remove("НачалВоин_1Jet"); }, 5, 2},
+        {"written as another kind", [&] { store.setInt(rate, 2); }, 6, 2},
+        {"the profile wiped", [&] { store.removeAll(); }, 7, 3},
+        {"written after the wipe", [&] { store.setInt(shared, 1); }, 8, 4},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        store.endFrame();
+        EXPECT_EQ(store.changes(rates), step.rateChanges) << step.what;
+        EXPECT_EQ(store.changes(flags), step.flagChanges) << step.what;
+    }
+    for (int i = 2; i < ProfileStore::kWatchGroups; ++i) store.watchGroup();
+    EXPECT_THROW(store.watchGroup(), std::logic_error);
 }
 
 // Each frame runs against a store loaded with the same three rows; the expected text is the batch
