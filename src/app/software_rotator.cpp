@@ -36,18 +36,6 @@ void clampSpan(double start, double step, double limit, int count, int& from, in
 }
 } // namespace
 
-SoftwareRotator::~SoftwareRotator() {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-}
-
-void SoftwareRotator::beginFrame(int width, int height) {
-    if (width == width_ && height == height_) return;
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
-    width_ = width;
-    height_ = height;
-}
-
 bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees,
                            bool mirrored) {
     Uint32 format = 0;
@@ -61,11 +49,9 @@ bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_
         dst.w <= 0.0f || dst.h <= 0.0f || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) {
         return false;
     }
-    if (!scratch_) {
-        scratch_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (!scratch_) return false;
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-    }
+    SDL_Texture* scratch = scratch_.get();
+    if (!scratch) return false;
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
 
     // The turned box's bounds on the output, cut to the output and the clip.
     const double radians = degrees * 3.14159265358979323846 / 180.0;
@@ -76,7 +62,7 @@ bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_
     SDL_Rect box{static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)), 0, 0};
     box.w = static_cast<int>(std::ceil(cx + ex)) - box.x;
     box.h = static_cast<int>(std::ceil(cy + ey)) - box.y;
-    SDL_Rect limit{0, 0, width_, height_};
+    SDL_Rect limit{0, 0, scratch_.width(), scratch_.height()};
     if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
         SDL_Rect clip{};
         SDL_RenderGetClipRect(renderer_, &clip);
@@ -92,7 +78,7 @@ bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_
     if (SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) return false;
     void* out = nullptr;
     int outPitch = 0;
-    if (SDL_LockTexture(scratch_, &box, &out, &outPitch) != 0) {
+    if (SDL_LockTexture(scratch, &box, &out, &outPitch) != 0) {
         SDL_UnlockTexture(texture);
         return false;
     }
@@ -143,9 +129,9 @@ bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_
                                  : (p & 0xffffffu) | modulate(p >> 24, a) << 24;
         }
     }
-    SDL_UnlockTexture(scratch_);
+    SDL_UnlockTexture(scratch);
     SDL_UnlockTexture(texture);
-    SDL_RenderCopy(renderer_, scratch_, &box, &box);
+    SDL_RenderCopy(renderer_, scratch, &box, &box);
     return true;
 }
 

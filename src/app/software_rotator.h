@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/output_scratch.h"
+
 #include <SDL.h>
 
 namespace grumb {
@@ -13,13 +15,11 @@ namespace grumb {
 // them so on the software renderer).
 class SoftwareRotator {
 public:
-    explicit SoftwareRotator(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~SoftwareRotator();
-    SoftwareRotator(const SoftwareRotator&) = delete;
-    SoftwareRotator& operator=(const SoftwareRotator&) = delete;
+    explicit SoftwareRotator(SDL_Renderer* renderer)
+        : renderer_(renderer), scratch_(renderer, SDL_TEXTUREACCESS_STREAMING) {}
 
     // Starts a frame of `width` x `height` output pixels.
-    void beginFrame(int width, int height);
+    void beginFrame(int width, int height) { scratch_.beginFrame(width, height); }
     // Draws `src` of `texture` (its modulation as set on it, blended) into `dst` turned by `degrees`
     // clockwise about its centre, mirrored left to right first when `mirrored`; false when this copy
     // is not one it makes (small on the output, filtered, or not from a streaming texture): the caller
@@ -28,9 +28,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    SDL_Texture* scratch_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    OutputScratch scratch_;
 };
 
 } // namespace grumb

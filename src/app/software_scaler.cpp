@@ -4,25 +4,12 @@
 
 namespace grumb {
 
-SoftwareScaler::~SoftwareScaler() {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-}
-
-void SoftwareScaler::beginFrame(int width, int height) {
-    if (width == width_ && height == height_) return;
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
-    width_ = width;
-    height_ = height;
-}
-
 bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
-    if ((src.w == dst.w && src.h == dst.h) || dst.w <= 0 || dst.h <= 0 || dst.w > width_ || dst.h > height_)
+    if ((src.w == dst.w && src.h == dst.h) || dst.w <= 0 || dst.h <= 0 || dst.w > scratch_.width() ||
+        dst.h > scratch_.height())
         return false;
-    if (!scratch_) {
-        scratch_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (!scratch_) return false;
-    }
+    SDL_Texture* scratch = scratch_.get();
+    if (!scratch) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetTextureBlendMode(texture, &blend);
@@ -34,7 +21,7 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
     SDL_Rect clip{0, 0, 0, 0};
     if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_SetRenderTarget(renderer_, scratch_) != 0) return false;
+    if (SDL_SetRenderTarget(renderer_, scratch) != 0) return false;
     // The stretch copies pixels as they are; blending and modulation come with the second copy.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -46,10 +33,10 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(scratch_, blend);
-    SDL_SetTextureColorMod(scratch_, r, g, b);
-    SDL_SetTextureAlphaMod(scratch_, a);
-    SDL_RenderCopy(renderer_, scratch_, &stretched, &dst);
+    SDL_SetTextureBlendMode(scratch, blend);
+    SDL_SetTextureColorMod(scratch, r, g, b);
+    SDL_SetTextureAlphaMod(scratch, a);
+    SDL_RenderCopy(renderer_, scratch, &stretched, &dst);
     return true;
 }
 

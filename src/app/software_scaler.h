@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/output_scratch.h"
+
 #include <SDL.h>
 
 namespace grumb {
@@ -10,22 +12,18 @@ namespace grumb {
 // scratch texture. The picture is the same but for where the two stretches round a source pixel.
 class SoftwareScaler {
 public:
-    explicit SoftwareScaler(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~SoftwareScaler();
-    SoftwareScaler(const SoftwareScaler&) = delete;
-    SoftwareScaler& operator=(const SoftwareScaler&) = delete;
+    explicit SoftwareScaler(SDL_Renderer* renderer)
+        : renderer_(renderer), scratch_(renderer, SDL_TEXTUREACCESS_TARGET) {}
 
     // Starts a frame of `width` x `height` output pixels: no scratch texture is larger.
-    void beginFrame(int width, int height);
+    void beginFrame(int width, int height) { scratch_.beginFrame(width, height); }
     // Copies `src` of `texture` (blend mode and modulation as set on it) onto `dst`; false when this
     // copy is not scaled or does not fit the scratch texture (the caller copies it as usual).
     bool copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
 
 private:
     SDL_Renderer* renderer_;
-    SDL_Texture* scratch_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    OutputScratch scratch_;
 };
 
 } // namespace grumb
