@@ -91,12 +91,10 @@ PictureCache::Source& PictureCache::source(std::string_view name) {
     if (!ok) s.bytes = readFile(folder_ / (n + ".png"), ok);
     s.found = ok && !s.bytes.empty();
     // Most files state their size in their header: no need to rasterise them only to learn it.
-    if (s.found)
-        if (const auto size = pictureSizeFromHeader(s.bytes, s.svg)) {
-            s.natural = {static_cast<float>(size->w), static_cast<float>(size->h)};
-            return sources_.emplace(n, std::move(s)).first->second;
-        }
-    if (s.found) {
+    const auto header = s.found ? pictureSizeFromHeader(s.bytes, s.svg) : std::nullopt;
+    if (header) {
+        s.natural = {static_cast<float>(header->w), static_cast<float>(header->h)};
+    } else if (s.found) {
         SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
         SDL_Surface* surface = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
@@ -108,7 +106,9 @@ PictureCache::Source& PictureCache::source(std::string_view name) {
         }
     }
     if (!s.found && missing_.insert(n).second) log_.warning("missing picture \"" + n + "\"");
-    return sources_.emplace(n, std::move(s)).first->second;
+    auto& [key, made] = *sources_.emplace(n, std::move(s)).first;
+    made.name = &key;
+    return made;
 }
 
 SDL_FPoint PictureCache::naturalSize(std::string_view name) {
@@ -139,9 +139,8 @@ SDL_Texture* PictureCache::get(std::string_view name, int width, int height, SDL
 PictureTexture PictureCache::stepped(std::string_view name, int width, int height, Uint8 bakedAlpha) {
     Source& s = source(name);
     if (!s.found) return {placeholder(), false};
-    const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
-    const int w = s.svg ? round(std::max(1, width)) : 0;
-    const int h = s.svg ? round(std::max(1, height)) : 0;
+    const int w = s.svg ? steppedSide(width) : 0;
+    const int h = s.svg ? steppedSide(height) : 0;
     // The exact step if kept, else a kept one up to half again larger on both sides (a list turning
     // back, an animation shrinking): scaling that down is cheaper than rasterising again.
     Sized* best = nullptr;
@@ -156,7 +155,7 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
             best = &sized;
     }
     if (!best && async_ && s.svg && (best = standIn(s, w, bakedAlpha)))
-        request(s, sources_.find(name)->first, w, h, false, false, bakedAlpha, true);
+        request({&s, w, h, false, false, bakedAlpha}, true);
     if (!best && comingSoon(s)) return {};
     if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
     best->lastUse = ++useClock_;
@@ -177,7 +176,7 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
             break;
         }
     if (!found && async_ && (found = standIn(s, w, bakedAlpha)))
-        request(s, sources_.find(name)->first, w, h, true, !keepAspect, bakedAlpha, true);
+        request({&s, w, h, true, !keepAspect, bakedAlpha}, true);
     if (!found && comingSoon(s)) return {};
     if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
     found->lastUse = ++useClock_;
@@ -208,20 +207,28 @@ PictureCache::Sized* PictureCache::standIn(Source& s, int w, Uint8 bakedAlpha) {
     return smallestLarger ? smallestLarger : largest;
 }
 
-void PictureCache::request(Source& s, const std::string& name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha,
-                           bool oneAtATime) {
-    for (const Pending& p : pending_) {
-        if (p.source != &s || p.sliced) continue;
-        if (oneAtATime ||
-            (p.w == w && p.h == h && p.exact == exact && p.stretch == stretch && p.bakedAlpha == bakedAlpha))
-            return;
-    }
-    const std::uint64_t id = ++nextJob_;
-    if (!worker_.submit({id, s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y, bakedAlpha})) {
+int PictureCache::steppedSide(int pixels) const {
+    return (pixelSteps_ ? roundUpPixelStep : roundUpSize)(std::max(1, pixels));
+}
+
+bool PictureCache::Pending::sameAs(const Pending& o) const {
+    return source == o.source && sliced == o.sliced && w == o.w && h == o.h && exact == o.exact &&
+           stretch == o.stretch && bakedAlpha == o.bakedAlpha && pixelsPerUnit == o.pixelsPerUnit &&
+           std::equal(slice, slice + 4, o.slice);
+}
+
+void PictureCache::request(Pending job, bool oneAtATime) {
+    for (const Pending& p : pending_)
+        if (p.sameAs(job) || (oneAtATime && p.source == job.source && !p.sliced)) return;
+    job.id = ++nextJob_;
+    job.frame = frame_;
+    const Source& s = *job.source;
+    if (!worker_.submit(
+            {job.id, s.bytes, s.svg, job.w, job.h, job.stretch, s.natural.x, s.natural.y, job.bakedAlpha})) {
         noWorker();
         return;
     }
-    pending_.push_back({id, &s, &name, w, h, exact, stretch, bakedAlpha, frame_});
+    pending_.push_back(job);
 }
 
 void PictureCache::noWorker() {
@@ -233,14 +240,13 @@ void PictureCache::prefetch(std::string_view name, int width, int height, bool e
     if (!async_) return;
     Source& s = source(name);
     if (!s.found || !s.svg) return;
-    const auto round = pixelSteps_ ? roundUpPixelStep : roundUpSize;
-    const int w = exact ? std::max(1, width) : round(std::max(1, width));
-    const int h = exact ? std::max(1, height) : round(std::max(1, height));
+    const int w = exact ? std::max(1, width) : steppedSide(width);
+    const int h = exact ? std::max(1, height) : steppedSide(height);
     const bool stretch = exact && !keepAspect;
     for (const Sized& sized : s.textures)
         if (sized.exact == exact && sized.w == w && sized.h == h && sized.stretch == stretch && sized.bakedAlpha == 255)
             return;
-    request(s, sources_.find(name)->first, w, h, exact, stretch, 255, false);
+    request({&s, w, h, exact, stretch, 255}, false);
 }
 
 void PictureCache::beginFrame() {
@@ -265,9 +271,9 @@ void PictureCache::beginFrame() {
         if (made) {
             if (done.surface) SDL_FreeSurface(done.surface);
         } else if (p.sliced) {
-            keepSliced(*p.source, *p.name, done.surface, p.w, p.h, p.pixelsPerUnit, p.slice);
+            keepSliced(*p.source, *p.source->name, done.surface, p.w, p.h, p.pixelsPerUnit, p.slice);
         } else {
-            keep(*p.source, *p.name, done.surface, p.w, p.h, p.exact, p.stretch, p.bakedAlpha);
+            keep(*p.source, *p.source->name, done.surface, p.w, p.h, p.exact, p.stretch, p.bakedAlpha);
         }
     }
 }
@@ -345,19 +351,9 @@ void PictureCache::prefetchSliced(std::string_view name, float pixelsPerUnit, co
     const int w = slicedSide(s.natural.x, pixelsPerUnit);
     const int h = slicedSide(s.natural.y, pixelsPerUnit);
     if (keptSliced(s, w, h, pixelsPerUnit, slice)) return;
-    for (const Pending& p : pending_)
-        if (p.source == &s && p.sliced && p.pixelsPerUnit == pixelsPerUnit && std::equal(slice, slice + 4, p.slice))
-            return;
-    const std::uint64_t id = ++nextJob_;
-    Pending p{id, &s, &sources_.find(name)->first, w, h, true, false, 255, frame_};
-    p.sliced = true;
-    p.pixelsPerUnit = pixelsPerUnit;
-    std::copy(slice, slice + 4, p.slice);
-    if (!worker_.submit({id, s.bytes, s.svg, w, h, false, s.natural.x, s.natural.y, 255})) {
-        noWorker();
-        return;
-    }
-    pending_.push_back(p);
+    Pending job{&s, w, h, true, false, 255, true, pixelsPerUnit};
+    std::copy(slice, slice + 4, job.slice);
+    request(job, false);
 }
 
 const SlicedTexture& PictureCache::keepSliced(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,

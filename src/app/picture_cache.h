@@ -120,7 +120,8 @@ private:
         std::uint64_t lastUse = 0;
     };
     struct Source {
-        std::string bytes; // file content
+        const std::string* name = nullptr; // its key in sources_
+        std::string bytes;                 // file content
         bool svg = false;
         SDL_FPoint natural{0, 0};
         bool found = false;
@@ -129,18 +130,19 @@ private:
     };
     // What a worker job makes, to be kept when it is finished.
     struct Pending {
-        std::uint64_t id;
-        Source* source;
-        const std::string* name;
-        int w;
-        int h;
-        bool exact;
-        bool stretch;
-        Uint8 bakedAlpha;
-        std::uint64_t frame; // when it was asked for
+        Source* source = nullptr;
+        int w = 0;
+        int h = 0;
+        bool exact = false;
+        bool stretch = false;
+        Uint8 bakedAlpha = 255;
         bool sliced = false; // cut into nine parts, at pixelsPerUnit with borders `slice`
         float pixelsPerUnit = 0.0f;
         float slice[4] = {0, 0, 0, 0};
+        std::uint64_t id = 0;
+        std::uint64_t frame = 0; // when it was asked for
+        // The same picture made the same way.
+        bool sameAs(const Pending& other) const;
     };
     Source& source(std::string_view name);
     // Rasterises and keeps a new texture of `s`.
@@ -151,11 +153,13 @@ private:
     // A kept size of `s` to draw in place of one not kept: the smallest at least `w` wide, else the
     // largest; its opacity baked in as asked or not at all. Null when none is kept.
     Sized* standIn(Source& s, int w, Uint8 bakedAlpha);
-    // Asks the worker for a size of `s`, unless it is asked for already or, when `oneAtATime`, any size
-    // of `s` is (a size that changes every frame is then asked for once the last one is made).
-    void request(Source& s, const std::string& name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha,
-                 bool oneAtATime);
+    // Asks the worker for `job` (its id and frame are set here), unless the same is asked for already
+    // or, when `oneAtATime`, any size of its picture is (a size that changes every frame is then asked
+    // for once the last one is made).
+    void request(Pending job, bool oneAtATime);
     static PictureTexture texture(const Sized& sized, PictureTexture placeholder);
+    // The stepped size a side of `pixels` is rasterised at.
+    int steppedSide(int pixels) const;
     // The worker cannot start: from now on sizes are rasterised in the frame, as headless.
     void noWorker();
     Sliced* keptSliced(Source& s, int w, int h, float pixelsPerUnit, const float slice[4]);
