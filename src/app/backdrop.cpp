@@ -26,29 +26,14 @@ bool Backdrop::Layer::operator==(const Layer& other) const {
            dst.h == other.dst.h;
 }
 
-bool Backdrop::Layers::operator==(const Layers& other) const {
-    return picture == other.picture && SDL_RectEquals(&src, &other.src) && SDL_RectEquals(&dst, &other.dst) &&
-           over == other.over;
-}
-
-Backdrop::~Backdrop() {
-    if (composite_) SDL_DestroyTexture(composite_);
-}
-
 void Backdrop::beginFrame(int width, int height) {
-    if (width != width_ || height != height_) {
-        if (composite_) SDL_DestroyTexture(composite_);
-        composite_ = nullptr;
-        composedValid_ = false;
-    }
-    width_ = width;
-    height_ = height;
+    if (composite_.beginFrame(width, height)) composedValid_ = false;
     holding_ = false;
 }
 
 bool Backdrop::covers(const SDL_FRect& r) const {
     return SDL_RenderIsClipEnabled(renderer_) != SDL_TRUE && r.x <= 0.0f && r.y <= 0.0f &&
-           r.x + r.w >= static_cast<float>(width_) && r.y + r.h >= static_cast<float>(height_);
+           r.x + r.w >= static_cast<float>(width()) && r.y + r.h >= static_cast<float>(height());
 }
 
 bool Backdrop::offerPicture(std::string_view name, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
@@ -122,7 +107,7 @@ void Backdrop::drawLayers(std::size_t from, std::size_t to) const {
             continue;
         }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_Rect all{0, 0, width_, height_};
+        const SDL_Rect all{0, 0, width(), height()};
         SDL_RenderFillRect(renderer_, &all);
     }
 }
@@ -137,11 +122,9 @@ std::size_t Backdrop::sharedLayers(const Layers& earlier) const {
 }
 
 bool Backdrop::compose(std::size_t layers) {
-    if (!composite_) {
-        composite_ = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (composite_) SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
-    }
-    if (!composite_ || SDL_SetRenderTarget(renderer_, composite_) != 0) return false;
+    SDL_Texture* composite = composite_.get();
+    if (!composite || SDL_SetRenderTarget(renderer_, composite) != 0) return false;
+    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
     drawBase(heldTexture_);
     drawLayers(0, layers);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -156,10 +139,9 @@ bool Backdrop::compose(std::size_t layers) {
 
 bool Backdrop::findMoves() {
     moved_.clear();
-    if (!composedValid_ || sharedLayers(composed_) == kNoBase || held_.over.size() != composed_.over.size())
-        return false;
+    if (held_.over.size() != composed_.over.size()) return false;
     long long area = 0;
-    const SDL_Rect output{0, 0, width_, height_};
+    const SDL_Rect output{0, 0, width(), height()};
     auto dirty = [&](const SDL_FRect& r) {
         SDL_Rect place = toRect(r);
         if (!SDL_IntersectRect(&place, &output, &place)) return;
@@ -182,7 +164,7 @@ bool Backdrop::findMoves() {
     // Worth it only where drawing the backdrop again costs more than copying the composition and
     // drawing each mended place's layers there: under a shade or a large panel, not over the bare
     // background. Pixels touched stand for the cost.
-    const long long whole = static_cast<long long>(width_) * height_;
+    const long long whole = static_cast<long long>(width()) * height();
     auto covered = [&](const Layer& layer) {
         if (!layer.texture && !layer.parts) return output; // a fill covers the output
         SDL_Rect place = toRect(layer.dst);
@@ -206,7 +188,7 @@ bool Backdrop::findMoves() {
 }
 
 void Backdrop::mendMoves() {
-    SDL_SetRenderTarget(renderer_, composite_);
+    SDL_SetRenderTarget(renderer_, composite_.get());
     for (const SDL_Rect& place : moved_) {
         SDL_RenderSetClipRect(renderer_, &place);
         drawBase(heldTexture_);
@@ -221,19 +203,18 @@ void Backdrop::mendMoves() {
 void Backdrop::flush() {
     if (!holding_) return;
     holding_ = false;
+    const std::size_t kept = composedValid_ ? sharedLayers(composed_) : kNoBase;
     // Pictures that drift over a still backdrop (the decorations under a screen's panel) are mended
     // where they were and are in the composition, instead of the whole backdrop being drawn again.
-    if (!moved_.capacity()) moved_.reserve(kMostMoves + 2);
-    if (composite_ && findMoves() && !moved_.empty()) {
+    if (kept != kNoBase && findMoves() && !moved_.empty()) {
         mendMoves();
-        SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, composite_.get(), nullptr, nullptr);
         lastFrame_ = held_;
         return;
     }
     // The layers that lie still under moving ones (the shade under a box that bounces) are composed
     // once; what changes from frame to frame is drawn over that composition.
     const std::size_t stable = sharedLayers(lastFrame_);
-    const std::size_t kept = composedValid_ ? sharedLayers(composed_) : kNoBase;
     std::size_t drawnFrom = kNoBase;
     if (kept != kNoBase && kept == composed_.over.size() && kept > 0 && (stable == kNoBase || stable <= kept)) {
         drawnFrom = kept;
@@ -241,7 +222,7 @@ void Backdrop::flush() {
         drawnFrom = stable;
     }
     if (drawnFrom != kNoBase) {
-        SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, composite_.get(), nullptr, nullptr);
         drawLayers(drawnFrom, held_.over.size());
     } else {
         drawBase(heldTexture_);

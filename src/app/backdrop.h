@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/nine_slice.h"
+#include "app/output_scratch.h"
 
 #include <SDL.h>
 
@@ -25,10 +26,10 @@ class SoftwareScaler;
 class Backdrop {
 public:
     // `scaler` (may be null) makes the scaled copies of held pictures.
-    Backdrop(SDL_Renderer* renderer, SoftwareScaler* scaler) : renderer_(renderer), scaler_(scaler) {}
-    ~Backdrop();
-    Backdrop(const Backdrop&) = delete;
-    Backdrop& operator=(const Backdrop&) = delete;
+    Backdrop(SDL_Renderer* renderer, SoftwareScaler* scaler)
+        : renderer_(renderer), scaler_(scaler), composite_(renderer, SDL_TEXTUREACCESS_TARGET) {
+        moved_.reserve(kMostMoves + 2);
+    }
 
     // Starts a frame of `width` x `height` output pixels.
     void beginFrame(int width, int height);
@@ -72,7 +73,6 @@ private:
         SDL_Rect src{0, 0, 0, 0};
         SDL_Rect dst{0, 0, 0, 0};
         std::vector<Layer> over;
-        bool operator==(const Layers& other) const;
     };
     static constexpr std::size_t kNoBase = SIZE_MAX;
     bool covers(const SDL_FRect& r) const;
@@ -83,23 +83,23 @@ private:
     std::size_t sharedLayers(const Layers& earlier) const;
     // Composes the held picture and its first `layers` layers into `composite_`.
     bool compose(std::size_t layers);
-    // Whether the held backdrop is the composed one but for pictures that moved; `moved_` receives the
-    // places to mend, where they were and where they are.
+    // Whether the held backdrop, whose picture is the composed one's, is the composed one but for
+    // pictures that moved; `moved_` receives the places to mend, where they were and where they are.
     bool findMoves();
+    int width() const { return composite_.width(); }
+    int height() const { return composite_.height(); }
     // Draws the held backdrop again over `moved_` in the composition, clipped to each place.
     void mendMoves();
     static constexpr std::size_t kMostMoves = 48;
 
     SDL_Renderer* renderer_;
     SoftwareScaler* scaler_;
-    int width_ = 0;
-    int height_ = 0;
     bool holding_ = false;
     SDL_Texture* heldTexture_ = nullptr;
     Layers held_;
     Layers lastFrame_; // what was drawn as a backdrop on the frame before
     Layers composed_;  // what `composite_` holds
-    SDL_Texture* composite_ = nullptr;
+    OutputScratch composite_;
     bool composedValid_ = false;
     int compositions_ = 0;
     int mends_ = 0;

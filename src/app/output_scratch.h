@@ -17,13 +17,15 @@ public:
     OutputScratch(const OutputScratch&) = delete;
     OutputScratch& operator=(const OutputScratch&) = delete;
 
-    // Starts a frame of `width` x `height` output pixels.
-    void beginFrame(int width, int height) {
-        if (width == width_ && height == height_) return;
+    // Starts a frame of `width` x `height` output pixels; true when the size changed, so that what
+    // the texture held is gone.
+    bool beginFrame(int width, int height) {
+        if (width == width_ && height == height_) return false;
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         width_ = width;
         height_ = height;
+        return true;
     }
     // The texture, made now if needed; null when the renderer refuses it.
     SDL_Texture* get() {
