@@ -225,6 +225,10 @@ void GrumbPassPoint::ButtonReward(int Id) {
     if (Id != 0 && Id != 1) return;
     const int state = Id == 0 ? store_.getInt(freeKey_) : store_.getInt(passKey_);
     if (state != 1 || !oneFinger()) return;
+    // The banked count follows the level, which a claim lowers at once; the slot's state only on the
+    // cell's next step.
+    const bool banked = Id == 1 && TipRewardPass == kPassBigBox && LvlReward > kLastRewardLevel;
+    if (banked && store_.getInt(keys::LvlRewardPass) <= kLastRewardLevel) return;
     GPStadion->PanelBlocInt = 5;
     if (Id == 0) {
         store_.setInt(freeKey_, 2);
@@ -237,7 +241,7 @@ void GrumbPassPoint::ButtonReward(int Id) {
         return;
     }
     applyClaim(TipRewardPass, RewardValuePass, false);
-    if (TipRewardPass == kPassBigBox && LvlReward > kLastRewardLevel)
+    if (banked)
         store_.setInt(keys::LvlRewardPass, store_.getInt(keys::LvlRewardPass) - 1);
     else
         store_.setInt(passKey_, 2);
