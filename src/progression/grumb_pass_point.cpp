@@ -190,8 +190,10 @@ void GrumbPassPoint::updateClaimStates() {
     int freeState = TipRewardStadionFree;
     int passState = TipRewardStadionPass;
     if (LvlRewardPass < LvlReward) {
-        freeState = 0;
-        passState = 0;
+        // A claimed reward stays claimed: claiming banked big boxes lowers the level below cell 71
+        // (and the next level regains it), which must not offer its rewards again.
+        if (freeState != 2) freeState = 0;
+        if (passState != 2) passState = 0;
     } else {
         if (freeState == 0 || freeState == 1) freeState = 1;
         if (GrumbPassActivGold == 1 && (passState == 0 || passState == 1)) passState = 1;

@@ -291,6 +291,39 @@ TEST(PassCells, LevelsPastSeventyBankBigBoxesOnTheLastCell) {
     EXPECT_FALSE(game->node(passSlot(71, "Pass") + "/Banked").active);
 }
 
+TEST(PassCells, RewardsPastSeventyAreClaimedOnceWhileTheBankedBoxesComeAndGo) {
+    // Level 71: cell 71's free box and one banked big box. Claiming the banked box takes the level
+    // back to 70; the next level regains 71 without offering the claimed free box again.
+    auto game = passGame([](ProfileStore& store) { store.setInt("LvlRewardPass", 71); });
+    openPass(*game);
+    showLevel(*game, 71);
+    ProfilStation& stats = game->controller<ProfilStation>();
+    for (const int level : {70, 71}) {
+        showLevel(*game, level);
+        game->tap(passSlot(level, "Free"));
+        finishReward(*game);
+        ASSERT_EQ(freeState(*game, level), 2);
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        showLevel(*game, 71);
+        const float bigBoxes = stats.StatiProgres[1];
+        // Both presses of a quick double tap reach the game before one frame.
+        ASSERT_EQ(game->run("burst 2 " + passSlot(71, "Pass")), "");
+        finishReward(*game);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), 70);
+        EXPECT_EQ(stats.StatiProgres[1], bigBoxes + 1.0f) << "one banked box, one claim";
+        EXPECT_EQ(freeState(*game, 71), 2) << "the claimed free box stays claimed below its level";
+        EXPECT_EQ(freeState(*game, 70), 2);
+        // The next level comes from pass coins.
+        game->store().setInt("PassCoin", 150);
+        game->frames(3);
+        ASSERT_EQ(game->store().getInt("LvlRewardPass"), 71);
+        EXPECT_EQ(freeState(*game, 71), 2) << "regaining the level does not offer it again";
+        EXPECT_EQ(paidState(*game, 71), 1);
+    }
+}
+
 TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSeason) {
     auto game = passGame([](ProfileStore& store) {
         store.setInt("GrumbPass4Gold", 1);
