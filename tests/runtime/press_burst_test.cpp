@@ -134,6 +134,30 @@ TEST(PressBurst, TwoPressesInOneFrameActOnceOnEveryPurchaseAndClaimButton) {
          passSlot(0, "Free"),
          [](GameFixture& g) { return statistic(g, 1); },
          1},
+        {"pass paid mega box",
+         [](ProfileStore& s) {
+             s.setInt("LvlRewardPass", 3);
+             s.setInt("GrumbPass4Gold", 1);
+         },
+         {"tap " + kMiniPass, "wait 3.5"},
+         passSlot(2, "Pass"),
+         [](GameFixture& g) { return statistic(g, 2); },
+         1},
+        {"star pass collection",
+         [](ProfileStore& s) {
+             // Rank 12: 8 an hour, on for an hour and a half: 12 coins.
+             s.setFloat("НачалВоин_1Rang", 12);
+             s.setInt("НачалВоин_1ActivesPassCoin", 1);
+             s.setString("НачалВоин_1TimePass", "2021-02-17 08:29:30");
+             s.setInt("LvlRewardPass", 70);
+         },
+         {"tap " + kFightersButton, "frames 2", kOpenFighter, "frames 2", "tap " + kDetails + "StarPassButton",
+          "wait 0.5"},
+         kStarLog + "/Receive",
+         [](GameFixture& g) {
+             return static_cast<float>(g.store().getInt("PassCoin") + g.controller<Navigation>().PassCoin) / 12;
+         },
+         1},
         {"pass pass coin",
          [](ProfileStore& s) { s.setFloat("RealJeton", 100); },
          {"tap " + kMiniPass, "wait 3.5"},
