@@ -572,5 +572,22 @@ TEST(PassTexts, TheSeasonAdvanceCellNamesTheNextSeasonOnlyWhileOneFollows) {
     }
 }
 
+TEST(PassSeason, ABurstOfTapsOnTheAdvanceCellOpensTheWarningAndNeverConfirmsIt) {
+    // Eight taps reach the game before one frame (a stalled frame, a thumb that keeps tapping): the
+    // first opens the warning; the others were made before it appeared, so neither the cell below nor
+    // the confirm takes them, also once the input block after the claim has ended.
+    auto game = passGame([](ProfileStore& store) {
+        store.setInt("GrumbPass4Gold", 1);
+        store.setInt("LvlRewardPass", 30);
+    });
+    openPass(*game);
+    showLevel(*game, 72);
+    ASSERT_EQ(game->run("burst 8 " + kPassCells + "/NextSeason/Pass"), "");
+    game->frames(20);
+    EXPECT_TRUE(game->node(kPassScreen + "/Warning").active);
+    EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 4);
+    EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
+}
+
 } // namespace
 } // namespace grumb
