@@ -432,6 +432,32 @@ TEST(PassPurchases, EachPurchaseNeedsItsPriceAndOneFinger) {
     }
 }
 
+TEST(PassPurchases, ThePaidTrackIsSoldOncePerSeason) {
+    // Two calls before the screen's next step (its panel still open): the second finds it bought.
+    for (const int offer : {0, 1}) {
+        SCOPED_TRACE(offer == 0 ? "the paid track" : "the bundle");
+        auto game = passGame([](ProfileStore& store) {
+            store.setFloat("RealGems", 1000);
+            store.setInt("LvlRewardPass", 3);
+        });
+        openPass(*game);
+        game->tap(kPassScreen + "/Tracks/Activate");
+        game->offline().input.setExtraTouches(1); // one finger on the screen
+        game->frames(1);
+        MethodCall buy;
+        buy.method = "GrumbPassStadion.BuyGrumbPass";
+        buy.hasArg = true;
+        buy.arg = offer;
+        game->scene().methods().call(buy);
+        game->scene().methods().call(buy);
+        game->offline().input.setExtraTouches(0);
+        game->frames(2);
+        EXPECT_EQ(game->store().getFloat("RealGems"), offer == 0 ? 831.0f : 751.0f);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), offer == 0 ? 3 : 13);
+        EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
+    }
+}
+
 TEST(PassPurchases, TheBundleIsRefusedFromLevelSixtySixWhileThePassAloneSells) {
     auto game = passGame([](ProfileStore& store) {
         store.setFloat("RealGems", 500.0f);
