@@ -82,6 +82,22 @@ TEST(PressBurst, TwoPressesInOneFrameActOnceOnEveryPurchaseAndClaimButton) {
          kStore + "StoreCoins1/Buy",
          [](GameFixture& g) { return (100 - number(g, "RealGems")) / 20; },
          2},
+        {"store advertisement for coins",
+         {},
+         {kOpenStore, "wait 2"},
+         kStore + "AdCoins/Buy",
+         [](GameFixture& g) { return static_cast<float>(g.offline().ads.showCount()); },
+         1},
+        {"event day",
+         {},
+         {"settle 5", "frames 15", "tap Canvas/Screens/НачальноеМеню/LunarButton", "frames 2"},
+         "Canvas/Лунный новый год/Panel/Slide/Card/Claim",
+         [](GameFixture& g) {
+             float claimed = 0;
+             for (int day = 0; day < 8; ++day) claimed += whole(g, "Lunarnewyear" + std::to_string(day));
+             return claimed;
+         },
+         1},
         {"fighter upgrade at 50/50 points",
          [](ProfileStore& s) {
              s.setFloat("RealMani", 945);
