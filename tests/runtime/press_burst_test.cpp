@@ -2,6 +2,7 @@
 // delivers them: on every purchase and claim button the frame acts once, and the second press meets
 // the state the first one left on the next frame. Buttons that may rightly act again do so once
 // more; the others refuse the second press.
+#include "core/game.h"
 #include "fighters/fighter_list_paths.h"
 #include "fighters/profil_station.h"
 #include "progression/pass_paths.h"
@@ -208,6 +209,23 @@ TEST(PressBurst, TwoPressesInOneFrameActOnceOnEveryPurchaseAndClaimButton) {
         game.frames(30);
         EXPECT_EQ(c.acted(game) - before, c.inAll) << "the second press meets the first one's result";
     }
+}
+
+TEST(PressBurst, AFastTappersTapsAllCountOneAFrame) {
+    // Ten taps on the main screen reach the game before one frame: none is lost, each starts its
+    // token on a frame of its own, and all ten are credited.
+    GameFixture game(namedPlayerWithoutIncome);
+    game.pastLoading();
+    Game& main = game.controller<Game>();
+    const float tokens = game.store().getFloat("RealJeton");
+    ASSERT_EQ(game.run("burst 10 Canvas/Screens/НачальноеМеню/TapArea"), "");
+    for (int frame = 1; frame < 10; ++frame) {
+        EXPECT_EQ(main.JetonPrifab, static_cast<float>(frame));
+        game.frames(1);
+    }
+    EXPECT_EQ(main.JetonPrifab, 10.0f);
+    ASSERT_TRUE(game.framesUntil([&] { return main.JetonPrifab == 0.0f; }, "the tokens to land"));
+    EXPECT_EQ(game.store().getFloat("RealJeton"), tokens + 10.0f);
 }
 
 } // namespace
