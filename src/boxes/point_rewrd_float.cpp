@@ -44,11 +44,7 @@ void PointRewrdFloat::update(float) {
     for (int tier = 1; tier <= keys::kTierCount; ++tier) ScocGrumb += store_.getFloat(keys::rareKey(tier));
     if (ScocGrumb <= 0.0f) {
         // No fighter can take the points: the hub pays them out as coins instead.
-        RewerdTrof->SobytiePoit = 0.0f;
-        RewerdTrof->Capsul = 0.0f;
-        RewerdTrof->Mani = Point * 2.0f;
-        RewerdTrof->SobytieMani = 2.0f;
-        RewerdTrof->Activ = 2.0f;
+        RewerdTrof->payPointsAsCoins(Point);
         return;
     }
     ContectGrumb->setSize({kListWidth, listHeight(ScocGrumb)});

@@ -140,6 +140,8 @@ void InforGrumbers::BuiTrofei() {
 void InforGrumbers::BuiUpgraid() {
     const keys::Fighter* f = shownFighter();
     if (!f || Lvl > kLastUpgradeLevel || Games->RealMani < UpgraidLvlMani || !oneFinger()) return;
+    // The button's look follows the last frame; the points held now decide.
+    if (Opet < MaxOpet) return;
     Games->RealMani -= UpgraidLvlMani;
     Opet -= MaxOpet;
     Lvl += 1.0f;

@@ -79,6 +79,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
         return;
     }
     Time = response.body;
+    if (!VersiyLoaded && !versionRequest_) startVersionRequest();
     nextTime_ = services_.timers.after(this, kTimeInterval, [this] {
         nextTime_ = 0;
         startTimeLoop();
@@ -90,9 +91,14 @@ void GlobalTime::startVersionRequest() {
     VersiyLoaded = false;
     versionRequest_ = services_.http.get(url("/Pondelix/VersionGP.txt"), [this](const HttpResponse& r) {
         versionRequest_ = 0;
-        // Compared character for character, carriage returns included ("1.0.0\r" is not "1.0.0");
-        // a failed request gives an empty text.
-        Versiy = r.ok ? sanitizeUtf8(r.body, kMaxVersionBytes, CarriageReturns::Keep) : std::string();
+        if (!r.ok) {
+            // No published version is known: a failed request (a redirect, no connection) is no news
+            // of an update. The comparison waits; the next time reply asks again.
+            services_.log.warning("version request failed (" + r.error + "); asked again with the next time reply");
+            return;
+        }
+        // Compared character for character, carriage returns included ("1.0.0\r" is not "1.0.0").
+        Versiy = sanitizeUtf8(r.body, kMaxVersionBytes, CarriageReturns::Keep);
         VersiyLoaded = true;
     });
 }

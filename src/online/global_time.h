@@ -34,9 +34,10 @@ public:
     std::string format = "yyyy-MM-dd HH:mm:ss";
     // The last server date-time received; empty while none is known or after a failed request.
     std::string Time;
-    // The published version text; empty until its response arrives.
+    // The published version text; empty until a successful response arrives.
     std::string Versiy;
-    // Set once the version response has arrived, so that the version is never compared too early.
+    // Set once a successful version response has arrived, so that the version is never compared too
+    // early nor against a failed request's empty text.
     bool VersiyLoaded = false;
     std::string UpdateNew;
     // Seconds left in the pass season, written by the pass screen from the server time. Its first 0 is no

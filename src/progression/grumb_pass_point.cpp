@@ -190,8 +190,10 @@ void GrumbPassPoint::updateClaimStates() {
     int freeState = TipRewardStadionFree;
     int passState = TipRewardStadionPass;
     if (LvlRewardPass < LvlReward) {
-        freeState = 0;
-        passState = 0;
+        // A claimed reward stays claimed: claiming banked big boxes lowers the level below cell 71
+        // (and the next level regains it), which must not offer its rewards again.
+        if (freeState != 2) freeState = 0;
+        if (passState != 2) passState = 0;
     } else {
         if (freeState == 0 || freeState == 1) freeState = 1;
         if (GrumbPassActivGold == 1 && (passState == 0 || passState == 1)) passState = 1;
@@ -225,6 +227,10 @@ void GrumbPassPoint::ButtonReward(int Id) {
     if (Id != 0 && Id != 1) return;
     const int state = Id == 0 ? store_.getInt(freeKey_) : store_.getInt(passKey_);
     if (state != 1 || !oneFinger()) return;
+    // The banked count follows the level, which a claim lowers at once; the slot's state only on the
+    // cell's next step.
+    const bool banked = Id == 1 && TipRewardPass == kPassBigBox && LvlReward > kLastRewardLevel;
+    if (banked && store_.getInt(keys::LvlRewardPass) <= kLastRewardLevel) return;
     GPStadion->PanelBlocInt = 5;
     if (Id == 0) {
         store_.setInt(freeKey_, 2);
@@ -237,7 +243,7 @@ void GrumbPassPoint::ButtonReward(int Id) {
         return;
     }
     applyClaim(TipRewardPass, RewardValuePass, false);
-    if (TipRewardPass == kPassBigBox && LvlReward > kLastRewardLevel)
+    if (banked)
         store_.setInt(keys::LvlRewardPass, store_.getInt(keys::LvlRewardPass) - 1);
     else
         store_.setInt(passKey_, 2);

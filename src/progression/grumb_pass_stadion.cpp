@@ -383,6 +383,8 @@ void GrumbPassStadion::BuyGrumbPass(int Id) {
     if (!oneFinger()) return;
     const float gems = store_.getFloat(keys::RealGems);
     const int season = store_.getInt(keys::LvlGrumbPass);
+    // The panel's look follows the last frame: a season's paid track is sold once.
+    if (store_.getInt(keys::passGoldKey(season)) == 1) return;
     if (Id == 0 && gems >= PassPrice) {
         store_.setInt(keys::passGoldKey(season), 1);
         playSound(2);

@@ -25,7 +25,6 @@ using keys::FighterKey;
 
 constexpr std::string_view kBarReady = "Очки полного меню шкалаV2";
 constexpr std::string_view kBarCollecting = "Очки полного меню шкала ОчкиСилыV2";
-constexpr float kCoinsPerPoint = 2.0f;
 
 void setPicture(ImageComponent& image, std::string_view picture) {
     if (image.picture != picture) image.picture.assign(picture);
@@ -54,11 +53,7 @@ void PowerPoinReward::convertToCoins() {
     float eligible = 0.0f;
     for (int tier = 1; tier <= keys::kTierCount; ++tier) eligible += store_.getFloat(keys::rareKey(tier));
     if (eligible > 0.0f) return;
-    RewerdTrof->Mani = kCoinsPerPoint * PointFloat->Point;
-    RewerdTrof->SobytieMani = 2.0f;
-    RewerdTrof->Activ = 2.0f;
-    RewerdTrof->SobytiePoit = 0.0f;
-    RewerdTrof->Capsul = 0.0f;
+    RewerdTrof->payPointsAsCoins(PointFloat->Point);
 }
 
 void PowerPoinReward::update(float) {

@@ -26,6 +26,9 @@ namespace {
 
 constexpr float kFromTheRoad = 1.0f;
 constexpr float kFromAnotherSource = 2.0f;
+// `Capsul` of power points from the road, and what a point is worth when no fighter can take it.
+constexpr float kPointsFromTheRoad = 0.0f;
+constexpr float kCoinsPerPoint = 2.0f;
 constexpr float kClaimAsked = 1.0f;
 constexpr float kPresenting = 2.0f;
 constexpr float kStartingTier = 1.0f;
@@ -83,6 +86,17 @@ const RoadMilestone* RewardTrofei::current() const {
 
 void RewardTrofei::ActivReward() {
     if (TrofeiReturn->RealTrofei >= MaxTrofeiReaward && Activ == 0.0f) Activ = kClaimAsked;
+}
+
+void RewardTrofei::payPointsAsCoins(float points) {
+    // Once: every entry of the picker asks in the frame it finds no fighter to take the points.
+    if (SobytiePoit != 1.0f) return;
+    // A road milestone that paid its points as coins and stayed claimable would pay again and again.
+    SobytieMani = Capsul == kPointsFromTheRoad ? kFromTheRoad : kFromAnotherSource;
+    Mani = kCoinsPerPoint * points;
+    Activ = kPresenting;
+    SobytiePoit = 0.0f;
+    Capsul = kPointsFromTheRoad;
 }
 
 void RewardTrofei::showPanels() {

@@ -53,6 +53,9 @@ public:
     // The claim button: asks for the current milestone's reward once enough trophies are held and no
     // reward is being presented.
     void ActivReward();
+    // Pays pending power points that no fighter can take as coins, 2 a point, through the coin panel.
+    // Points of a road milestone stay the road's: closing the panel completes the milestone.
+    void payPointsAsCoins(float points);
 
     const std::vector<RoadMilestone>& milestones() const { return milestones_; }
 

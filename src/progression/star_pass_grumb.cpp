@@ -143,7 +143,13 @@ void StarPassGrumb::Active() {
 void StarPassGrumb::PickStar(int Id) {
     if (PassValue <= 0) return;
     if (Id == 0) collect(PassValue);
-    if (Id == 1) Ad->request(kAdSlot);
+    if (Id == 1) {
+        adFighter_ = shownFighter_;
+        adTimeKey_ = timeKey_;
+        adStart_ = store_.getString(timeKey_);
+        adCoins_ = PassValue;
+        Ad->request(kAdSlot);
+    }
 }
 
 void StarPassGrumb::Menu() {
@@ -156,6 +162,25 @@ void StarPassGrumb::Information(int Id) {
 
 void StarPassGrumb::collect(int coins) {
     if (coins <= 0) return;
+    launchCollection(coins);
+    PassValueFl = 0.0f;
+    PassValue = 0;
+    if (!shownFighter_.empty() && !Times->Time.empty()) store_.setString(timeKey_, Times->Time);
+}
+
+void StarPassGrumb::payAdvertisedCollection() {
+    if (adFighter_.empty() || adFighter_ == shownFighter_) {
+        collect(2 * PassValue);
+    } else if (store_.getString(adTimeKey_) == adStart_ && !Times->Time.empty()) {
+        // Its own coins as they stood when the advertisement was asked for: they are not on screen now.
+        launchCollection(2 * adCoins_);
+        store_.setString(adTimeKey_, Times->Time);
+    }
+    adFighter_.clear();
+}
+
+void StarPassGrumb::launchCollection(int coins) {
+    if (coins <= 0) return;
     if (nav->PassCoin > 0) {
         // Coins of an earlier collection are still on their way: these join them rather than cut
         // their count short.
@@ -166,9 +191,6 @@ void StarPassGrumb::collect(int coins) {
         nav->PassCoin = coins;
         nonstop = static_cast<float>(coins);
     }
-    PassValueFl = 0.0f;
-    PassValue = 0;
-    if (!shownFighter_.empty() && !Times->Time.empty()) store_.setString(timeKey_, Times->Time);
 }
 
 void StarPassGrumb::launch(int copies) {
@@ -284,7 +306,7 @@ void StarPassGrumb::update(float) {
 
     int& slot = Ad->idAds[kAdSlot];
     if (slot == ADReward::Finished) {
-        collect(2 * PassValue);
+        payAdvertisedCollection();
         slot = ADReward::Idle;
     }
     if (slot == ADReward::Requested && MenuAc == 0) slot = ADReward::Idle;

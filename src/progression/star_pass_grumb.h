@@ -93,6 +93,11 @@ public:
 
 private:
     void collect(int coins);
+    // Sends coins flying to the mini pass button, joining any still on their way.
+    void launchCollection(int coins);
+    // The doubled collection once its advertisement has been watched: for the fighter it was asked for,
+    // even if the details screen shows another one by then.
+    void payAdvertisedCollection();
     void launch(int copies);
     void launchCopies();
     void accumulate();
@@ -108,6 +113,10 @@ private:
     // Keys of the shown fighter, built when the fighter changes.
     std::string shownFighter_, rankKey_, stateKey_, timeKey_;
     int shownHour_ = -2, shownValue_ = -2, shownMax_ = -2;
+    // The fighter the doubled collection's advertisement was asked for, its coins then, and its
+    // start time then (a later collection changes it, and the advertisement then pays nothing).
+    std::string adFighter_, adTimeKey_, adStart_;
+    int adCoins_ = 0;
 };
 
 // One row of the rank table on the star pass's information panel: its rank, rate and cap, highlighted

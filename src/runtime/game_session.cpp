@@ -51,23 +51,28 @@ void GameSession::setScreenSize(int width, int height) {
     scene_.layout();
 }
 
+void GameSession::push(Event event) {
+    event.seenUpTo = scene_.root().activityRevision();
+    events_.push_back(std::move(event));
+}
+
 void GameSession::pointerDown(Vec2 p) {
-    events_.push_back({Event::PointerDown, p, 0, Key::Delete, false, {}});
+    push({Event::PointerDown, p, 0, Key::Delete, false, {}});
 }
 void GameSession::pointerMove(Vec2 p) {
-    events_.push_back({Event::PointerMove, p, 0, Key::Delete, false, {}});
+    push({Event::PointerMove, p, 0, Key::Delete, false, {}});
 }
 void GameSession::pointerUp(Vec2 p) {
-    events_.push_back({Event::PointerUp, p, 0, Key::Delete, false, {}});
+    push({Event::PointerUp, p, 0, Key::Delete, false, {}});
 }
 void GameSession::otherTouches(int count) {
-    events_.push_back({Event::OtherTouches, {}, count, Key::Delete, false, {}});
+    push({Event::OtherTouches, {}, count, Key::Delete, false, {}});
 }
 void GameSession::key(Key k, bool down) {
-    events_.push_back({Event::KeyChange, {}, 0, k, down, {}});
+    push({Event::KeyChange, {}, 0, k, down, {}});
 }
 void GameSession::typeText(std::string_view utf8) {
-    events_.push_back({Event::Text, {}, 0, Key::Delete, false, std::string(utf8)});
+    push({Event::Text, {}, 0, Key::Delete, false, std::string(utf8)});
 }
 
 void GameSession::editFocusedInput(Key key) {
@@ -107,39 +112,46 @@ void GameSession::pressBack() {
     clickButton(scene_, *back);
 }
 
-void GameSession::deliver(const Event& event) {
+bool GameSession::deliver(const Event& event) {
     Input& input = services_.input;
     switch (event.kind) {
     case Event::PointerDown:
         input.pressPointer(event.at);
-        dispatcher_.press(scene_, event.at);
-        break;
+        dispatcher_.press(scene_, event.at, event.seenUpTo);
+        return false;
     case Event::PointerMove:
         input.movePointer(event.at);
-        break;
+        return false;
     case Event::PointerUp:
         input.releasePointer(event.at);
         dispatcher_.release(scene_, event.at);
-        break;
+        return true;
     case Event::OtherTouches:
         input.setExtraTouches(event.count);
-        break;
+        return false;
     case Event::KeyChange:
         input.setKey(event.key, event.down);
         if (event.down) editFocusedInput(event.key);
         if (event.down && event.key == Key::Escape) pressBack();
-        break;
+        // Esc presses the back button and Enter submits a text: each is a press of its own.
+        return event.down && (event.key == Key::Escape || event.key == Key::Enter);
     case Event::Text:
         deliverText(event.text);
-        break;
+        return false;
     }
+    return false;
 }
 
 void GameSession::step(float dt) {
     if (!report_.ok()) return;
-    delivering_.swap(events_);
-    for (const Event& e : delivering_) deliver(e);
-    delivering_.clear();
+    // What waited from the last step comes first, then what arrived since; the events are moved, not
+    // copied, and both lists keep their room, so a frame's input allocates nothing.
+    for (Event& e : events_) delivering_.push_back(std::move(e));
+    events_.clear();
+    size_t delivered = 0;
+    while (delivered < delivering_.size())
+        if (deliver(delivering_[delivered++])) break;
+    delivering_.erase(delivering_.begin(), delivering_.begin() + static_cast<std::ptrdiff_t>(delivered));
     services_.http.poll();
     services_.timers.advance(dt);
     scene_.deliverQueuedCalls();

@@ -28,7 +28,9 @@ public:
     // The canvas is 720 units wide; its height follows the screen's aspect.
     void setScreenSize(int width, int height);
 
-    // Input that arrives between frames; delivered at the start of the next step, in arrival order.
+    // Input that arrives between frames; delivered at the start of the next steps, in arrival order.
+    // A frame delivers at most one completed press (a release of the pointer, Esc or Enter); what
+    // came after it waits for the next frame, so each press meets the state the previous one left.
     void pointerDown(Vec2 canvasPoint);
     void pointerMove(Vec2 canvasPoint);
     void pointerUp(Vec2 canvasPoint);
@@ -54,9 +56,13 @@ private:
         Key key = Key::Delete;
         bool down = false;
         std::string text;
+        // The scene's activity revision when the event arrived: what was on screen for the player.
+        uint64_t seenUpTo = 0;
     };
 
-    void deliver(const Event& event);
+    void push(Event event);
+    // Delivers one event; true when it completed a press, which ends the frame's input.
+    bool deliver(const Event& event);
     void deliverText(const std::string& text);
     void editFocusedInput(Key key);
     void pressBack();
@@ -66,8 +72,8 @@ private:
     Scene scene_;
     SceneLoadReport report_;
     PointerDispatcher dispatcher_;
-    std::vector<Event> events_;
-    std::vector<Event> delivering_;
+    std::vector<Event> events_;     // arrived since the last step
+    std::vector<Event> delivering_; // this step's, then what waits for the next step
     uint64_t frames_ = 0;
 };
 

@@ -185,6 +185,29 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
     return true;
 }
 
+bool ScriptRunner::burst(const std::string& args, std::string& reason) {
+    const size_t space = args.find(' ');
+    double count = 0;
+    if (space == std::string::npos || !parseNumber(args.substr(0, space), count) || count < 1 || count > 100 ||
+        count != std::floor(count)) {
+        reason = "burst needs a count from 1 to 100 and a path";
+        return false;
+    }
+    const std::string path = trim(args.substr(space + 1));
+    Node* node = visibleNode(path, reason);
+    if (!node) return false;
+    if (!tap(path, reason, true)) return false;
+    const Vec2 at = node->layout.rect.center();
+    driver_.pointerUp(at);
+    for (int i = 1; i < static_cast<int>(count); ++i) {
+        driver_.pointerDown(at);
+        driver_.pointerUp(at);
+    }
+    fingerDown_ = false;
+    frames(1);
+    return true;
+}
+
 bool ScriptRunner::drag(const std::string& args, std::string& reason) {
     // PATH may contain spaces: the last two words are the distances.
     const size_t lastSpace = args.find_last_of(' ');
@@ -287,6 +310,7 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
         return true;
     }
     if (command == "drag") return tolerate(drag(args, reason));
+    if (command == "burst") return tolerate(burst(args, reason));
     if (command == "type") {
         // The rest of the line after "type " is typed as it stands, spaces included.
         const size_t at = rawLine.find("type");

@@ -51,6 +51,9 @@ private:
     // The node at `path` if it exists and is shown; otherwise null with the reason.
     Node* visibleNode(const std::string& path, std::string& reason);
     bool tap(const std::string& path, std::string& reason, bool pressOnly);
+    // Presses and releases the element `count` times before the next frame, as a quick thumb or a
+    // stalled frame delivers them, then steps one frame.
+    bool burst(const std::string& args, std::string& reason);
     bool drag(const std::string& args, std::string& reason);
     bool dump(const std::filesystem::path& file, std::string& reason);
     bool settle(double seconds);

@@ -69,7 +69,8 @@ float stackedHeight(const Node& node) {
 
 void ActiveFlag::changeTo(bool value) {
     value_ = value;
-    owner_.activityChanged();
+    const uint64_t revision = owner_.activityChanged();
+    if (value) owner_.shownAt_ = revision;
     // Shown again: laid out from what changed while it was hidden. Marked even when already marked,
     // since the nodes above it were laid out meanwhile and no longer know.
     if (value) {
@@ -81,15 +82,15 @@ void ActiveFlag::changeTo(bool value) {
 Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() = default;
 
-void Node::activityChanged() {
+uint64_t Node::activityChanged() {
     forgetActivity();
-    countActivityChange();
+    return countActivityChange();
 }
 
-void Node::countActivityChange() {
+uint64_t Node::countActivityChange() {
     Node* top = this;
     while (top->parent_) top = top->parent_;
-    ++top->activityRevision_;
+    return ++top->activityRevision_;
 }
 
 void Node::rememberActivity() const {
@@ -107,7 +108,7 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
     Node& added = *children_.back();
-    added.activityChanged();
+    added.shownAt_ = added.activityChanged();
     // Placed in a new parent: laid out again. Marked even when already marked, since the new parents
     // above it may not know yet.
     added.layoutDirty_ = true;

@@ -78,6 +78,9 @@ public:
     // Counts changes of activity anywhere below this node (an active flag changed, a subtree added or
     // removed). The scene watches its root's to know when the set of running controllers may differ.
     uint64_t activityRevision() const { return activityRevision_; }
+    // The root's activity revision just after this node was last shown (its flag turned on or it was
+    // attached), so that input can tell whether an element was on screen before a finger went down.
+    uint64_t shownAt() const { return shownAt_; }
     // Multiplies the alpha of this node and everything below it (fading whole groups).
     float opacity = 1.0f;
     void setActive(bool value) { active = value; }
@@ -140,10 +143,10 @@ private:
     friend void layoutWholeNode(Node& node, const NodeLayout& parentLayout);
     void markAncestorsLayoutDirty();
     // An active flag here changed or this subtree moved: drop the cached activity below and count the
-    // change at the root.
-    void activityChanged();
-    // A subtree below was added or removed: count it at the root.
-    void countActivityChange();
+    // change at the root. Returns the root's new revision.
+    uint64_t activityChanged();
+    // A subtree below was added or removed: count it at the root. Returns the root's new revision.
+    uint64_t countActivityChange();
     void rememberActivity() const;
     void forgetActivity() const;
 
@@ -155,6 +158,7 @@ private:
     mutable bool activityKnown_ = false;
     mutable bool activeInHierarchy_ = false;
     uint64_t activityRevision_ = 0;
+    uint64_t shownAt_ = 0;
     // This node's rectangle must be computed again (its rect, its parent or its activity changed).
     bool layoutDirty_ = true;
     // Some node below has layoutDirty_ set. Kept up to date above every dirty node, except above

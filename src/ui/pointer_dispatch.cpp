@@ -29,6 +29,13 @@ Node* hitTestNode(Node& node, Vec2 point, size_t depth) {
     if (takesPresses && node.layout.rect.contains(point)) return &node;
     return nullptr;
 }
+
+// The node or a node above it was shown after the root's activity revision `seenUpTo`.
+bool shownAfter(const Node& node, uint64_t seenUpTo) {
+    for (const Node* n = &node; n; n = n->parent())
+        if (n->shownAt() > seenUpTo) return true;
+    return false;
+}
 } // namespace
 
 Node* hitTest(Node& root, Vec2 point) {
@@ -55,9 +62,11 @@ void clickButton(Scene& scene, const Node& button) {
     --nesting;
 }
 
-Node* PointerDispatcher::press(Scene& scene, Vec2 point) {
+Node* PointerDispatcher::press(Scene& scene, Vec2 point, uint64_t seenUpTo) {
     Node* hit = hitTest(scene.root(), point);
     pressed_ = buttonOf(hit);
+    if (pressed_ && shownAfter(*pressed_, seenUpTo)) pressed_ = nullptr;
+    seenUpTo_ = seenUpTo;
     scene.pressedButton = pressed_;
     scene.pressCancelled = false;
     if (hit && hit->textInput)
@@ -76,6 +85,7 @@ Node* PointerDispatcher::release(Scene& scene, Vec2 point) {
     if (!pressed || cancelled) return nullptr;
     Node* over = buttonOf(hitTest(scene.root(), point));
     if (over != pressed || !pressed->activeInHierarchy() || !pressed->button->interactable) return nullptr;
+    if (shownAfter(*pressed, seenUpTo_)) return nullptr;
     clickButton(scene, *pressed);
     return pressed;
 }

@@ -2,6 +2,8 @@
 
 #include "base/geometry.h"
 
+#include <cstdint>
+
 namespace grumb {
 
 class Node;
@@ -16,11 +18,14 @@ Node* buttonOf(Node* hit);
 void clickButton(Scene& scene, const Node& button);
 
 // Turns one finger's press and release into button clicks: a release over the button that was
-// pressed calls its bindings, if it is still interactable.
+// pressed calls its bindings, if it is still interactable. A button that appeared after the finger
+// went down (it, or a panel it sits on, was shown after the press arrived, or again while it was
+// held) takes nothing from that press: the player cannot have seen it.
 class PointerDispatcher {
 public:
-    // Returns the node that took the press (may be nullptr).
-    Node* press(Scene& scene, Vec2 point);
+    // `seenUpTo` is the root's activity revision when the press arrived; elements shown later ignore
+    // it. Returns the node that took the press (may be nullptr).
+    Node* press(Scene& scene, Vec2 point, uint64_t seenUpTo = UINT64_MAX);
     // Returns the button that was clicked, if any.
     Node* release(Scene& scene, Vec2 point);
     Node* pressedButton() const { return pressed_; }
@@ -29,6 +34,7 @@ public:
 
 private:
     Node* pressed_ = nullptr;
+    uint64_t seenUpTo_ = UINT64_MAX;
 };
 
 } // namespace grumb

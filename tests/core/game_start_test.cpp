@@ -68,8 +68,8 @@ TEST(GameStart, SeasonFiveIsPutBackToFour) {
     EXPECT_EQ(store.getInt("PassCoinMax"), 25);
     EXPECT_EQ(store.getInt("PassCoin"), 0);
     EXPECT_EQ(store.getInt("GloobLoocShans"), 0);
-    // Then the pass's cells run: level 3 is no longer reached, so its slot is locked again.
-    EXPECT_EQ(store.getInt("Point3GP4Free"), 0);
+    // Then the pass's cells run: level 3 is no longer reached, but its reward was claimed and stays so.
+    EXPECT_EQ(store.getInt("Point3GP4Free"), 2);
 }
 
 TEST(GameStart, ANamedPlayerKeepsTheirFighterAndLuck) {

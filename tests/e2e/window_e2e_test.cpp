@@ -4,6 +4,7 @@
 // frame. Skipped, saying why, only when Xvfb is missing or cannot start.
 
 #include "e2e/grumb_process.h"
+#include "e2e/profile_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -155,6 +156,37 @@ TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
     const Difference d = compare(windowShot, headlessShot);
     EXPECT_LT(d.meanChannel, 5.0) << "the window's frame differs from the headless one";
     EXPECT_LT(d.farShare, 0.05) << "the window's frame differs from the headless one";
+}
+
+TEST(GrumbWindow, TwoPressesBeforeOneFrameUpgradeOnce) {
+    VirtualDisplay xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs Debian's xvfb): the window is not tested";
+
+    // Level 3 with its 50 of 50 power points and 945 coins: one upgrade (75 coins) is paid for. The
+    // burst puts two mouse presses and releases into the window's event queue before one frame.
+    Sandbox sandbox;
+    writeProfile(sandbox.profile(), withoutIncome({{"StartGame", "float", 1.0},
+                                                   {"PlayerName", "string", std::string("Tester")},
+                                                   {"НачалВоин_1Lvl", "float", 3.0},
+                                                   {"НачалВоин_1RealOpet", "float", 50.0},
+                                                   {"RealMani", "float", 945.0}}));
+    const std::filesystem::path file = sandbox.folder().write(
+        "script.txt", "wait 1.5\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
+                      "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
+                      "burst 2 Canvas/Screens/ИнформацияВоина2/Power/Upgrade\nframes 3\n");
+    const std::vector<std::string> args{"--script", file.string(), "--profile", sandbox.profile().string(),
+                                        "--seed",   "4",           "--server",  sandbox.server().baseUrl(),
+                                        "--width",  "450",         "--height",  "800"};
+    const ProcessResult run =
+        GrumbProcess(args, sandbox.folder().path(), {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"})
+            .wait(std::chrono::seconds(120));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("window: 450x800 pixels"), std::string::npos) << run.err;
+    const ProfileFile profile(sandbox.profile());
+    EXPECT_TRUE(profile.holdsFloat("НачалВоин_1Lvl", 4.0f));
+    EXPECT_TRUE(profile.holdsFloat("НачалВоин_1RealOpet", 0.0f));
+    EXPECT_TRUE(profile.holdsFloat("RealMani", 870.0f)) << "level 3's price, once";
 }
 
 } // namespace

@@ -184,6 +184,26 @@ TEST(FighterDetails, UpgradeFromLevelEight) {
     EXPECT_FLOAT_EQ(game->controller<TimeResurcesGrumb>().Mani, 0.4f);
 }
 
+TEST(FighterDetails, TheUpgradeTakesOnlyPointsItHolds) {
+    // Two calls before the screen's next step (a press and an event of one frame, say): the second
+    // finds the points spent and does nothing, whatever the button's look of the frame before.
+    auto game = openDetails("НачалВоин_1", {{"НачалВоин_1Lvl", 3}, {"НачалВоин_1RealOpet", 50}, {"RealMani", 945}});
+    ASSERT_TRUE(game->node(kUpgrade).button->interactable);
+    game->offline().input.setExtraTouches(1); // one finger on the screen
+    game->frames(1);
+    MethodCall upgrade;
+    upgrade.method = "InforGrumbers.BuiUpgraid";
+    game->scene().methods().call(upgrade);
+    game->scene().methods().call(upgrade);
+    game->offline().input.setExtraTouches(0);
+    game->frames(2);
+    ProfileStore& store = game->store();
+    EXPECT_EQ(store.getFloat("НачалВоин_1Lvl"), 4.0f);
+    EXPECT_EQ(store.getFloat("НачалВоин_1RealOpet"), 0.0f);
+    EXPECT_EQ(store.getFloat("RealMani"), 870.0f) << "level 3's price, once";
+    EXPECT_EQ(text(*game, "Power/Bar/Count"), "0/80");
+}
+
 TEST(FighterDetails, TheUpgradeButtonShowsWhatIsMissing) {
     struct Step {
         float points, coins;

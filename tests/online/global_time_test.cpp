@@ -140,6 +140,30 @@ TEST(ServerTime, ALateVersionReplyIsWaitedFor) {
     EXPECT_EQ(game.controller<Navigation>().NavigationInt, 0);
 }
 
+TEST(ServerTime, AFailedVersionRequestIsNoUpdateAndIsAskedAgainWithTheNextTime) {
+    const HttpResponse failures[] = {failed(301, "", "HTTP 301"), failed(0, "", "Couldn't connect to server"),
+                                     failed(503, "1.1.0", "HTTP 503")};
+    for (const HttpResponse& failure : failures) {
+        SCOPED_TRACE(failure.error);
+        GameFixture game([&](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.http.respond(kVersionPath, failure);
+        });
+        game.pastLoading();
+        EXPECT_EQ(game.controller<Game>().Ver, 1) << "the comparison waits for a version";
+        EXPECT_EQ(game.controller<Navigation>().NavigationInt, 0) << "no update notice";
+        EXPECT_EQ(game.offline().http.requestCount(kVersionPath), 1u);
+        // The link recovers; the next time reply asks again.
+        game.offline().http.respond(kVersionPath, std::string("1.0.0"));
+        game.wait(151.0f);
+        EXPECT_EQ(game.offline().http.requestCount(kVersionPath), 2u);
+        EXPECT_EQ(game.controller<Game>().Ver, 2);
+        EXPECT_EQ(game.controller<Navigation>().NavigationInt, 0);
+        game.wait(151.0f);
+        EXPECT_EQ(game.offline().http.requestCount(kVersionPath), 2u) << "a known version is not asked again";
+    }
+}
+
 TEST(ServerTime, NewsIsShownAsPlainSafeText) {
     GameFixture game([](OfflineServices& s) {
         testing::namedPlayer(s);

@@ -291,6 +291,39 @@ TEST(PassCells, LevelsPastSeventyBankBigBoxesOnTheLastCell) {
     EXPECT_FALSE(game->node(passSlot(71, "Pass") + "/Banked").active);
 }
 
+TEST(PassCells, RewardsPastSeventyAreClaimedOnceWhileTheBankedBoxesComeAndGo) {
+    // Level 71: cell 71's free box and one banked big box. Claiming the banked box takes the level
+    // back to 70; the next level regains 71 without offering the claimed free box again.
+    auto game = passGame([](ProfileStore& store) { store.setInt("LvlRewardPass", 71); });
+    openPass(*game);
+    showLevel(*game, 71);
+    ProfilStation& stats = game->controller<ProfilStation>();
+    for (const int level : {70, 71}) {
+        showLevel(*game, level);
+        game->tap(passSlot(level, "Free"));
+        finishReward(*game);
+        ASSERT_EQ(freeState(*game, level), 2);
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        showLevel(*game, 71);
+        const float bigBoxes = stats.StatiProgres[1];
+        // Both presses of a quick double tap reach the game before one frame.
+        ASSERT_EQ(game->run("burst 2 " + passSlot(71, "Pass")), "");
+        finishReward(*game);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), 70);
+        EXPECT_EQ(stats.StatiProgres[1], bigBoxes + 1.0f) << "one banked box, one claim";
+        EXPECT_EQ(freeState(*game, 71), 2) << "the claimed free box stays claimed below its level";
+        EXPECT_EQ(freeState(*game, 70), 2);
+        // The next level comes from pass coins.
+        game->store().setInt("PassCoin", 150);
+        game->frames(3);
+        ASSERT_EQ(game->store().getInt("LvlRewardPass"), 71);
+        EXPECT_EQ(freeState(*game, 71), 2) << "regaining the level does not offer it again";
+        EXPECT_EQ(paidState(*game, 71), 1);
+    }
+}
+
 TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSeason) {
     auto game = passGame([](ProfileStore& store) {
         store.setInt("GrumbPass4Gold", 1);
@@ -396,6 +429,32 @@ TEST(PassPurchases, EachPurchaseNeedsItsPriceAndOneFinger) {
                 EXPECT_EQ(store.getInt("GrumbPass4Gold"), 0);
             }
         }
+    }
+}
+
+TEST(PassPurchases, ThePaidTrackIsSoldOncePerSeason) {
+    // Two calls before the screen's next step (its panel still open): the second finds it bought.
+    for (const int offer : {0, 1}) {
+        SCOPED_TRACE(offer == 0 ? "the paid track" : "the bundle");
+        auto game = passGame([](ProfileStore& store) {
+            store.setFloat("RealGems", 1000);
+            store.setInt("LvlRewardPass", 3);
+        });
+        openPass(*game);
+        game->tap(kPassScreen + "/Tracks/Activate");
+        game->offline().input.setExtraTouches(1); // one finger on the screen
+        game->frames(1);
+        MethodCall buy;
+        buy.method = "GrumbPassStadion.BuyGrumbPass";
+        buy.hasArg = true;
+        buy.arg = offer;
+        game->scene().methods().call(buy);
+        game->scene().methods().call(buy);
+        game->offline().input.setExtraTouches(0);
+        game->frames(2);
+        EXPECT_EQ(game->store().getFloat("RealGems"), offer == 0 ? 831.0f : 751.0f);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), offer == 0 ? 3 : 13);
+        EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
     }
 }
 
@@ -537,6 +596,23 @@ TEST(PassTexts, TheSeasonAdvanceCellNamesTheNextSeasonOnlyWhileOneFollows) {
                       language == kEnglish ? english : russian);
         }
     }
+}
+
+TEST(PassSeason, ABurstOfTapsOnTheAdvanceCellOpensTheWarningAndNeverConfirmsIt) {
+    // Eight taps reach the game before one frame (a stalled frame, a thumb that keeps tapping): the
+    // first opens the warning; the others were made before it appeared, so neither the cell below nor
+    // the confirm takes them, also once the input block after the claim has ended.
+    auto game = passGame([](ProfileStore& store) {
+        store.setInt("GrumbPass4Gold", 1);
+        store.setInt("LvlRewardPass", 30);
+    });
+    openPass(*game);
+    showLevel(*game, 72);
+    ASSERT_EQ(game->run("burst 8 " + kPassCells + "/NextSeason/Pass"), "");
+    game->frames(20);
+    EXPECT_TRUE(game->node(kPassScreen + "/Warning").active);
+    EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 4);
+    EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
 }
 
 } // namespace

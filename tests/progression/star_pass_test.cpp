@@ -2,7 +2,11 @@
 // and cap, accumulation over server time (also across clock jumps), collecting, the flight of the coin
 // copies, doubling after an advertisement and the switch-offs.
 #include "boxes/ad_reward.h"
+#include "core/keys.h"
+#include "fighters/fighter_cards.h"
+#include "fighters/grumbers_id.h"
 #include "online/global_time.h"
+#include "platform/scripted_ad_service.h"
 #include "progression/pass_paths.h"
 #include "progression/star_pass_grumb.h"
 #include "support/game_fixture.h"
@@ -192,6 +196,60 @@ TEST(StarPass, TheAdvertisementDoublesTheCollection) {
     EXPECT_EQ(game->store().getInt("PassCoin"), before + 20);
     EXPECT_EQ(game->controller<ADReward>().idAds[3], ADReward::Idle);
     EXPECT_EQ(game->store().getInt(kFighter + "ActivesPassCoin"), 1);
+}
+
+TEST(StarPass, TheDoubledCollectionPaysTheFighterItWasAskedFor) {
+    // Two fighters run their star pass: the first has 10 coins stored (the cap of rank 6), the second
+    // 5. The player asks for the first one's doubled collection and, while the advertisement runs,
+    // turns to the second one's details.
+    const std::string second = "НачалВоин_2";
+    ScriptedAdService ads;
+    ads.initialized = true;
+    GameFixture game(
+        [&](OfflineServices& services) {
+            namedPlayerWithoutIncome(services);
+            ProfileStore& store = services.store;
+            store.setInt("LvlGrumbPass", 4);
+            store.setInt("LvlRewardPass", 70);
+            store.setInt(second + "Activate", 1);
+            store.setFloat(second + "Lvl", 1);
+            for (const std::string& f : {kFighter, second}) {
+                store.setFloat(f + "Rang", 6);
+                store.setInt(f + "ActivesPassCoin", 1);
+            }
+            store.setString(kFighter + "TimePass", "2021-02-17 07:59:30");
+            store.setString(second + "TimePass", "2021-02-17 08:59:30");
+        },
+        1, nullptr, nullptr, &ads);
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
+    game.frames(3);
+    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + kFighter + "/Face/Open");
+    game.frames(3);
+    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+    game.wait(0.5f);
+    ASSERT_EQ(shown(game, "VAlue/ValText"), "10");
+    const int before = game.store().getInt("PassCoin");
+    game.tap(kStarLog + "/Receive2");
+    game.frames(3);
+    ASSERT_EQ(ads.shown.size(), 1u);
+    // Back to the list and into the second fighter's details (its card lies behind the first one's
+    // in the turning list: its press area's binding is called), then its star pass.
+    game.tap(kStarPass + "/Panel/Close");
+    game.frames(2);
+    game.tap("Canvas/КнопкаНазад");
+    game.frames(3);
+    game.controller<FighterCards>().ownedCard(keys::fighterById(second)->index)->StatsGrumbs();
+    game.frames(3);
+    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+    game.wait(0.5f);
+    ASSERT_EQ(shown(game, "VAlue/ValText"), "5");
+    ASSERT_TRUE(ads.finish(AdResult::Finished));
+    game.wait(5.0f);
+    EXPECT_EQ(game.store().getInt("PassCoin"), before + 20) << "twice the first fighter's 10";
+    EXPECT_EQ(game.store().getString(kFighter + "TimePass"), std::string(kServerTime)) << "its coins are taken";
+    EXPECT_EQ(game.store().getString(second + "TimePass"), "2021-02-17 08:59:30") << "the shown one keeps its own";
+    EXPECT_EQ(shown(game, "VAlue/ValText"), "5");
 }
 
 TEST(StarPass, SwitchingOffCollectsFirst) {

@@ -6,6 +6,7 @@
 #include "boxes/point_grumb.h"
 #include "boxes/point_rewrd_float.h"
 #include "core/game.h"
+#include "core/number_text.h"
 #include "fighters/profil_station.h"
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
@@ -259,23 +260,48 @@ TEST(PowerPointPicker, TheChosenFighterGetsThePointsAndTheRoadAdvances) {
     EXPECT_TRUE(shown(game, "Canvas/Screens/НачальноеМеню"));
 }
 
-TEST(PowerPointPicker, WithNoEligibleFighterThePointsBecomeCoinsAndTheRoadStays) {
-    GameFixture game([](OfflineServices& s) {
-        atMilestone(9, 200)(s);
-        s.store.setFloat("НачалВоин_1MAXopet", 1410.0f);
-    });
-    testing::waitForCandidates(game);
-    const float coins = game.store().getFloat("RealMani");
-    game.tap(testing::kRoadClaim);
-    waitFor(game, testing::kCoinPanel);
-    EXPECT_EQ(game.node(testing::kCoinPanel + "/Panel/Amount").text->markup, "50");
-    EXPECT_FALSE(shown(game, testing::kPicker));
-    game.tap(testing::kCoinPanelClaim);
-    game.frames(2);
-    RewardTrofei& hub = game.controller<RewardTrofei>();
-    EXPECT_EQ(game.store().getFloat("RealMani"), coins + 50.0f);
-    EXPECT_EQ(hub.LvlReawerd, 9.0f);
-    EXPECT_TRUE(shown(game, testing::kRoadClaim)) << "the same milestone can be claimed again";
+TEST(PowerPointPicker, WithNoEligibleFighterThePointsBecomeCoinsAndOnlyTheRoadsCompleteAMilestone) {
+    struct Case {
+        const char* source;
+        float capsul;    // 0: the road's milestone 9 (25 points); 1: a paid pass level (100 points)
+        float coins;     // 2 coins a point
+        float milestone; // where the road is once the coin panel has closed
+    };
+    const Case cases[] = {{"the road", 0, 50, 10}, {"a paid pass level", 1, 200, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        GameFixture game([](OfflineServices& s) {
+            atMilestone(9, 200)(s);
+            s.store.setFloat("НачалВоин_1MAXopet", 1410.0f);
+        });
+        testing::waitForCandidates(game);
+        RewardTrofei& hub = game.controller<RewardTrofei>();
+        const float coins = game.store().getFloat("RealMani");
+        if (c.capsul == 0) {
+            game.tap(testing::kRoadClaim);
+        } else {
+            game.controller<PointRewrdFloat>().Point = 100.0f;
+            hub.SobytiePoit = 1.0f;
+            hub.Capsul = c.capsul;
+        }
+        waitFor(game, testing::kCoinPanel);
+        EXPECT_EQ(game.node(testing::kCoinPanel + "/Panel/Amount").text->markup, NumberText(c.coins).view());
+        EXPECT_FALSE(shown(game, testing::kPicker));
+        game.tap(testing::kCoinPanelClaim);
+        game.frames(2);
+        EXPECT_EQ(game.store().getFloat("RealMani"), coins + c.coins);
+        EXPECT_EQ(hub.LvlReawerd, c.milestone);
+        // An impatient thumb on the road's claim and the coin panel: after the road's own conversion
+        // milestone 10 (250 trophies) is out of reach; after the pass's, milestone 9 pays once.
+        for (int i = 0; i < 60; ++i) {
+            game.run("try tap " + testing::kRoadClaim);
+            game.run("try tap " + testing::kCoinPanelClaim);
+            game.frames(1);
+        }
+        const float paid = game.store().getFloat("RealMani") - coins - c.coins;
+        EXPECT_EQ(paid, c.capsul == 0 ? 0.0f : 50.0f) << "each milestone pays once";
+        EXPECT_EQ(hub.LvlReawerd, 10.0f);
+    }
 }
 
 TEST(PowerPointPicker, PointsFromAnotherSourceLeaveTheRoadWhereItIs) {

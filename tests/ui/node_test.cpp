@@ -223,6 +223,13 @@ TEST(ButtonClick, AClickNeedsTheReleaseOverThePressedInteractableButton) {
         {"made not interactable while held", onPlay, [](ButtonScene& s) { s.play->button->interactable = false; },
          onPlay, 0},
         {"hidden while held", onPlay, [](ButtonScene& s) { s.play->active = false; }, onPlay, 0},
+        {"hidden and shown again while held", onPlay,
+         [](ButtonScene& s) {
+             s.play->parent()->active = false;
+             s.play->parent()->active = true;
+             s.scene.layout();
+         },
+         onPlay, 0},
         {"covered before the press",
          [](ButtonScene& s) {
              addImage(*s.play->parent(), "Cover", placed({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}));
@@ -234,13 +241,32 @@ TEST(ButtonClick, AClickNeedsTheReleaseOverThePressedInteractableButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ButtonScene s;
-        s.finger.press(s.scene, c.press(s));
+        const Vec2 at = c.press(s);
+        s.finger.press(s.scene, at, s.scene.root().activityRevision());
         c.betweenPressAndRelease(s);
         Node* clicked = s.finger.release(s.scene, c.release(s));
         EXPECT_EQ(s.playClicks, c.playClicks);
         EXPECT_EQ(s.otherClicks, 0);
         EXPECT_EQ(clicked, c.playClicks ? s.play : nullptr);
         EXPECT_EQ(s.finger.pressedButton(), nullptr) << "the release lets go of the button";
+    }
+}
+
+TEST(ButtonClick, APanelIgnoresAPressThatArrivedBeforeItAppeared) {
+    // The first of two quick taps opens a panel whose button lies under the second tap; the second
+    // tap was made before the panel was ever drawn.
+    for (const bool arrivedAfter : {false, true}) {
+        SCOPED_TRACE(arrivedAfter ? "pressed once the panel was there" : "pressed before the panel appeared");
+        ButtonScene s;
+        s.play->active = false;
+        s.scene.layout();
+        uint64_t seen = s.scene.root().activityRevision();
+        s.play->active = true;
+        s.scene.layout();
+        if (arrivedAfter) seen = s.scene.root().activityRevision();
+        EXPECT_EQ(s.finger.press(s.scene, s.centreOf(s.play), seen), s.play) << "the press lands on the panel";
+        s.finger.release(s.scene, s.centreOf(s.play));
+        EXPECT_EQ(s.playClicks, arrivedAfter ? 1 : 0);
     }
 }
 
