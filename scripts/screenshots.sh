@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Writes a screenshot gallery: every screen that exists, in Russian and English, at 720x1280,
-# 750x1334 and 1080x2400, into one folder (default build/gallery) with an index.html that shows the
-# sizes and languages side by side. Usage: scripts/screenshots.sh [FOLDER]
+# Writes a screenshot gallery: every screen that exists, in Russian and English, at the phone sizes
+# 720x1280, 750x1334, 1080x2400 and 480x800 and in a landscape 1920x1080 window, into one folder
+# (default build/gallery) with an index.html that shows the sizes and languages side by side. Besides
+# a new player's tour (development build) it plays a mid-game and a late-game profile
+# (tools/gallery/make_profiles.py) as a player would, with the event running.
+# Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/gallery}")"
@@ -40,25 +43,44 @@ for f in "NewUpdate(1).txt" "NewUpdate(2).txt"; do
     sed "s/$own/$newer/g" "assets/news/$f" >"$work/news/$f"
 done
 start_server update --version "$newer" --news-dir "$work/news"
+# The played profiles' server stands inside the event's days and the season.
+start_server event --clock "2021-02-17 12:00:00"
 url=$(server_url main)
 update_url=$(server_url update)
+event_url=$(server_url event)
+python3 tools/gallery/make_profiles.py "$work/profiles"
 
-sizes=(720x1280 750x1334 1080x2400)
+sizes=(720x1280 750x1334 1080x2400 480x800 1920x1080)
 langs=(ru en)
 for lang in "${langs[@]}"; do
     for size in "${sizes[@]}"; do
         w=${size%x*}
         h=${size#*x}
-        for tour in tour update_tour; do
+        for tour in tour update_tour mid late; do
             server="$url"
-            [ "$tour" = update_tour ] && server="$update_url"
+            script="tools/gallery/$tour.txt"
+            dev=(--dev)
+            rm -f "$work"/p.db*
+            case "$tour" in
+            update_tour) server="$update_url" ;;
+            mid | late)
+                server="$event_url"
+                script=tools/gallery/play_tour.txt
+                dev=()
+                cp "$work/profiles/$tour.db" "$work/p.db"
+                ;;
+            esac
             button=English
             [ "$lang" = ru ] && button=Russian
-            sed -e "s|OUT|$out|g" -e "s|LANG_SIZE|${lang}_${size}|g" -e "s|LANGUAGE_BUTTON|$button|g" \
-                "tools/gallery/$tour.txt" >"$work/tour.txt"
-            rm -f "$work"/p.db*
+            prefix=""
+            [ "$tour" = mid ] || [ "$tour" = late ] && prefix="${tour}_"
+            sed -e "s|OUT/|$out/$prefix|g" -e "s|LANG_SIZE|${lang}_${size}|g" -e "s|LANGUAGE_BUTTON|$button|g" \
+                "$script" >"$work/tour.txt"
+            # The played profiles keep the language they have; a new player's comes from --lang.
+            [ "$tour" = mid ] || [ "$tour" = late ] && sqlite3 "$work/p.db" \
+                "INSERT OR REPLACE INTO profile VALUES ('Local', 'int', $([ "$lang" = ru ] && echo 1 || echo 2))"
             if ! build/dev/grumb --headless --script "$work/tour.txt" --profile "$work/p.db" --server "$server" \
-                --lang "$lang" --dev --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
+                --lang "$lang" "${dev[@]}" --seed 7 --width "$w" --height "$h" 2>"$work/err.txt"; then
                 echo "screenshots: the $tour stopped ($lang $size): $(tail -n 1 "$work/err.txt")" >&2
             fi
         done

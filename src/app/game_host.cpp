@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/settings_file.h"
+#include "base/portrait_frame.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/fetch_http_client.h"
 #include "platform/scripted_http_client.h"
@@ -101,7 +102,8 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
     host->services_.reset(new Services{*host->store_, host->random_, host->input_, host->system_, log, host->timers_,
                                        *host->audio_, *host->http_, host->ads_, host->settings_});
     host->session_ = std::make_unique<GameSession>(*host->services_, assetsDir);
-    host->session_->setScreenSize(options.width, options.height);
+    const PixelRect frame = portraitFrame(options.width, options.height);
+    host->session_->setScreenSize(frame.w, frame.h);
     return host;
 }
 

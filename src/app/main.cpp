@@ -8,6 +8,7 @@
 #include "app/sdl_audio.h"
 #include "app/sdl_libraries.h"
 #include "app/window_runner.h"
+#include "base/portrait_frame.h"
 #include "platform/log.h"
 #include "runtime/script_runner.h"
 
@@ -79,8 +80,12 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
     int code = 0;
     {
         grumb::SceneRenderer renderer(software, assets, log);
+        // A landscape output gets the game's portrait frame in its middle, as the window does.
+        const grumb::PixelRect frame = grumb::portraitFrame(target->w, target->h);
+        const SDL_Rect viewport{frame.x, frame.y, frame.w, frame.h};
         auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
-            renderer.render(host->session().scene(), target->w, target->h);
+            SDL_RenderSetViewport(software, &viewport);
+            renderer.render(host->session().scene(), frame.w, frame.h);
             SDL_RenderFlush(software);
             if (IMG_SavePNG(target, file.string().c_str()) != 0) {
                 reason = "cannot write " + file.string() + ": " + IMG_GetError();

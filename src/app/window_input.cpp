@@ -34,7 +34,8 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 
 } // namespace
 
-void WindowInput::setSizes(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
+void WindowInput::setSizes(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight, PixelRect frame) {
+    frame_ = frame;
     pixelWidth_ = pixelWidth;
     pixelHeight_ = pixelHeight;
     windowWidth_ = windowWidth;
@@ -43,8 +44,9 @@ void WindowInput::setSizes(int pixelWidth, int pixelHeight, int windowWidth, int
 
 Vec2 WindowInput::pixelsToCanvas(float px, float py) const {
     const Rect& canvas = session_.scene().canvas;
-    const float scale = pixelWidth_ > 0 ? static_cast<float>(pixelWidth_) / canvas.w : 1.0f;
-    return Vec2{px / scale, canvas.h - py / scale};
+    // A point in a bar beside the frame lands outside the canvas, where nothing is hit.
+    const float scale = frame_.w > 0 ? static_cast<float>(frame_.w) / canvas.w : 1.0f;
+    return Vec2{(px - static_cast<float>(frame_.x)) / scale, canvas.h - (py - static_cast<float>(frame_.y)) / scale};
 }
 
 Vec2 WindowInput::mouseToCanvas(int x, int y) const {

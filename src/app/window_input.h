@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "base/portrait_frame.h"
 
 #include <SDL.h>
 
@@ -18,8 +19,9 @@ class WindowInput {
 public:
     explicit WindowInput(GameSession& session) : session_(session) {}
 
-    // The renderer's output in pixels and the window in points (they differ on high-DPI screens).
-    void setSizes(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
+    // The renderer's output in pixels, the window in points (they differ on high-DPI screens) and the
+    // frame of output pixels the game is drawn into.
+    void setSizes(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight, PixelRect frame);
 
     // Feeds one event to the session; false when it is not input, for the caller to handle.
     bool handle(const SDL_Event& event);
@@ -38,6 +40,7 @@ private:
     int pixelHeight_ = 1280;
     int windowWidth_ = 720;
     int windowHeight_ = 1280;
+    PixelRect frame_{0, 0, 720, 1280};
     std::vector<SDL_FingerID> fingers_; // every finger on the screen, the pointer's among them
     SDL_FingerID pointerFinger_ = 0;
     bool pointerIsFinger_ = false;

@@ -3,6 +3,7 @@
 #include "app/game_host.h"
 #include "app/scene_renderer.h"
 #include "app/window_input.h"
+#include "base/portrait_frame.h"
 #include "runtime/script_runner.h"
 
 #include <SDL.h>
@@ -78,33 +79,55 @@ public:
         return running;
     }
 
+    // The renderer clears the whole window in its backdrop colour, which the bars beside a portrait
+    // frame keep; the scene is drawn into the frame.
     void draw(double clock) {
         scene_->setClock(clock);
-        scene_->render(session_.scene(), width_, height_);
+        setFrameViewport();
+        scene_->render(session_.scene(), frame_.w, frame_.h);
     }
     // A frame with every picture at the size it is drawn at, none standing in for one being made.
     void drawSettled(double clock) {
         scene_->setClock(clock);
-        scene_->renderSettled(session_.scene(), width_, height_);
+        setFrameViewport();
+        scene_->renderSettled(session_.scene(), frame_.w, frame_.h);
     }
 
     // Where a canvas point is in window coordinates (what mouse events carry).
     SDL_Point toWindow(Vec2 canvas) const {
-        const float scale = static_cast<float>(width_) / session_.scene().canvas.w;
+        const float scale = static_cast<float>(frame_.w) / session_.scene().canvas.w;
         const float kx = width_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(width_) : 1.0f;
         const float ky = height_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(height_) : 1.0f;
-        return {static_cast<int>(std::lround(canvas.x * scale * kx)),
-                static_cast<int>(std::lround((session_.scene().canvas.h - canvas.y) * scale * ky))};
+        return {static_cast<int>(std::lround((static_cast<float>(frame_.x) + canvas.x * scale) * kx)),
+                static_cast<int>(
+                    std::lround((static_cast<float>(frame_.y) + (session_.scene().canvas.h - canvas.y) * scale) * ky))};
+    }
+
+    // Resizes the window (in points), as a player dragging its edge would, and waits up to a second
+    // for the display's size event; false when the window did not take the size.
+    bool resize(int width, int height) {
+        SDL_SetWindowSize(window_, width, height);
+        for (int tries = 0; tries < 200 && (windowW_ != width || windowH_ != height); ++tries) {
+            SDL_Delay(5);
+            pumpEvents();
+        }
+        return windowW_ == width && windowH_ == height;
     }
 
 private:
     void resized() {
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
-        session_.setScreenSize(width_, height_);
-        input_.setSizes(width_, height_, windowW_, windowH_);
-        host_.system().screenWidth = width_;
-        host_.system().screenHeight = height_;
+        frame_ = portraitFrame(width_, height_);
+        session_.setScreenSize(frame_.w, frame_.h);
+        input_.setSizes(width_, height_, windowW_, windowH_, frame_);
+        host_.system().screenWidth = frame_.w;
+        host_.system().screenHeight = frame_.h;
+    }
+
+    void setFrameViewport() {
+        const SDL_Rect viewport{frame_.x, frame_.y, frame_.w, frame_.h};
+        SDL_RenderSetViewport(renderer_, &viewport);
     }
 
     bool handle(const SDL_Event& e) {
@@ -132,6 +155,7 @@ private:
     int height_ = 0;
     int windowW_ = 0;
     int windowH_ = 0;
+    PixelRect frame_;
 };
 
 // Puts a mouse event for a canvas point into the window's event queue, as the display server would.
@@ -230,6 +254,7 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
     driver.pointerDown = [&](Vec2 p) { pushMouse(window, SDL_MOUSEBUTTONDOWN, p); };
     driver.pointerMove = [&](Vec2 p) { pushMouse(window, SDL_MOUSEMOTION, p); };
     driver.pointerUp = [&](Vec2 p) { pushMouse(window, SDL_MOUSEBUTTONUP, p); };
+    driver.resize = [&](int w, int h) { return window.resize(w, h); };
     driver.step = [&](float dt) {
         // The queued events first, then one frame of game time, drawn and shown: the window's own loop.
         window.pumpEvents();
@@ -245,6 +270,8 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
         const int w = window.pixelWidth();
         const int h = window.pixelHeight();
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // The whole window, bars beside a portrait frame included, as the headless screenshot has.
+        SDL_RenderSetViewport(window.renderer(), nullptr);
         bool ok = shot && SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                                shot->pitch) == 0;
         if (ok) {

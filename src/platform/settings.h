@@ -12,11 +12,13 @@ struct Settings {
     // Public site whose "Date" header is logged as a clock check; empty turns the check off.
     std::string clockCheckUrl;
     std::string adGameId = "grumb-desktop";
-    std::string privacyPolicyUrl = "https://example.org/grumb/privacy";
+    // The pages the settings panel opens. Empty means not configured: the panel then offers no link
+    // to it rather than an address that leads nowhere.
+    std::string privacyPolicyUrl;
     // The licensor's content policy: the Russian page, and the English one (empty: the same page).
-    std::string contentPolicyUrl = "https://example.org/grumb/content-policy";
-    std::string contentPolicyUrlEn = "https://example.org/grumb/content-policy/en";
-    std::string channelUrl = "https://example.org/grumb/channel";
+    std::string contentPolicyUrl;
+    std::string contentPolicyUrlEn;
+    std::string channelUrl;
     std::string licensorName = "Grumb Studio";
 };
 

@@ -234,6 +234,27 @@ bool ScriptRunner::drag(const std::string& args, std::string& reason) {
     return true;
 }
 
+bool ScriptRunner::resize(const std::string& args, std::string& reason) {
+    const size_t space = args.find(' ');
+    double width = 0;
+    double height = 0;
+    if (space == std::string::npos || !parseNumber(args.substr(0, space), width) ||
+        !parseNumber(args.substr(space + 1), height) || width < 100 || height < 100 || width > 8192 || height > 8192) {
+        reason = "resize needs a width and a height in points, 100 to 8192 each";
+        return false;
+    }
+    if (!driver_.resize) {
+        reason = "resize works only in the real window (run the script without --headless)";
+        return false;
+    }
+    if (!driver_.resize(static_cast<int>(width), static_cast<int>(height))) {
+        reason = "the window did not take the size " + args;
+        return false;
+    }
+    frames(1);
+    return true;
+}
+
 bool ScriptRunner::dump(const std::filesystem::path& file, std::string& reason) {
     std::ofstream out(file, std::ios::binary);
     if (!out) {
@@ -345,6 +366,7 @@ bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
         return screenshot_(args, reason);
     }
     if (command == "dump") return dump(args, reason);
+    if (command == "resize") return resize(args, reason);
     reason = "unknown command \"" + echo(command) + "\"";
     return false;
 }

@@ -26,6 +26,9 @@ public:
         std::function<void(Vec2 canvasPoint)> pointerMove;
         std::function<void(Vec2 canvasPoint)> pointerUp;
         std::function<void(float dt)> step;
+        // Resizes the real window to width x height points; false when it did not take that size.
+        // Unset in a headless run, which has no window to resize.
+        std::function<bool(int width, int height)> resize;
     };
 
     ScriptRunner(GameSession& session, int fps, bool realtime, Screenshot screenshot, Driver driver = {});
@@ -56,6 +59,7 @@ private:
     bool burst(const std::string& args, std::string& reason);
     bool drag(const std::string& args, std::string& reason);
     bool dump(const std::filesystem::path& file, std::string& reason);
+    bool resize(const std::string& args, std::string& reason);
     bool settle(double seconds);
 
     GameSession& session_;

@@ -244,10 +244,13 @@ void Navigation::hintBackgrounds() {
 }
 
 void Navigation::applyScreenTable() {
-    const int screen = NavigationInt;
-    if (screen < 0 || screen >= kScreenCount) return;
     const bool named = store_.getFloat(startGame_) == 1.0f;
     const bool unnamed = store_.getFloat(startGame_) == 0.0f;
+    // A first run's name entry comes before the main screen: a notice that interrupted it (the update
+    // notice, the error panel) leads back to it when it closes.
+    if (unnamed && NavigationInt == kScreenMain) NavigationInt = kScreenNameEntry;
+    const int screen = NavigationInt;
+    if (screen < 0 || screen >= kScreenCount) return;
     for (int e = 0; e < ElementCount; ++e) {
         const char rule = kScreenTable[static_cast<size_t>(e)][screen];
         auto apply = [&](Node* node) {

@@ -47,7 +47,11 @@ Setings::Setings(ControllerContext& context)
     : services_(context.services), store_(context.services.store), language_(store_.slot(keys::Local)),
       SongSfx(pair(context, "SongSfx")), Song(pair(context, "Song")), Ani(&context.node("Ani")),
       Bloc(&context.node("Bloc")), LocButtonSprit(context.stringList("LocButtonSprit")),
-      PoliticContent(&context.node("PoliticContent")), LocalPanel(&context.node("LocalPanel")) {
+      PoliticContent(&context.node("PoliticContent")), LocalPanel(&context.node("LocalPanel")),
+      Privacy(&context.node("Privacy")), Report(&context.node("Report")) {
+    // A page that is not configured is not offered.
+    Privacy->setActive(!services_.settings.privacyPolicyUrl.empty());
+    Report->setActive(!services_.settings.channelUrl.empty());
     const std::vector<Node*> buttons = context.nodeList("LocButton");
     for (size_t i = 0; i < buttons.size() && i < 2; ++i) {
         LocButton[i] = buttons[i]->image.get();

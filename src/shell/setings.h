@@ -60,6 +60,9 @@ private:
     std::vector<std::string> LocButtonSprit;
     Node* PoliticContent;
     Node* LocalPanel;
+    // The privacy-policy button and the error-report panel with the channel button.
+    Node* Privacy;
+    Node* Report;
     std::array<std::string, 4> clips_;
 };
 

@@ -32,7 +32,8 @@ constexpr std::array<std::pair<const char*, const char*>, 9> kCaptions = {{
 
 SetingsLocal::SetingsLocal(ControllerContext& context)
     : services_(context.services), texts_(context.texts()), disclaimer_(nullptr), pointer_(nullptr),
-      disclaimerText_(context.textId("settings.disclaimer")), pointerText_(context.textId("settings.policy_pointer")) {
+      go_(&context.node("Go")), disclaimerText_(context.textId("settings.disclaimer")),
+      pointerText_(context.textId("settings.policy_pointer")) {
     const std::vector<Node*> songs = context.nodeList("Song");
     if (songs.size() != kSongTexts.size()) context.error("field Song: needs the six music and effects texts");
     for (size_t i = 0; i < songs.size() && i < kSongTexts.size(); ++i) {
@@ -88,8 +89,10 @@ void SetingsLocal::update(float) {
     composed_.clear();
     texts_.format(composed_, disclaimerText_, language, {licensor});
     disclaimer_->set(composed_);
+    // Without a configured page neither the pointer to it nor its button is shown.
+    go_->setActive(!url.empty());
     composed_.clear();
-    texts_.format(composed_, pointerText_, language, {licensor, shownUrl});
+    if (!url.empty()) texts_.format(composed_, pointerText_, language, {licensor, shownUrl});
     pointer_->set(composed_);
 }
 

@@ -10,6 +10,7 @@ namespace grumb {
 
 class ControllerContext;
 class GlobalLocal;
+class Node;
 struct Services;
 struct TextComponent;
 
@@ -36,6 +37,8 @@ private:
     std::vector<Caption> captions_;
     TextComponent* disclaimer_;
     TextComponent* pointer_;
+    // The button that opens the content-policy page, shown only while that page is configured.
+    Node* go_;
     TextId disclaimerText_, pointerText_;
     int shownLanguage_ = 0;
     std::string composed_;

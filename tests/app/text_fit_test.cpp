@@ -5,6 +5,8 @@
 #include "app/text_renderer.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
+#include "support/played_profiles.h"
+#include "support/screen_tour.h"
 #include "ui/markup.h"
 #include "ui/node.h"
 
@@ -31,22 +33,6 @@ std::string plainText(const std::string& markup) {
     std::string plain;
     for (const TextRun& run : parseMarkup(markup)) plain += run.text;
     return plain;
-}
-
-// A screen of the tour: how to reach it from the main screen (or from the name entry of a new player).
-struct Screen {
-    const char* name;
-    std::function<void(testing::GameFixture&)> reach;
-    bool newPlayer = false;
-};
-
-std::function<void(testing::GameFixture&)> taps(std::vector<std::string> paths) {
-    return [paths](testing::GameFixture& game) {
-        for (const std::string& path : paths) {
-            game.tap(path);
-            game.wait(1.0f);
-        }
-    };
 }
 
 bool insideClip(const Node& node) {
@@ -118,61 +104,35 @@ TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
         Log log;
         TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
         ASSERT_TRUE(texts.ready());
-        const std::string menu = "Canvas/Screens/НачальноеМеню/";
-        const std::string store = menu + "Menu/Store";
-        const std::string info = "Canvas/Screens/ИнформацияЯщиков/Panel/";
-        const Screen screens[] = {
-            {"name entry", taps({}), true},
-            {"main", taps({})},
-            {"fighters", taps({menu + "Menu/Fighters"})},
-            {"fighter details", taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/"
-                                                              "Card_НачалВоин_1/Face/Open"})},
-            {"store", taps({store})},
-            {"box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture"})},
-            {"big box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab2"})},
-            {"mega box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab3"})},
-            {"capsule information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab4"})},
-            {"daily rewards", taps({menu + "DailyButton"})},
-            {"season pass", taps({menu + "Menu/Pass"})},
-            {"profile", taps({menu + "Menu/Profile"})},
-            {"box opening",
-             [](testing::GameFixture& game) {
-                 game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
-                 game.wait(1.0f);
-                 game.tap("Canvas/Screens/Магазин/Offers/StoreMegaBox/Buy");
-                 game.wait(1.5f);
-                 game.tap("Canvas/BoxOpening/But");
-                 game.wait(2.0f);
+        // A new or young player with enough to buy, and a player who has come far (large numbers, a
+        // long name, every fighter).
+        const std::pair<const char*, testing::GameFixture::Prepare> players[] = {
+            {"young",
+             [](OfflineServices& s) {
+                 s.store.setFloat("RealJeton", 1000.0f);
+                 s.store.setFloat("RealGems", 1000.0f);
              }},
-            {"box summary",
-             [](testing::GameFixture& game) {
-                 game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
-                 game.wait(1.0f);
-                 game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
-                 for (int i = 0; i < 40 && !game.node("Canvas/BoxOpening/Final").active; ++i) {
-                     game.run("try tap Canvas/BoxOpening/But");
-                     game.wait(1.5f);
-                 }
-                 EXPECT_TRUE(game.node("Canvas/BoxOpening/Final").active) << "the opening reaches its summary";
-             }},
+            {"late", testing::lateGamePlayer},
         };
-        for (const char* language : {"ru", "en"}) {
-            for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{750, 1334}, std::pair{1080, 2400}}) {
-                for (const Screen& screen : screens) {
-                    testing::GameFixture game([&](OfflineServices& s) {
-                        if (!screen.newPlayer) testing::namedPlayer(s);
-                        s.system.language = language;
-                        s.store.setFloat("RealJeton", 1000.0f);
-                        s.store.setFloat("RealGems", 1000.0f);
-                    });
-                    game.session().setScreenSize(width, height);
-                    game.pastLoading();
-                    screen.reach(game);
-                    game.frames(2);
-                    const std::string where = std::string(language) + " " + std::to_string(width) + "x" +
-                                              std::to_string(height) + " " + screen.name;
-                    checkTexts(game.scene().root(),
-                               {texts, static_cast<float>(width) / game.scene().canvas.w, game.scene().canvas, where});
+        for (const auto& [player, prepare] : players) {
+            for (const char* language : {"ru", "en"}) {
+                for (const auto& [width, height] : testing::tourSizes()) {
+                    for (const testing::TourScreen& screen : testing::screenTour()) {
+                        if (screen.newPlayer && std::string(player) == "late") continue;
+                        testing::GameFixture game([&](OfflineServices& s) {
+                            if (!screen.newPlayer) testing::namedPlayer(s);
+                            prepare(s);
+                            s.system.language = language;
+                        });
+                        const int frameWidth = testing::frameScreen(game, width, height);
+                        game.pastLoading();
+                        screen.reach(game);
+                        game.frames(2);
+                        const std::string where = std::string(player) + " " + language + " " + std::to_string(width) +
+                                                  "x" + std::to_string(height) + " " + screen.name;
+                        checkTexts(game.scene().root(), {texts, static_cast<float>(frameWidth) / game.scene().canvas.w,
+                                                         game.scene().canvas, where});
+                    }
                 }
             }
         }

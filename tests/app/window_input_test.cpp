@@ -2,7 +2,9 @@
 // the real scene, so that the one-finger rule of purchases is tested as a touch screen drives it.
 
 #include "app/window_input.h"
+#include "base/portrait_frame.h"
 #include "boxes/open_box.h"
+#include "shell/navigation.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ public:
         const Rect& canvas = game.scene().canvas;
         width_ = static_cast<int>(canvas.w);
         height_ = static_cast<int>(canvas.h);
-        input_.setSizes(width_, height_, width_, height_);
+        input_.setSizes(width_, height_, width_, height_, PixelRect{0, 0, width_, height_});
     }
 
     void down(SDL_FingerID finger, const std::string& path) { send(SDL_FINGERDOWN, finger, centerOf(path)); }
@@ -123,6 +125,51 @@ TEST(TouchScreen, OnlyTheFirstFingerPressesAndLiftingTheOtherAllowsThePurchase) 
     EXPECT_EQ(game.controller<OpenBox>().OpBox, 1) << "the first finger, alone again at its release, bought the box";
     EXPECT_NEAR(game.store().getFloat("RealJeton"), 400.0f, 1.0f);
     EXPECT_EQ(game.offline().input.touchCount(), 0) << "no finger is left on the screen";
+}
+
+TEST(PortraitFrame, WideOutputsGetACentredNineBySixteenFrameAndPhonesTheirWholeOutput) {
+    struct Case {
+        int width, height;
+        PixelRect frame;
+    };
+    const Case cases[] = {
+        {720, 1280, {0, 0, 720, 1280}},
+        {1080, 2400, {0, 0, 1080, 2400}},
+        {750, 1334, {0, 0, 750, 1334}},
+        {1920, 1080, {656, 0, 608, 1080}},
+        {1200, 700, {403, 0, 394, 700}},
+        {480, 800, {15, 0, 450, 800}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(portraitFrame(c.width, c.height), c.frame) << c.width << "x" << c.height;
+}
+
+// In a landscape window the game keeps its portrait layout in the frame, and a click lands on what
+// the frame shows there; a click in a bar beside it hits nothing.
+TEST(PortraitFrame, ClicksInALandscapeWindowLandOnTheFramesElements) {
+    GameFixture game(withTokens(500));
+    const PixelRect frame = portraitFrame(1920, 1080);
+    game.session().setScreenSize(frame.w, frame.h);
+    game.pastLoading();
+    WindowInput input(game.session());
+    input.setSizes(1920, 1080, 1920, 1080, frame);
+    auto click = [&](Vec2 canvasPoint) {
+        const float scale = static_cast<float>(frame.w) / game.scene().canvas.w;
+        SDL_Event e{};
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = frame.x + static_cast<int>(canvasPoint.x * scale);
+        e.button.y = frame.y + static_cast<int>((game.scene().canvas.h - canvasPoint.y) * scale);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e.type = type;
+            ASSERT_TRUE(input.handle(e));
+            game.frames(1);
+        }
+    };
+    EXPECT_NEAR(game.scene().canvas.h, 1280.0f, 2.0f) << "the canvas keeps its portrait height";
+    click({-200.0f, 640.0f}); // in the left bar
+    EXPECT_EQ(game.controller<Navigation>().NavigationInt, 0);
+    click(game.node("Canvas/Screens/НачальноеМеню/Menu/Store").layout.rect.center());
+    EXPECT_EQ(game.controller<Navigation>().NavigationInt, 7) << "the store button was clicked";
 }
 
 } // namespace

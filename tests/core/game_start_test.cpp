@@ -165,8 +165,16 @@ TEST(GameFrame, BonusRewardsBecomeDoublersOrGems) {
     game.frames(1);
     EXPECT_EQ(game.store().getFloat("2xJeton"), 200.0f);
     game.frames(1);
-    EXPECT_TRUE(game.node("Canvas/Counters/Doubler").active);
-    EXPECT_EQ(game.node("Canvas/Counters/Doubler/Text").text->markup, "200");
+    EXPECT_TRUE(game.node("Canvas/Counters/ПоказательЖетонов/Doubler").active);
+    EXPECT_EQ(game.node("Canvas/Counters/ПоказательЖетонов/Doubler/Text").text->markup, "200");
+    // The badge belongs to the token counter: on a screen without it (the fighter list) it is not drawn.
+    game.pastLoading();
+    game.controller<Navigation>().NavigatinButton(1);
+    game.frames(1);
+    EXPECT_FALSE(game.node("Canvas/Counters/ПоказательЖетонов/Doubler").activeInHierarchy());
+    game.controller<Navigation>().NavigatinButton(0);
+    game.frames(1);
+    EXPECT_TRUE(game.node("Canvas/Counters/ПоказательЖетонов/Doubler").activeInHierarchy());
     bonus.Tips = 2;
     bonus.RewarFloaty = 30.0f;
     game.controller<OpenBox>().OpBox = 1;

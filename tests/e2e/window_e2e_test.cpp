@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -187,6 +188,67 @@ TEST(GrumbWindow, TwoPressesBeforeOneFrameUpgradeOnce) {
     EXPECT_TRUE(profile.holdsFloat("НачалВоин_1Lvl", 4.0f));
     EXPECT_TRUE(profile.holdsFloat("НачалВоин_1RealOpet", 0.0f));
     EXPECT_TRUE(profile.holdsFloat("RealMani", 870.0f)) << "level 3's price, once";
+}
+
+// A player turns the window to landscape: the game keeps its portrait frame in the middle, the taps
+// land on it through a whole box opening, and turning back restores the full window.
+TEST(GrumbWindow, ALandscapeWindowKeepsThePortraitFrameAndItsTaps) {
+    VirtualDisplay xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs Debian's xvfb): the window is not tested";
+    Sandbox sandbox;
+    writeProfile(
+        sandbox.profile(),
+        {{"StartGame", "float", 1.0}, {"PlayerName", "string", std::string("Grumbo")}, {"RealJeton", "float", 1000.0}});
+    const std::filesystem::path wide = sandbox.folder() / "wide.png";
+    const std::filesystem::path narrow = sandbox.folder() / "narrow.png";
+    std::string script = "wait 1.5\nresize 1200 700\ntap Canvas/Screens/НачальноеМеню/Menu/Store\nwait 1\n"
+                         "tap Canvas/Screens/Магазин/Offers/StoreBox/Buy\nwait 1\n";
+    for (int i = 0; i < 12; ++i) script += "try tap Canvas/BoxOpening/But\nwait 0.4\n";
+    script += "try tap Canvas/BoxOpening/Lpoint/Skip\nwait 0.5\ntry tap Canvas/BoxOpening/Lpoint/Skip\nwait 0.5\n"
+              "screenshot " +
+              wide.string() +
+              "\nresize 450 800\nwait 0.5\n"
+              "tap Canvas/КнопкаНазад\nwait 0.5\nscreenshot " +
+              narrow.string() + "\n";
+    const std::filesystem::path file = sandbox.folder().write("script.txt", script);
+    const ProcessResult result =
+        GrumbProcess({"--script", file.string(), "--profile", sandbox.profile().string(), "--seed", "3", "--server",
+                      sandbox.server().baseUrl(), "--lang", "en", "--width", "450", "--height", "800"},
+                     sandbox.folder().path(), {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"})
+            .wait(std::chrono::seconds(120));
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    {
+        const ProfileFile profile(sandbox.profile());
+        EXPECT_TRUE(profile.holdsFloat("Statistika_1", 1.0f)) << "the box was bought and opened";
+        const auto coins = profile.row("RealMani");
+        ASSERT_TRUE(coins.has_value());
+        EXPECT_GT(std::get<double>(coins->value), 0.0) << "the opening reached its end and paid its coins";
+    }
+    auto loaded = [](const std::filesystem::path& png) {
+        SDL_Surface* raw = IMG_Load(png.string().c_str());
+        SDL_Surface* out = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        return out;
+    };
+    SDL_Surface* w = loaded(wide);
+    SDL_Surface* n = loaded(narrow);
+    ASSERT_TRUE(w && n);
+    EXPECT_EQ(w->w, 1200);
+    EXPECT_EQ(w->h, 700);
+    EXPECT_EQ(n->w, 450);
+    EXPECT_EQ(n->h, 800);
+    // The bars beside the frame hold the backdrop's plain colour; the frame itself is the game's.
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(w, 10, 350), pixel(w, 1190, 350));
+    EXPECT_EQ(pixel(w, 10, 350), pixel(w, 10, 10));
+    EXPECT_NE(pixel(w, 600, 350), pixel(w, 10, 350)) << "the frame is in the middle";
+    EXPECT_NE(pixel(n, 10, 400), pixel(w, 10, 350)) << "turned back, the game fills the window again";
+    SDL_FreeSurface(w);
+    SDL_FreeSurface(n);
 }
 
 } // namespace

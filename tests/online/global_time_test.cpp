@@ -126,6 +126,21 @@ TEST(ServerTime, ANewerVersionOpensTheUpdateScreenOnceWithItsNews) {
     }
 }
 
+TEST(ServerTime, ANewPlayerComesBackToTheNameEntryAfterTheUpdateNotice) {
+    GameFixture game([](OfflineServices& s) {
+        s.system.language = "en";
+        s.http.respond(kVersionPath, std::string("9.0.0"));
+    });
+    game.frames(3);
+    game.pastLoading();
+    ASSERT_TRUE(game.node("Canvas/Screens/UpdateGame").activeInHierarchy());
+    game.tap("Canvas/Screens/UpdateGame/Panel/Close");
+    game.frames(1);
+    EXPECT_EQ(game.controller<Navigation>().NavigationInt, 5);
+    EXPECT_TRUE(game.node("Canvas/Screens/EditorName").activeInHierarchy()) << "the name is still to be chosen";
+    EXPECT_FALSE(game.node("Canvas/Screens/НачальноеМеню").activeInHierarchy());
+}
+
 TEST(ServerTime, ALateVersionReplyIsWaitedFor) {
     GameFixture game([](OfflineServices& s) {
         testing::namedPlayer(s);

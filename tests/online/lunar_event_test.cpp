@@ -296,7 +296,10 @@ TEST(LunarEvent, ThePanelOpensAndClosesFromItsButtons) {
     game.frames(1);
     EXPECT_TRUE(slide.activeInHierarchy());
     EXPECT_EQ(slide.rect.position, (Vec2{0, 0}));
-    EXPECT_NE(game.run("tap Canvas/Screens/НачальноеМеню/Menu/Store"), "") << "the open panel covers the menu";
+    // The open panel lies over everything of the main screen, the mini pass bar and its hint included.
+    for (const char* below :
+         {"Canvas/Screens/НачальноеМеню/Menu/Store", "Canvas/GrumbPassMini", "Canvas/GrumbPassMini/Hint"})
+        EXPECT_NE(game.run(std::string("tap ") + below), "") << below << " is not covered by the open panel";
     game.tap(std::string(kCard) + "Close");
     game.frames(1);
     EXPECT_FALSE(slide.activeInHierarchy());

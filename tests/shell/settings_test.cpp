@@ -186,7 +186,7 @@ TEST(Settings, AnAddressThatIsNotAWebPageIsNotOpened) {
     GameFixture game([&](OfflineServices& s) {
         testing::namedPlayer(s);
         s.settings.privacyPolicyUrl = "file:///etc/passwd";
-        s.settings.channelUrl = "";
+        s.settings.channelUrl = "mailto:maker@example.org";
         s.system.openUrl = [&](const std::string& url) { opened.push_back(url); };
     });
     game.pastLoading();
@@ -198,6 +198,43 @@ TEST(Settings, AnAddressThatIsNotAWebPageIsNotOpened) {
     for (const std::string& line : game.logLines())
         warned = warned || line.find("file:///etc/passwd") != std::string::npos;
     EXPECT_TRUE(warned) << "the refused address is logged";
+}
+
+// A page the settings do not name is not offered: no button, no address in the notice. An English
+// player without an English page is pointed to the Russian one.
+TEST(Settings, PagesThatAreNotConfiguredAreNotOffered) {
+    struct Case {
+        const char* privacy;
+        const char* channel;
+        const char* policyRu;
+        const char* language;
+        bool privacyShown, reportShown, goShown;
+    };
+    const Case cases[] = {
+        {"", "", "", "en", false, false, false},
+        {"https://maker.example/privacy", "", "", "ru", true, false, false},
+        {"", "https://t.example/grumb", "https://licensor.example/ru", "en", false, true, true},
+    };
+    for (const Case& c : cases) {
+        GameFixture game([&](OfflineServices& s) {
+            testing::namedPlayer(s);
+            s.system.language = c.language;
+            s.settings.privacyPolicyUrl = c.privacy;
+            s.settings.channelUrl = c.channel;
+            s.settings.contentPolicyUrl = c.policyRu;
+        });
+        game.pastLoading();
+        openSettings(game);
+        game.tap(std::string(kPanel) + "Policy/Open");
+        game.frames(1);
+        SCOPED_TRACE(std::string(c.privacy) + " | " + c.channel + " | " + c.policyRu);
+        EXPECT_EQ(game.node(std::string(kPanel) + "Privacy").activeInHierarchy(), c.privacyShown);
+        EXPECT_EQ(game.node(std::string(kPanel) + "Report").activeInHierarchy(), c.reportShown);
+        EXPECT_EQ(game.node(std::string(kPanel) + "Politic/Go").activeInHierarchy(), c.goShown);
+        const std::string& pointer = game.node(std::string(kPanel) + "Politic/Pointer").text->markup;
+        EXPECT_EQ(pointer.find("licensor.example/ru") != std::string::npos, c.goShown) << pointer;
+        EXPECT_EQ(pointer.empty(), !c.goShown) << pointer;
+    }
 }
 
 } // namespace

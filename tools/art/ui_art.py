@@ -63,10 +63,10 @@ def panel():
     return svg
 
 
-@picture("panel_dark", (240, 240), "dark translucent panel (stretchable)", border=40)
+@picture("panel_dark", (240, 240), "dark panel, nearly opaque so that busy screens behind it stay out of the way (stretchable)", border=40)
 def panel_dark():
     svg = Svg(240, 240)
-    svg.add(rrect(2, 2, 236, 236, 32).el(fill=svg.linear([(0, "#2a2150", 0.78), (1, OUTLINE, 0.86)])))
+    svg.add(rrect(2, 2, 236, 236, 32).el(fill=svg.linear([(0, "#2a2150", 0.95), (1, OUTLINE, 0.97)])))
     svg.add(rrect(8, 8, 224, 224, 26).el(fill="none", stroke=WHITE, stroke_opacity=0.14, stroke_width=2.5))
     svg.add(rrect(2, 2, 236, 236, 32).el(fill="none", stroke=OUTLINE, stroke_width=3.0, stroke_opacity=0.9))
     return svg

@@ -1,0 +1,79 @@
+#include "support/screen_tour.h"
+
+#include "base/portrait_frame.h"
+#include "ui/node.h"
+
+#include <gtest/gtest.h>
+
+namespace grumb::testing {
+
+namespace {
+
+std::function<void(GameFixture&)> taps(std::vector<std::string> paths) {
+    return [paths](GameFixture& game) {
+        for (const std::string& path : paths) {
+            game.tap(path);
+            game.wait(1.0f);
+        }
+    };
+}
+
+} // namespace
+
+std::vector<TourScreen> screenTour() {
+    const std::string menu = "Canvas/Screens/НачальноеМеню/";
+    const std::string store = menu + "Menu/Store";
+    const std::string info = "Canvas/Screens/ИнформацияЯщиков/Panel/";
+    const std::string profile = menu + "Menu/Profile";
+    return {
+        {"name entry", taps({}), true},
+        {"main", taps({})},
+        {"event", taps({menu + "LunarButton"})},
+        {"fighters", taps({menu + "Menu/Fighters"})},
+        {"fighter details",
+         taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open"})},
+        {"store", taps({store})},
+        {"box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture"})},
+        {"big box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab2"})},
+        {"mega box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab3"})},
+        {"capsule information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab4"})},
+        {"daily rewards", taps({menu + "DailyButton"})},
+        {"season pass", taps({menu + "Menu/Pass"})},
+        {"profile", taps({profile})},
+        {"profile icons", taps({profile, "Canvas/Screens/Профиль/Panel/IconButton"})},
+        {"name colour", taps({profile, "Canvas/Screens/Профиль/Panel/ColorButton"})},
+        {"settings", taps({menu + "SettingsButton"})},
+        {"box opening",
+         [](GameFixture& game) {
+             game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+             game.wait(1.0f);
+             game.tap("Canvas/Screens/Магазин/Offers/StoreMegaBox/Buy");
+             game.wait(1.5f);
+             game.tap("Canvas/BoxOpening/But");
+             game.wait(2.0f);
+         }},
+        {"box summary",
+         [](GameFixture& game) {
+             game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+             game.wait(1.0f);
+             game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
+             for (int i = 0; i < 40 && !game.node("Canvas/BoxOpening/Final").active; ++i) {
+                 game.run("try tap Canvas/BoxOpening/But");
+                 game.wait(1.5f);
+             }
+             EXPECT_TRUE(game.node("Canvas/BoxOpening/Final").active) << "the opening reaches its summary";
+         }},
+    };
+}
+
+std::vector<std::pair<int, int>> tourSizes() {
+    return {{720, 1280}, {750, 1334}, {1080, 2400}, {480, 800}, {1920, 1080}};
+}
+
+int frameScreen(GameFixture& game, int width, int height) {
+    const PixelRect frame = portraitFrame(width, height);
+    game.session().setScreenSize(frame.w, frame.h);
+    return frame.w;
+}
+
+} // namespace grumb::testing
