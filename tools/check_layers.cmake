@@ -1,15 +1,16 @@
 # Checks the layers of src/ (run by the build; see src/CMakeLists.txt):
 #   cmake -DSOURCE_DIR=src -DMANIFEST=build/dev/layer_sources.txt -P tools/check_layers.cmake
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
-# its sources. A file may include its own layer's folders and those of the layers below it; only the
-# platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
+# its sources. A file may include its own layer's folders and those of the layers below it (the
+# renderer stands on ui beside the game and the runtime; the app sees both); only the platform
+# layer's .cpp files see SQLite and libcurl, only the renderer and the app see SDL, only the server
+# sees OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
 # so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
 
 cmake_minimum_required(VERSION 3.22)
 
-set(order base platform ui game runtime app)
+set(order base platform ui game runtime)
 # The server stands beside the game: it may use base and platform, nothing else.
 set(server_below base platform)
 
@@ -35,6 +36,9 @@ foreach(layer ${order})
     list(APPEND reach ${layer})
     set(allowed_${layer} ${reach})
 endforeach()
+# The renderer draws the node tree: it knows nothing of the game, the runtime or the window.
+set(allowed_render base platform ui render)
+set(allowed_app ${order} render app)
 set(allowed_server ${server_below} server)
 # The economy simulator plays the real scene: it stands on the runtime, beside the app.
 set(allowed_sim base platform ui game runtime sim)
@@ -77,8 +81,8 @@ foreach(file ${files})
                 set(reason "the ${layer} layer includes \"${name}\" of the ${layer_of_${included_folder}} layer above it")
             endif()
         elseif(name MATCHES "^SDL")
-            if(NOT layer STREQUAL "app")
-                set(reason "includes <${name}>: only the app sees SDL")
+            if(NOT layer MATCHES "^(render|app)$")
+                set(reason "includes <${name}>: only the renderer and the app see SDL")
             endif()
         elseif(name MATCHES "^(sqlite3\\.h|curl/)")
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))

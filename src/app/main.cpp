@@ -2,13 +2,13 @@
 #include "app/asset_paths.h"
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "app/picture_raster.h"
-#include "app/scene_renderer.h"
 #include "app/scene_tools.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_libraries.h"
 #include "app/window_runner.h"
 #include "platform/log.h"
+#include "render/picture_raster.h"
+#include "render/scene_renderer.h"
 #include "runtime/script_runner.h"
 
 #ifdef __EMSCRIPTEN__

@@ -1,8 +1,8 @@
 #include "app/window_runner.h"
 
 #include "app/game_host.h"
-#include "app/scene_renderer.h"
 #include "app/window_input.h"
+#include "render/scene_renderer.h"
 #include "runtime/script_runner.h"
 
 #include <SDL.h>

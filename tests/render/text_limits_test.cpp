@@ -1,9 +1,9 @@
 // Texts far larger than any texture (a name of a hundred thousand letters edited into the profile, a
 // news text of one 8 KB word): laid out and cut with an ellipsis once, then drawn from the cache.
 
-#include "app/scene_renderer.h"
-#include "app/text_renderer.h"
 #include "platform/log.h"
+#include "render/scene_renderer.h"
+#include "render/text_renderer.h"
 #include "support/game_fixture.h"
 
 #include <SDL.h>

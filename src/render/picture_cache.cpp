@@ -1,8 +1,8 @@
-#include "app/picture_cache.h"
+#include "render/picture_cache.h"
 
-#include "app/picture_raster.h"
-#include "app/picture_size.h"
 #include "platform/log.h"
+#include "render/picture_raster.h"
+#include "render/picture_size.h"
 
 #include <SDL_image.h>
 

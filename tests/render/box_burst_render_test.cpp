@@ -2,8 +2,8 @@
 // builds up and bursts behind the box softly; a layer cut off in a straight line would show as a long
 // horizontal or vertical step of brightness around the open lid.
 
-#include "app/scene_renderer.h"
 #include "platform/log.h"
+#include "render/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "ui/node.h"
 #include "ui/scene.h"

@@ -1,9 +1,9 @@
-#include "app/text_renderer.h"
+#include "render/text_renderer.h"
 
-#include "app/picture_raster.h"
-#include "app/software_scaler.h"
-#include "app/vertex_quad.h"
 #include "platform/log.h"
+#include "render/picture_raster.h"
+#include "render/software_scaler.h"
+#include "render/vertex_quad.h"
 #include "ui/markup.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/backdrop.h"
-#include "app/drawn_sizes.h"
-#include "app/picture_cache.h"
-#include "app/software_rotator.h"
-#include "app/software_scaler.h"
-#include "app/text_renderer.h"
+#include "render/backdrop.h"
+#include "render/drawn_sizes.h"
+#include "render/picture_cache.h"
+#include "render/software_rotator.h"
+#include "render/software_scaler.h"
+#include "render/text_renderer.h"
 
 #include <SDL.h>
 

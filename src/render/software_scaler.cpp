@@ -1,6 +1,6 @@
-#include "app/software_scaler.h"
+#include "render/software_scaler.h"
 
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 namespace grumb {
 

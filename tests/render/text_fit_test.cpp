@@ -2,8 +2,8 @@
 // languages: lines break only between words, each text fits the box it is drawn in, stays on the
 // screen, and a caption on a stretched picture stays clear of the picture's rounded or pointed ends.
 
-#include "app/text_renderer.h"
 #include "platform/log.h"
+#include "render/text_renderer.h"
 #include "support/game_fixture.h"
 #include "ui/markup.h"
 #include "ui/node.h"

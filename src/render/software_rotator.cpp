@@ -1,6 +1,6 @@
-#include "app/software_rotator.h"
+#include "render/software_rotator.h"
 
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 #include <algorithm>
 #include <cmath>

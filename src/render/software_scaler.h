@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/output_scratch.h"
+#include "render/output_scratch.h"
 
 #include <SDL.h>
 

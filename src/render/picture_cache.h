@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/nine_slice.h"
-#include "app/picture_worker.h"
+#include "render/nine_slice.h"
+#include "render/picture_worker.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 // Nine-slice pictures drawn by the software renderer at the scales real phones give: the parts must
 // meet without a line of another colour where the picture is cut.
 
-#include "app/nine_slice.h"
-#include "app/picture_cache.h"
 #include "platform/log.h"
+#include "render/nine_slice.h"
+#include "render/picture_cache.h"
 #include "support/temp_folder.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
-#include "app/nine_slice.h"
+#include "render/nine_slice.h"
 
-#include "app/software_scaler.h"
+#include "render/software_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // waits for the rasteriser; pictures a box opening is about to reveal are asked for ahead, so that an
 // opening after the first rasterises nothing inside a frame.
 
-#include "app/picture_cache.h"
-#include "app/scene_renderer.h"
 #include "boxes/open_box.h"
 #include "platform/log.h"
+#include "render/picture_cache.h"
+#include "render/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "support/software_canvas.h"
 #include "support/temp_folder.h"

@@ -2,8 +2,8 @@
 // and only such a picture does: through anything that lets the screen show, what lies beneath is
 // drawn as before.
 
-#include "app/scene_renderer.h"
 #include "platform/log.h"
+#include "render/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "support/temp_folder.h"
 #include "ui/node.h"

@@ -1,6 +1,6 @@
-#include "app/picture_worker.h"
+#include "render/picture_worker.h"
 
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 #include <system_error>
 

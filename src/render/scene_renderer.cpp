@@ -1,6 +1,6 @@
-#include "app/scene_renderer.h"
+#include "render/scene_renderer.h"
 
-#include "app/vertex_quad.h"
+#include "render/vertex_quad.h"
 #include "ui/markup.h"
 #include "ui/node.h"
 #include "ui/scene.h"

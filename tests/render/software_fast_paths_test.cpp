@@ -1,13 +1,13 @@
 // The software renderer's fast paths must draw what the plain paths draw: a background composed with
 // its shade, a stretched picture rasterised at its exact size, nine-slice parts filled row by row.
 
-#include "app/backdrop.h"
-#include "app/nine_slice.h"
-#include "app/picture_cache.h"
-#include "app/picture_raster.h"
-#include "app/software_rotator.h"
-#include "app/software_scaler.h"
 #include "platform/log.h"
+#include "render/backdrop.h"
+#include "render/nine_slice.h"
+#include "render/picture_cache.h"
+#include "render/picture_raster.h"
+#include "render/software_rotator.h"
+#include "render/software_scaler.h"
 #include "support/software_canvas.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/nine_slice.h"
-#include "app/output_scratch.h"
+#include "render/nine_slice.h"
+#include "render/output_scratch.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/vertex_quad.h"
+#include "render/vertex_quad.h"
 
 #include "ui/components.h"
 

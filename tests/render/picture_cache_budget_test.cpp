@@ -1,9 +1,9 @@
 // The picture cache as the game uses it: every screen drawn at phone sizes must keep its texture
 // pixels under the budget, and a picture whose drawn size changes every frame must reuse textures.
 
-#include "app/picture_cache.h"
-#include "app/scene_renderer.h"
 #include "platform/log.h"
+#include "render/picture_cache.h"
+#include "render/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "support/software_canvas.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,7 @@
-#include "app/backdrop.h"
+#include "render/backdrop.h"
 
-#include "app/picture_raster.h"
-#include "app/software_scaler.h"
+#include "render/picture_raster.h"
+#include "render/software_scaler.h"
 
 #include <cmath>
 #include <cstddef>

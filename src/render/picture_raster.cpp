@@ -1,4 +1,4 @@
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 #include <SDL_image.h>
 

@@ -1,7 +1,7 @@
 // A picture's size read from its header must be the size the rasteriser gives it, or the layout of
 // every picture drawn at its natural size would shift.
 
-#include "app/picture_size.h"
+#include "render/picture_size.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
