@@ -47,11 +47,6 @@ void PictureWorker::waitIdle() {
     idle_.wait(lock, [this] { return queued_.empty() && !busy_; });
 }
 
-int PictureWorker::outstanding() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<int>(queued_.size() + finished_.size()) + (busy_ ? 1 : 0);
-}
-
 void PictureWorker::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

@@ -44,8 +44,6 @@ public:
     bool take(Done& done);
     // Waits until every submitted job is finished (a screenshot that must show exact sizes, a test).
     void waitIdle();
-    // Jobs submitted and not yet taken back.
-    int outstanding() const;
 
 private:
     void run();
