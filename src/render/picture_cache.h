@@ -28,6 +28,16 @@ struct PictureTexture {
     Uint8 bakedAlpha = 255;   // the opacity multiplied into its pixels (255: none)
 };
 
+// A picture as the sizing stage asks for it: its name, a pixel size and how its texture is made.
+struct PictureRequest {
+    std::string_view name;
+    int width = 0;
+    int height = 0;
+    bool exact = false;     // rasterised at exactly this size; else at the 1/8 octave step that holds it
+    bool keepAspect = true; // exact only: fitted inside the size rather than stretched to it
+    Uint8 bakedAlpha = 255; // the opacity multiplied into its pixels (255: none)
+};
+
 // Pictures by name, rasterised from assets/pictures/<name>.svg (or .png) at the pixel size they are
 // drawn at, and kept while they fit a memory budget: past it the least recently used texture goes.
 // A missing picture gives a visible placeholder and one log line.
@@ -61,6 +71,12 @@ public:
     PictureTexture exact(std::string_view name, int width, int height, bool keepAspect, Uint8 bakedAlpha = 255);
     // The stepped texture of `get`, with its traits and, like `exact`, an opacity baked in.
     PictureTexture stepped(std::string_view name, int width, int height, Uint8 bakedAlpha = 255);
+    // The texture `request` asks for: `exact` or `stepped`.
+    PictureTexture fetch(const PictureRequest& request) {
+        return request.exact
+                   ? exact(request.name, request.width, request.height, request.keepAspect, request.bakedAlpha)
+                   : stepped(request.name, request.width, request.height, request.bakedAlpha);
+    }
     // The picture cut into nine parts for drawing at `pixelsPerUnit` pixels per picture unit, with
     // borders of `slice` picture units (left, bottom, right, top). Its pixel size is exact (not rounded
     // up like `get`), so that the borders are drawn one texture pixel to one screen pixel.
@@ -77,6 +93,9 @@ public:
     // Asks the worker for the picture at that size (exact, or its stepped size) unless it is kept or
     // asked for already. Does nothing when not asynchronous.
     void prefetch(std::string_view name, int width, int height, bool exact, bool keepAspect);
+    void prefetch(const PictureRequest& request) {
+        prefetch(request.name, request.width, request.height, request.exact, request.keepAspect);
+    }
     // Asks the worker for the picture cut into nine parts as `sliced` would, unless it is kept or asked
     // for already. Does nothing when not asynchronous.
     void prefetchSliced(std::string_view name, float pixelsPerUnit, const float slice[4]);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "render/backdrop.h"
-#include "render/drawn_sizes.h"
+#include "render/compositor.h"
 #include "render/picture_cache.h"
-#include "render/software_rotator.h"
-#include "render/software_scaler.h"
+#include "render/picture_sizing.h"
 #include "render/text_renderer.h"
 
 #include <SDL.h>
@@ -13,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,15 @@ class Scene;
 
 // Draws the active node tree onto an SDL renderer: pictures (9-slice, fills, tint, rotation, turn),
 // plain rectangles, texts and text inputs. The canvas (720 units wide) fills the output.
+//
+// A frame walks the tree in drawing order (what a whole-output cover hides is skipped, a held button
+// shrinks, clipping nodes clip), and each picture goes through three stages:
+//  1. sizing (`PictureSizing`): the pixel size it is drawn at and how its texture is to be made;
+//  2. textures (`PictureCache`): the kept texture of that size, or one made now or on the worker;
+//  3. composition (`Compositor`): the draw onto the output, straight or through the software
+//     renderer's fast paths.
+// Nine-slice pictures skip the first stage (their size follows the output's scale); texts are laid
+// out and kept by `TextRenderer` and composed like pictures.
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir, Log& log);
@@ -50,14 +58,16 @@ private:
     // The node's own picture and text, without its children.
     void drawOwn(const Node& node, const SDL_FRect& dst, float opacity);
     void drawImage(const Node& node, const SDL_FRect& dst, float opacity);
+    // A plain picture (not nine-sliced) from `texture`, tinted and filled as `node` says, over `dst`.
+    void drawPicture(const Node& node, const PictureTexture& texture, const PictureSizing::Sized& sized, SDL_FRect dst,
+                     SDL_Color tint);
     struct ChosenPicture {
         PictureTexture picture;
-        bool baked = false;       // the opacity is in its pixels
-        SDL_FPoint natural{0, 0}; // the picture's natural size
-        bool fitted = false;      // drawn fitted to that aspect
+        PictureSizing::Sized sized;
     };
-    // The texture a node's picture (not nine-sliced) is drawn from over `box` (pixels, unturned),
-    // rasterised now if it is not kept: drawing, preparing and the cover test all ask here.
+    // Stages 1 and 2 for a node's picture (not nine-sliced) drawn over `box` (pixels, unturned): its
+    // size, and its texture, rasterised now if it is not kept. Drawing, preparing and the cover test
+    // all ask here.
     ChosenPicture pictureFor(const Node& node, const SDL_FRect& box, Uint8 alpha);
     // Asks for `picture` at the sizes `node` (a hint's element) draws its picture at.
     void prefetch(const Node& node, std::string_view picture);
@@ -68,15 +78,13 @@ private:
     bool coversOutput(const Node& node, float opacity);
     // Rasterises the picture a hidden node will need, while this frame's time for it lasts.
     void prepareImage(const Node& node, const SDL_FRect& box, float opacity);
-    void drawRadial(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color tint);
     SDL_FRect toPixels(const Rect& canvasRect) const;
 
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextRenderer texts_;
-    SoftwareScaler scaler_;   // on the software renderer: scaled copies in two fast steps
-    SoftwareRotator rotator_; // on the software renderer: turned copies in one pass
-    Backdrop backdrop_;       // on the software renderer: the background and what lies still on it, composed
+    PictureSizing sizing_;
+    std::unique_ptr<Compositor> compositor_; // the software renderer's fast paths, or straight draws
     float scale_ = 1.0f;
     float canvasHeight_ = 1280.0f;
     float outputWidth_ = 0.0f;
@@ -92,9 +100,6 @@ private:
     SDL_FPoint pressCentre_{0, 0};
     std::deque<std::vector<Node*>> drawOrder_; // one buffer per depth of the tree, reused every frame
     size_t treeDepth_ = 0;
-    DrawnSizes sizes_;
-    bool software_ = false; // SDL's software renderer, which fills far faster than it stretches
-    std::uint64_t frame_ = 0;
     float slicedAskedAt_ = 0.0f;  // the scale the nine-slice pictures were asked for at
     std::uint64_t hintsSeen_ = 0; // the scene's picture hints up to this revision are asked for
 };

@@ -2,8 +2,6 @@
 
 #include "platform/log.h"
 #include "render/picture_raster.h"
-#include "render/software_scaler.h"
-#include "render/vertex_quad.h"
 #include "ui/markup.h"
 
 #include <algorithm>
@@ -75,7 +73,7 @@ std::vector<std::string> splitWords(const std::string& text) {
 } // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder, Log& log)
-    : renderer_(renderer), log_(log) {
+    : renderer_(renderer), log_(log), direct_(renderer) {
     regularPath_ = (fontFolder / "Play-Regular.ttf").string();
     boldPath_ = (fontFolder / "Play-Bold.ttf").string();
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -393,15 +391,12 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     if (gradient) {
         // The gradient spans the drawn text, as it would its glyphs.
         SDL_SetTextureAlphaMod(entry.texture, 255);
-        drawGradientQuad(renderer_, entry.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
+        out_->gradient(entry.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
         return;
     }
     SDL_SetTextureAlphaMod(entry.texture, alpha);
     const SDL_Rect whole{0, 0, entry.texW, entry.texH};
-    const SDL_Rect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                          static_cast<int>(dst.h)};
-    if (!scaler_ || !scaler_->copy(entry.texture, whole, target))
-        SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    out_->text(entry.texture, whole, dst);
 }
 
 void TextRenderer::endFrame() {

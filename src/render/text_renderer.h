@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/compositor.h"
 #include "ui/components.h"
 
 #include <SDL.h>
@@ -14,7 +15,6 @@
 namespace grumb {
 
 struct VertexColours;
-class SoftwareScaler;
 
 class Log;
 class Node;
@@ -33,8 +33,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool ready() const { return regular_ != nullptr; }
-    // On SDL's software renderer: stretched texts (turning, scaling) are copied through it.
-    void setScaler(SoftwareScaler* scaler) { scaler_ = scaler; }
+    // Where texts are drawn: the frame's compositor (straight onto the renderer until set).
+    void setCompositor(Compositor& out) { out_ = &out; }
     // Draws `markup` styled by `style` inside `box` (pixels). `pixelsPerUnit` converts canvas units.
     // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
     // would be unturned and squashed with it, so that turning never re-wraps it.
@@ -91,7 +91,8 @@ private:
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;
     uint64_t texturesBuilt_ = 0;
-    SoftwareScaler* scaler_ = nullptr;
+    DirectCompositor direct_;
+    Compositor* out_ = &direct_;
 };
 
 } // namespace grumb

@@ -3,9 +3,11 @@
 
 #include "platform/log.h"
 #include "render/backdrop.h"
+#include "render/compositor.h"
 #include "render/nine_slice.h"
 #include "render/picture_cache.h"
 #include "render/picture_raster.h"
+#include "render/software_compositor.h"
 #include "render/software_rotator.h"
 #include "render/software_scaler.h"
 #include "support/software_canvas.h"
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,59 @@ TEST(SoftwareFastPaths, ATurnedCopyInOnePassMatchesSdlsTurnedCopy) {
         EXPECT_GT(largestDifference(drawn[0], std::vector<Uint8>(drawn[0].size(), 0)), 0) << "something is drawn";
     }
     SDL_FreeSurface(picture);
+}
+
+TEST(SoftwareFastPaths, AFrameComposedThroughTheFastPathsLooksLikeTheSameDrawsMadeStraight) {
+    testing::TempFolder folder;
+    folder.write("panel.svg", kPanel);
+    Log log;
+    const float slice[4] = {30, 30, 30, 30};
+    SDL_Surface* small = rasterisePicture(kStripes, true, 120, 60, false, 200, 100);
+    ASSERT_NE(small, nullptr);
+    // Three frames of one scene: the background with a shade, a panel and a picture on it, then a
+    // picture that moves over it, a stretched text and a turned picture: what the fast paths hold back,
+    // compose, mend and draw over must come out as the straight draws do.
+    std::vector<Uint8> drawn[2][3];
+    for (int fast = 0; fast < 2; ++fast) {
+        Canvas canvas(180, 320);
+        PictureCache pictures(canvas.renderer, folder.path(), log);
+        SDL_Texture* background = stripesFilling(canvas);
+        SDL_Texture* stripes = textureFromSurface(canvas.renderer, small);
+        ASSERT_NE(background, nullptr);
+        ASSERT_NE(stripes, nullptr);
+        SDL_SetTextureScaleMode(stripes, SDL_ScaleModeNearest);
+        std::unique_ptr<Compositor> out;
+        if (fast == 1)
+            out = std::make_unique<SoftwareCompositor>(canvas.renderer);
+        else
+            out = std::make_unique<DirectCompositor>(canvas.renderer);
+        const SlicedTexture& parts = pictures.sliced("panel", 1.0f, slice);
+        for (int frame = 0; frame < 3; ++frame) {
+            canvas.clear();
+            out->beginFrame(180, 320);
+            SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
+            out->copy({background, "stripes", 1, {0, 0, 180, 320}, {0, 0, 180, 320}, 0.0, false, true});
+            out->fill({0, 0, 180, 320}, {10, 20, 30, 140});
+            SDL_SetTextureAlphaMod(parts.texture, 220);
+            out->nineSlice(parts, {10, 40, 160, 200});
+            SDL_SetTextureBlendMode(stripes, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(stripes, 255);
+            const float x = 20.0f + 9.0f * static_cast<float>(frame);
+            out->copy({stripes, "small", 2, {0, 0, 120, 60}, {x, 60, 90, 45}, 0.0, false, false});
+            out->text(stripes, {0, 0, 120, 60}, {5, 270, 170, 40});
+            out->copy({stripes, "small", 2, {0, 0, 120, 60}, {30, 150, 140, 140}, 35.0, frame == 2, false});
+            out->flush();
+            drawn[fast][frame] = canvas.pixels();
+        }
+        SDL_DestroyTexture(stripes);
+        SDL_DestroyTexture(background);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // Stretches and turns may round to the neighbouring texel along edges, blends by a step or two.
+        EXPECT_LT(shareDiffering(drawn[0][frame], drawn[1][frame], 24), 0.01);
+    }
+    SDL_FreeSurface(small);
 }
 
 } // namespace
