@@ -2,12 +2,12 @@
 // headless screenshots are made, once every picture and text is cached.
 
 #include "alloc_counter.h"
-#include "app/picture_raster.h"
-#include "app/scene_renderer.h"
-#include "app/software_rotator.h"
-#include "app/text_renderer.h"
 #include "box_opening_play.h"
 #include "main_screen_session.h"
+#include "render/picture_raster.h"
+#include "render/scene_renderer.h"
+#include "render/software_rotator.h"
+#include "render/text_renderer.h"
 #include "render_targets.h"
 #include "ui/node.h"
 #include "ui/scene.h"

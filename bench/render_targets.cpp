@@ -1,6 +1,6 @@
 #include "render_targets.h"
 
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -5,9 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "app/scene_renderer.h"
 #include "app/sdl_libraries.h"
 #include "platform/log.h"
+#include "render/scene_renderer.h"
 
 #include <unistd.h>
 

@@ -1,15 +1,18 @@
 # Checks the layers of src/ (run by the build; see src/CMakeLists.txt):
-#   cmake -DSOURCE_DIR=src -DMANIFEST=build/dev/layer_sources.txt -P tools/check_layers.cmake
+#   cmake -DSOURCE_DIR=$PWD/src -DMANIFEST=$PWD/build/dev/layer_sources.txt -P tools/check_layers.cmake
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
-# its sources. A file may include its own layer's folders and those of the layers below it; only the
-# platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
+# its sources. A file may include its own layer's folders and those of the layers below it (the
+# renderer stands on ui beside the game and the runtime; the app sees both); only the platform
+# layer's .cpp files see SQLite and libcurl, only the renderer and the app see SDL, only the server
+# sees OpenSSL (and cpp-httplib). Drawing calls stay in the renderer (the app keeps only what its
+# window needs to make a renderer and show a frame), and the renderer has no window or entry code.
+# Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
 # so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
 
 cmake_minimum_required(VERSION 3.22)
 
-set(order base platform ui game runtime app)
+set(order base platform ui game runtime)
 # The server stands beside the game: it may use base and platform, nothing else.
 set(server_below base platform)
 
@@ -35,9 +38,20 @@ foreach(layer ${order})
     list(APPEND reach ${layer})
     set(allowed_${layer} ${reach})
 endforeach()
+# The renderer draws the node tree: it knows nothing of the game, the runtime or the window.
+set(allowed_render base platform ui render)
+set(allowed_app ${order} render app)
 set(allowed_server ${server_below} server)
 # The economy simulator plays the real scene: it stands on the runtime, beside the app.
 set(allowed_sim base platform ui game runtime sim)
+
+# Drawing calls (SDL's renderer and textures, rasterised text, written pictures) and the few of them
+# a window needs to make its renderer and show what was drawn.
+set(drawing_calls "(SDL_[A-Za-z]*(Render|Texture)[A-Za-z]*|TTF_Render[A-Za-z0-9_]*|IMG_Save[A-Za-z]*)")
+set(window_drawing SDL_Renderer SDL_RendererInfo SDL_CreateRenderer SDL_DestroyRenderer SDL_GetRendererInfo
+    SDL_GetRendererOutputSize SDL_RenderPresent)
+# Windows, events, SDL's start and the browser's main loop.
+set(window_calls "(SDL_[A-Za-z]*Window[A-Za-z]*|SDL_(Poll|Push|Wait)Event|SDL_(Init|Quit)|SDL_RenderPresent|SDL_[A-Za-z]*TextInput|emscripten_set_main_loop|[^A-Za-z_]main\\()")
 
 set(problems 0)
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
@@ -63,6 +77,28 @@ foreach(file ${files})
             math(EXPR problems "${problems} + 1")
         endforeach()
     endif()
+    if(layer STREQUAL "render")
+        # The renderer draws onto a renderer it is given: windows, events and entry points are the app's.
+        file(STRINGS "${SOURCE_DIR}/${file}" entry ENCODING UTF-8 REGEX "${window_calls}")
+        foreach(line ${entry})
+            string(STRIP "${line}" line)
+            message("src/${file}: window or entry code belongs in src/app: ${line}")
+            math(EXPR problems "${problems} + 1")
+        endforeach()
+    else()
+        # Drawing is the renderer's; outside it only what the window needs to show its frames.
+        file(STRINGS "${SOURCE_DIR}/${file}" drawing ENCODING UTF-8 REGEX "${drawing_calls}")
+        foreach(line ${drawing})
+            string(REGEX MATCHALL "${drawing_calls}" calls "${line}")
+            foreach(call ${calls})
+                if(NOT call IN_LIST window_drawing)
+                    string(STRIP "${line}" line)
+                    message("src/${file}: ${call} is drawing code, which belongs in src/render: ${line}")
+                    math(EXPR problems "${problems} + 1")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
     file(STRINGS "${SOURCE_DIR}/${file}" includes ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" target "${line}")
@@ -74,11 +110,11 @@ foreach(file ${files})
             if(included_folder STREQUAL "" OR NOT DEFINED layer_of_${included_folder})
                 set(reason "includes \"${name}\", which is not under a layer's folder")
             elseif(NOT layer_of_${included_folder} IN_LIST allowed_${layer})
-                set(reason "the ${layer} layer includes \"${name}\" of the ${layer_of_${included_folder}} layer above it")
+                set(reason "the ${layer} layer includes \"${name}\" of the ${layer_of_${included_folder}} layer, which it does not stand on")
             endif()
         elseif(name MATCHES "^SDL")
-            if(NOT layer STREQUAL "app")
-                set(reason "includes <${name}>: only the app sees SDL")
+            if(NOT layer MATCHES "^(render|app)$")
+                set(reason "includes <${name}>: only the renderer and the app see SDL")
             endif()
         elseif(name MATCHES "^(sqlite3\\.h|curl/)")
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))

@@ -2,14 +2,13 @@
 #include "app/asset_paths.h"
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "app/picture_raster.h"
-#include "app/scene_renderer.h"
 #include "app/scene_tools.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_libraries.h"
 #include "app/window_runner.h"
-#include "base/portrait_frame.h"
 #include "platform/log.h"
+#include "render/output_target.h"
+#include "render/scene_renderer.h"
 #include "runtime/script_runner.h"
 
 #ifdef __EMSCRIPTEN__
@@ -17,8 +16,6 @@
 #endif
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <fstream>
@@ -70,36 +67,23 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
     }
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, grumb::kTexturePixelFormat);
-    SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    if (!software) {
+    grumb::SurfaceTarget target(options.width, options.height);
+    if (!target.renderer()) {
         log.error(std::string("cannot start the software renderer: ") + SDL_GetError());
         return 1;
     }
     int code = 0;
     {
-        grumb::SceneRenderer renderer(software, assets, log);
-        // A landscape output gets the game's portrait frame in its middle, as the window does.
-        const grumb::PixelRect frame = grumb::portraitFrame(target->w, target->h);
-        const SDL_Rect viewport{frame.x, frame.y, frame.w, frame.h};
+        grumb::SceneRenderer renderer(target.renderer(), assets, log);
         auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
-            SDL_RenderSetViewport(software, &viewport);
-            renderer.render(host->session().scene(), frame.w, frame.h);
-            SDL_RenderFlush(software);
-            if (IMG_SavePNG(target, file.string().c_str()) != 0) {
-                reason = "cannot write " + file.string() + ": " + IMG_GetError();
-                return false;
-            }
-            return true;
+            renderer.render(host->session().scene(), target.width(), target.height());
+            return target.save(file, reason);
         };
         grumb::ScriptRunner runner(host->session(), options.fps, options.realtime, screenshot);
         std::string error;
         code = runner.run(script, error);
         if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
     }
-    SDL_DestroyRenderer(software);
-    SDL_FreeSurface(target);
     return closeGame(*host, code, log);
 }
 

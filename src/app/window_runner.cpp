@@ -1,13 +1,13 @@
 #include "app/window_runner.h"
 
 #include "app/game_host.h"
-#include "app/scene_renderer.h"
 #include "app/window_input.h"
 #include "base/portrait_frame.h"
+#include "render/output_target.h"
+#include "render/scene_renderer.h"
 #include "runtime/script_runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,18 +79,15 @@ public:
         return running;
     }
 
-    // The renderer clears the whole window in its backdrop colour, which the bars beside a portrait
-    // frame keep; the scene is drawn into the frame.
+    // The renderer draws the game in the output's portrait frame, the bars beside it in its backdrop.
     void draw(double clock) {
         scene_->setClock(clock);
-        setFrameViewport();
-        scene_->render(session_.scene(), frame_.w, frame_.h);
+        scene_->render(session_.scene(), width_, height_);
     }
     // A frame with every picture at the size it is drawn at, none standing in for one being made.
     void drawSettled(double clock) {
         scene_->setClock(clock);
-        setFrameViewport();
-        scene_->renderSettled(session_.scene(), frame_.w, frame_.h);
+        scene_->renderSettled(session_.scene(), width_, height_);
     }
 
     // Where a canvas point is in window coordinates (what mouse events carry).
@@ -123,11 +120,6 @@ private:
         input_.setSizes(width_, height_, windowW_, windowH_, frame_);
         host_.system().screenWidth = frame_.w;
         host_.system().screenHeight = frame_.h;
-    }
-
-    void setFrameViewport() {
-        const SDL_Rect viewport{frame_.x, frame_.y, frame_.w, frame_.h};
-        SDL_RenderSetViewport(renderer_, &viewport);
     }
 
     bool handle(const SDL_Event& e) {
@@ -267,23 +259,7 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
         // Events still queued (a press) reach the game first, as they would before the next frame.
         window.pumpEvents();
         window.drawSettled(clock);
-        const int w = window.pixelWidth();
-        const int h = window.pixelHeight();
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        // The whole window, bars beside a portrait frame included, as the headless screenshot has.
-        SDL_RenderSetViewport(window.renderer(), nullptr);
-        bool ok = shot && SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                               shot->pitch) == 0;
-        if (ok) {
-            // The frame is opaque; a window's read-back may leave the alpha channel undefined.
-            for (int y = 0; y < h; ++y) {
-                auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch;
-                for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
-            }
-            ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-        }
-        if (!ok) reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
-        if (shot) SDL_FreeSurface(shot);
+        const bool ok = saveDrawnFrame(window.renderer(), window.pixelWidth(), window.pixelHeight(), file, reason);
         SDL_RenderPresent(window.renderer());
         return ok;
     };

@@ -10,9 +10,9 @@ namespace grumb {
 
 // Reads a whole text as a decimal number, as std::from_chars does for floating point ("1.5", "-2",
 // "1e3", "inf", "nan"): no leading space or '+', no hexadecimal, nothing after the number, nothing
-// out of range. Both toolchains the
-// game is built with have it (the web's C++ library lacks the floating-point from_chars). Relies on
-// the "C" locale, which the game never changes.
+// out of range. Built on std::strtod, which both toolchains the game is built with have (the web's
+// C++ library lacks the floating-point from_chars). Relies on the "C" locale, which the game never
+// changes.
 inline bool parseDecimal(std::string_view text, double& out) {
     if (text.empty() || text.size() > 64) return false;
     const char first = text.size() > 1 && text.front() == '-' ? text[1] : text.front();

@@ -105,7 +105,7 @@ void GetReword::readRewards(ControllerContext& context) {
         int typeIndex = -1;
         if (type != item.end() && type->is_string())
             for (size_t i = 0; i < kTypeNames.size(); ++i)
-                if (*type == kTypeNames[i]) typeIndex = static_cast<int>(i);
+                if (type->get_ref<const std::string&>() == kTypeNames[i]) typeIndex = static_cast<int>(i);
         const auto value = item.is_object() ? item.find("VaueReward") : item.end();
         const auto coin = item.is_object() ? item.find("ValueCoin") : item.end();
         if (typeIndex < 0 || value == item.end() || !value->is_number_integer() || coin == item.end() ||

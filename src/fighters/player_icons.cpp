@@ -15,6 +15,7 @@
 #include "ui/scene.h"
 
 #include <charconv>
+#include <fmt/format.h>
 
 namespace grumb {
 
@@ -37,7 +38,7 @@ bool parseIconUnlock(std::string_view text, IconUnlock& out, std::string& error)
     if (word == "level" || word == "trophies") {
         out.kind = word == "level" ? IconUnlock::Level : IconUnlock::Trophies;
         if (readAmount(rest, out.amount)) return true;
-        error = "\"" + std::string(text) + "\" needs a whole number";
+        error = fmt::format("\"{}\" needs a whole number", text);
         return false;
     }
     if (word == "fighter") {
@@ -46,10 +47,10 @@ bool parseIconUnlock(std::string_view text, IconUnlock& out, std::string& error)
             out.activateKey = f->key(keys::FighterKey::Activate);
             return true;
         }
-        error = "\"" + std::string(text) + "\" names no fighter";
+        error = fmt::format("\"{}\" names no fighter", text);
         return false;
     }
-    error = "\"" + std::string(text) + "\" is not always, level N, trophies N or fighter <id>";
+    error = fmt::format("\"{}\" is not always, level N, trophies N or fighter <id>", text);
     return false;
 }
 

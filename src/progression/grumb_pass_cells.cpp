@@ -138,7 +138,6 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
     // A level without a paid reward shows no paid name either.
     if (!rewards.paid) parts.node(passName).setActive(false);
     if (seasonAdvance) {
-        advance_ = added;
         parts.node("Free").setActive(false);
         parts.node("Marker").setActive(false);
         parts.node(freeName).setActive(false);
@@ -148,13 +147,6 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
     names->host = &cell;
     names->typeName = "GrumbPassLocal";
     names_.push_back(&static_cast<GrumbPassLocal&>(scene.addController(std::move(names))));
-}
-
-GrumbPassPoint* GrumbPassCells::cell(int level) const {
-    if (level == -1) return advance_;
-    if (level < 0 || static_cast<size_t>(level) >= cells_.size() || cells_[static_cast<size_t>(level)] == advance_)
-        return nullptr;
-    return cells_[static_cast<size_t>(level)];
 }
 
 void GrumbPassCells::link(Scene& scene, std::vector<std::string>& errors) {

@@ -22,8 +22,6 @@ public:
     void update(float) override {}
 
     const std::vector<GrumbPassPoint*>& cells() const { return cells_; }
-    // The cell of a level (0..71), or the season-advance cell for -1; nullptr when there is none.
-    GrumbPassPoint* cell(int level) const;
     const std::vector<PassLevelRewards>& rewards() const { return rewards_; }
 
 private:
@@ -37,7 +35,6 @@ private:
     std::vector<GrumbPassPoint*> cells_;
     std::vector<float> contentY_;
     std::vector<GrumbPassLocal*> names_;
-    GrumbPassPoint* advance_ = nullptr;
     float firstY_ = 400.0f;
     float spacing_ = 300.0f;
 };

@@ -214,7 +214,8 @@ void GrumbPassPoint::showBankedBoxes() {
     FinalValueBoxObj->setActive(MegaBoxFinalSkok >= 1);
     if (MegaBoxFinalSkok != shownBanked_) {
         shownBanked_ = MegaBoxFinalSkok;
-        bankedText_.assign("x");
+        bankedText_.clear();
+        bankedText_.push_back('x');
         bankedText_.append(NumberText(static_cast<float>(MegaBoxFinalSkok)).view());
         FinalValueBox->set(bankedText_);
     }

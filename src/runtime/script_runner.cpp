@@ -148,11 +148,11 @@ void ScriptRunner::frames(int count) {
 Node* ScriptRunner::visibleNode(const std::string& path, std::string& reason) {
     Node* node = session_.scene().find(path);
     if (!node) {
-        reason = "no node at path \"" + echo(path, kMaxEchoPathBytes) + "\"";
+        reason = fmt::format("no node at path \"{}\"", echo(path, kMaxEchoPathBytes));
         return nullptr;
     }
     if (!node->activeInHierarchy()) {
-        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is hidden";
+        reason = fmt::format("\"{}\" is hidden", echo(path, kMaxEchoPathBytes));
         return nullptr;
     }
     return node;
@@ -163,7 +163,7 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
     if (!node) return false;
     Node* button = buttonOf(node);
     if (button && !button->button->interactable) {
-        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is not interactable";
+        reason = fmt::format("\"{}\" is not interactable", echo(path, kMaxEchoPathBytes));
         return false;
     }
     const Vec2 at = node->layout.rect.center();
@@ -171,8 +171,8 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason, bool pressO
     bool inside = false;
     for (Node* n = hit; n; n = n->parent()) inside = inside || n == node || (button && n == button);
     if (!inside) {
-        reason = "\"" + echo(path, kMaxEchoPathBytes) + "\" is covered by \"" +
-                 (hit ? hit->path() : std::string("nothing")) + "\"";
+        reason = fmt::format("\"{}\" is covered by \"{}\"", echo(path, kMaxEchoPathBytes),
+                             hit ? hit->path() : std::string("nothing"));
         return false;
     }
     driver_.pointerDown(at);

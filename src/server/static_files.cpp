@@ -1,5 +1,6 @@
 #include "server/static_files.h"
 
+#include <fmt/format.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,7 +35,7 @@ StaticFiles StaticFiles::scan(const std::filesystem::path& dir) {
         if (error) continue;
         const std::filesystem::path relative = target.lexically_relative(root);
         if (relative.empty() || *relative.begin() == "..") continue;
-        const std::string name = "/" + it->path().lexically_relative(root).generic_string();
+        const std::string name = fmt::format("/{}", it->path().lexically_relative(root).generic_string());
         files.files_[name] = StaticFile{target, contentTypeFor(target)};
     }
     if (error) throw std::runtime_error("cannot list the folder " + dir.string() + ": " + error.message());

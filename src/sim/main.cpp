@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
     settings.profileDir = options.profileDir;
 
     RunSummary summary;
-    for (int i = 0; i < argc; ++i) summary.command += (i ? " " : "") + std::string(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) summary.command += ' ';
+        summary.command += argv[i];
+    }
     summary.style = style->name;
     summary.threads = threads;
 

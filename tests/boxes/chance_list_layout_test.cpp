@@ -1,6 +1,6 @@
 // The chance list of the box information screen drawn with the game's own font at the panel's width:
 // the runs of spaces must put every entry at the start of its own line.
-#include "app/text_renderer.h"
+#include "render/text_renderer.h"
 #include "shell/navigation.h"
 #include "support/game_fixture.h"
 #include "ui/node.h"

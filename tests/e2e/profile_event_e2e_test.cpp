@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ TEST(GrumbProfileEndToEnd, TheFirstFramesShowTheSplashWithABarThatReachesAHundre
     writeProfile(sandbox.profile(), namedPlayer());
     std::string script = "frames 1\ndump " + (sandbox.folder() / "first.txt").string() + "\n";
     for (int i = 0; i < 40; ++i)
-        script += "frames 1\ndump " + (sandbox.folder() / ("f" + std::to_string(i) + ".txt")).string() + "\n";
+        script += "frames 1\ndump " + (sandbox.folder() / fmt::format("f{}.txt", i)).string() + "\n";
     const ProcessResult run = sandbox.runScript(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto first = readLines(sandbox.folder() / "first.txt");
@@ -166,8 +167,7 @@ TEST(GrumbProfileEndToEnd, TheFirstFramesShowTheSplashWithABarThatReachesAHundre
     EXPECT_TRUE(hasLine(first, "Canvas/Logo/Gos/Percent = \"0%\""));
     bool full = false;
     for (int i = 0; i < 40 && !full; ++i)
-        full = hasLine(readLines(sandbox.folder() / ("f" + std::to_string(i) + ".txt")),
-                       "Canvas/Logo/Gos/Percent = \"100%\"");
+        full = hasLine(readLines(sandbox.folder() / fmt::format("f{}.txt", i)), "Canvas/Logo/Gos/Percent = \"100%\"");
     EXPECT_TRUE(full) << "the bar reaches 100 % while the splash is still up";
 }
 

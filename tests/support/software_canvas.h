@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/picture_raster.h"
+#include "render/picture_raster.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,415 @@
+#include "render/text_renderer.h"
+
+#include "platform/log.h"
+#include "render/picture_raster.h"
+#include "ui/markup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace grumb {
+
+// The laid-out pieces of a text; outside the unnamed namespace because the renderer's Layout holds them.
+struct TextPiece {
+    std::string text;
+    TTF_Font* font;
+    TTF_Font* outlineFont;
+    SDL_Color color;
+    bool italic;
+    int width = 0;
+    int ascent = 0;
+    int height = 0;
+    int x = 0;
+};
+
+struct TextLine {
+    std::vector<TextPiece> pieces;
+    int width = 0;
+    int ascent = 0;
+    int height = 0;
+};
+
+namespace {
+
+using Piece = TextPiece;
+using Line = TextLine;
+
+SDL_Color toSdl(const Color& c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+int measure(TTF_Font* font, const std::string& text, bool italic) {
+    if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    if (italic) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    return w;
+}
+
+// Splits text into words that keep their trailing spaces; '\n' becomes its own piece.
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string current;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!current.empty()) words.push_back(current);
+            words.emplace_back("\n");
+            current.clear();
+        } else {
+            current.push_back(c);
+            if (c == ' ') {
+                words.push_back(current);
+                current.clear();
+            }
+        }
+    }
+    if (!current.empty()) words.push_back(current);
+    return words;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder, Log& log)
+    : renderer_(renderer), log_(log), direct_(renderer) {
+    regularPath_ = (fontFolder / "Play-Regular.ttf").string();
+    boldPath_ = (fontFolder / "Play-Bold.ttf").string();
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log_.error(std::string("cannot start the font renderer: ") + TTF_GetError());
+        return;
+    }
+    regular_ = TTF_OpenFont(regularPath_.c_str(), 24);
+    if (!regular_) log_.error("cannot open the font " + regularPath_ + ": " + TTF_GetError());
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // 0 means the renderer sets no limit (the software one).
+        for (const int side : {info.max_texture_width, info.max_texture_height})
+            if (side > 0) textureLimit_ = std::min(textureLimit_, side);
+    }
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [owner, entry] : cache_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (regular_) TTF_CloseFont(regular_);
+}
+
+TTF_Font* TextRenderer::font(int pixelSize, bool bold, int outline) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const long key = (static_cast<long>(pixelSize) << 8) | (bold ? 1 : 0) | (outline << 1);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+struct TextRenderer::Layout {
+    std::vector<TextLine> lines;
+    int outlinePx = 0;
+    int widest = 0;
+    int totalH = 0;
+    bool fits = true;
+};
+
+TextRenderer::Layout TextRenderer::layout(const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                                          float pixelsPerUnit) {
+    const std::vector<TextRun> runs = parseMarkup(markup);
+    const float baseSize = style.autoFit && style.autoFitMax > 0.0f ? style.autoFitMax : style.fontSize;
+    const float minSize = style.autoFit ? std::min(style.autoFitMin, baseSize) : baseSize;
+    // A text that does not fit its box even at its smallest size shrinks further rather than spill
+    // out of it, down to this floor; lines only ever break between words.
+    const float floorSize = std::min(minSize, baseSize * kOverflowFloor);
+
+    Layout out;
+    std::vector<Line>& lines = out.lines;
+    for (float size = baseSize;; size = std::max(floorSize, size * 0.92f)) {
+        const float ratio = size / baseSize;
+        out.outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit * 0.06f))) : 0;
+        lines.assign(1, Line{});
+        bool wrapped = false; // the current line began where the previous one wrapped
+        for (const TextRun& run : runs) {
+            const float runSize = (run.size > 0.0f ? run.size * ratio : size) * pixelsPerUnit;
+            const int px = std::max(4, static_cast<int>(std::lround(runSize)));
+            TTF_Font* f = font(px, style.bold, 0);
+            if (!f) continue;
+            Color c = run.hasColor ? run.color : style.color;
+            c.a *= style.color.a;
+            for (std::string& word : splitWords(run.text)) {
+                if (word == "\n") {
+                    lines.emplace_back();
+                    wrapped = false;
+                    continue;
+                }
+                Piece piece{std::move(word), f, out.outlinePx ? font(px, style.bold, out.outlinePx) : nullptr, toSdl(c),
+                            run.italic};
+                piece.width = measure(f, piece.text, run.italic);
+                piece.ascent = TTF_FontAscent(f);
+                piece.height = TTF_FontLineSkip(f);
+                const bool spaces = piece.text.find_first_not_of(' ') == std::string::npos;
+                // Spaces where a line breaks are dropped, as are spaces that would start the next line.
+                if (spaces && lines.back().pieces.empty() && wrapped) continue;
+                Line& line = lines.back();
+                // A break only where the previous piece ended with a space: a word split into runs
+                // (a coloured letter, say) stays on one line.
+                const bool breakable =
+                    !line.pieces.empty() && !line.pieces.back().text.empty() && line.pieces.back().text.back() == ' ';
+                const int trailing = static_cast<int>(piece.text.size() - (piece.text.find_last_not_of(' ') + 1));
+                const int inkWidth = trailing > 0 && !spaces
+                                         ? measure(f, piece.text.substr(0, piece.text.size() - trailing), run.italic)
+                                         : piece.width;
+                if (style.wrap && breakable && line.width + inkWidth > boxW) {
+                    lines.emplace_back();
+                    wrapped = true;
+                    if (spaces) continue;
+                }
+                Line& target = lines.back();
+                piece.x = target.width;
+                target.width += piece.width;
+                target.ascent = std::max(target.ascent, piece.ascent);
+                target.height = std::max(target.height, piece.height);
+                target.pieces.push_back(std::move(piece));
+            }
+        }
+        out.totalH = 0;
+        out.widest = 0;
+        for (Line& line : lines) {
+            // Trailing spaces take no room: they neither widen the line nor shift its alignment.
+            while (!line.pieces.empty()) {
+                Piece& last = line.pieces.back();
+                const size_t end = last.text.find_last_not_of(' ');
+                if (end == std::string::npos) {
+                    line.width = last.x;
+                    line.pieces.pop_back();
+                    continue;
+                }
+                if (end + 1 < last.text.size()) {
+                    last.text.resize(end + 1);
+                    last.width = measure(last.font, last.text, last.italic);
+                    line.width = last.x + last.width;
+                }
+                break;
+            }
+            if (line.height == 0) {
+                TTF_Font* f = font(static_cast<int>(size * pixelsPerUnit), style.bold, 0);
+                line.height = f ? TTF_FontLineSkip(f) : 0;
+                line.ascent = f ? TTF_FontAscent(f) : 0;
+            }
+            out.totalH += line.height;
+            out.widest = std::max(out.widest, line.width);
+        }
+        out.fits = out.totalH <= boxH + 1 && out.widest + 2 * out.outlinePx <= boxW + 1;
+        const bool shrinkable = style.autoFit || !out.fits;
+        if (!shrinkable || out.fits || size <= floorSize) break;
+    }
+    if (out.widest + 2 * out.outlinePx > textureLimit_ || out.totalH + 2 * out.outlinePx > textureLimit_)
+        cutToTexture(out);
+    return out;
+}
+
+namespace {
+
+// Byte offsets where the first `limit` code points of `text` start, and its end.
+std::vector<size_t> codePointStarts(const std::string& text, size_t limit) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size() && starts.size() <= limit; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() <= limit) starts.push_back(text.size());
+    return starts;
+}
+
+// Cuts `piece` to the longest start that, followed by `ellipsis`, is at most `room` pixels wide.
+void cutWithEllipsis(Piece& piece, int room, const std::string& ellipsis) {
+    // Every glyph is at least a pixel wide, so no more than `room` code points can fit: the search
+    // never measures more than that, however long the text.
+    const std::vector<size_t> starts = codePointStarts(piece.text, static_cast<size_t>(std::max(room, 0)));
+    size_t low = 0; // code points known to fit
+    size_t high = starts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (measure(piece.font, piece.text.substr(0, starts[mid]) + ellipsis, piece.italic) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    piece.text.resize(starts[low]);
+    while (!piece.text.empty() && piece.text.back() == ' ') piece.text.pop_back();
+    piece.text += ellipsis;
+    piece.width = measure(piece.font, piece.text, piece.italic);
+}
+
+} // namespace
+
+void TextRenderer::cutToTexture(Layout& laid) {
+    const int room = textureLimit_ - 2 * laid.outlinePx;
+    auto ellipsisFor = [](TTF_Font* f) {
+        return f && TTF_GlyphIsProvided32(f, 0x2026) ? std::string("\xE2\x80\xA6") : std::string("...");
+    };
+    // Lines past the texture's height are dropped; the last one kept ends in an ellipsis.
+    int height = 0;
+    size_t kept = 0;
+    while (kept < laid.lines.size() && height + laid.lines[kept].height <= room) height += laid.lines[kept++].height;
+    const bool dropped = kept < laid.lines.size();
+    laid.lines.resize(std::max<size_t>(kept, 1));
+    if (dropped && !laid.lines.back().pieces.empty()) {
+        Piece& last = laid.lines.back().pieces.back();
+        last.text += ellipsisFor(last.font);
+        last.width = measure(last.font, last.text, last.italic);
+        laid.lines.back().width = last.x + last.width;
+    }
+    // Lines wider than the texture are cut at the piece that crosses its edge.
+    for (Line& line : laid.lines) {
+        if (line.width <= room) continue;
+        size_t crossing = 0;
+        while (crossing + 1 < line.pieces.size() && line.pieces[crossing].x + line.pieces[crossing].width <= room)
+            ++crossing;
+        line.pieces.resize(crossing + 1);
+        Piece& piece = line.pieces.back();
+        cutWithEllipsis(piece, room - piece.x, ellipsisFor(piece.font));
+        line.width = piece.x + piece.width;
+    }
+    laid.widest = 0;
+    laid.totalH = 0;
+    for (const Line& line : laid.lines) {
+        laid.widest = std::max(laid.widest, line.width);
+        laid.totalH += line.height;
+    }
+    laid.fits = false;
+}
+
+TextRenderer::Measure TextRenderer::measureText(const TextComponent& style, const std::string& markup, float boxW,
+                                                float boxH, float pixelsPerUnit) {
+    Measure m;
+    if (!regular_) return m;
+    const Layout l = layout(style, markup, static_cast<int>(std::lround(boxW * pixelsPerUnit)),
+                            static_cast<int>(std::lround(boxH * pixelsPerUnit)), pixelsPerUnit);
+    m.width = static_cast<float>(l.widest + 2 * l.outlinePx) / pixelsPerUnit;
+    m.height = static_cast<float>(l.totalH + 2 * l.outlinePx) / pixelsPerUnit;
+    m.fits = l.fits;
+    for (const Line& line : l.lines) {
+        std::string text;
+        for (const Piece& piece : line.pieces) text += piece.text;
+        m.lines.push_back(std::move(text));
+    }
+    return m;
+}
+
+SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                                 float pixelsPerUnit, int& texW, int& texH) {
+    ++texturesBuilt_;
+    const Layout laid = layout(style, markup, boxW, boxH, pixelsPerUnit);
+    const std::vector<Line>& lines = laid.lines;
+    const int outlinePx = laid.outlinePx;
+    int totalH = 0;
+    int widest = 0;
+    for (const Line& line : lines) {
+        totalH += line.height;
+        widest = std::max(widest, line.width);
+    }
+    texW = std::max(1, widest + 2 * outlinePx);
+    texH = std::max(1, totalH + 2 * outlinePx);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
+    int y = outlinePx;
+    for (const Line& line : lines) {
+        const int offset = style.align == TextAlign::Left    ? 0
+                           : style.align == TextAlign::Right ? widest - line.width
+                                                             : (widest - line.width) / 2;
+        for (const Piece& piece : line.pieces) {
+            const int top = y + line.ascent - piece.ascent;
+            auto blit = [&](TTF_Font* f, SDL_Color color, int shift) {
+                if (!f) return;
+                if (piece.italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, piece.text.c_str(), color);
+                if (piece.italic) TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+                if (!glyphs) return;
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{outlinePx + offset + piece.x + shift, top + shift, glyphs->w, glyphs->h};
+                SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+                SDL_FreeSurface(glyphs);
+            };
+            if (piece.outlineFont) {
+                const SDL_Color dark{27, 21, 48, piece.color.a};
+                blit(piece.outlineFont, dark, -outlinePx);
+            }
+            blit(piece.font, piece.color, 0);
+        }
+        y += line.height;
+    }
+    SDL_Texture* texture = textureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    return texture;
+}
+
+void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
+                        float pixelsPerUnit, float opacity, float squash, const VertexColours* gradient) {
+    if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f || squash <= 0.0f) return;
+    // Texts on scaling elements (turning cards) are laid out at a stepped scale and stretched to the
+    // exact one, so that a smooth animation does not re-render them every frame.
+    const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
+    const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
+    const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
+    Entry& entry = cache_[owner];
+    // A text whose scale holds still (or that is new) is laid out at its exact scale: stretching a
+    // texture by a few per cent drops or doubles rows of pixels, which cuts letters.
+    const bool still = !entry.built || entry.lastExact == pixelsPerUnit;
+    entry.lastExact = pixelsPerUnit;
+    const float scale = still ? pixelsPerUnit : stepped;
+    if (!entry.built || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
+        entry.boxH != unitH || (entry.scale != scale && (still || entry.scale != pixelsPerUnit))) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.built = true;
+        const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * scale));
+        const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * scale));
+        entry.texture = build(style, markup, layoutW, layoutH, scale, entry.texW, entry.texH);
+        entry.revision = style.revision;
+        entry.markup = markup;
+        entry.boxW = unitW;
+        entry.boxH = unitH;
+        entry.scale = scale;
+    }
+    entry.lastUsed = frame_;
+    if (!entry.texture) return;
+    const float stretch = pixelsPerUnit / entry.scale;
+    const float w = static_cast<float>(entry.texW) * stretch * squash;
+    const float h = static_cast<float>(entry.texH) * stretch;
+    const float x = style.align == TextAlign::Left    ? box.x
+                    : style.align == TextAlign::Right ? box.x + box.w - w
+                                                      : box.x + (box.w - w) * 0.5f;
+    const float y = style.valign == TextVAlign::Top      ? box.y
+                    : style.valign == TextVAlign::Bottom ? box.y + box.h - h
+                                                         : box.y + (box.h - h) * 0.5f;
+    // On whole pixels: a texture laid out at its exact scale is copied one texel to one pixel, the
+    // same by every renderer, instead of being resampled between pixels.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    const Uint8 alpha = static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
+    if (gradient) {
+        // The gradient spans the drawn text, as it would its glyphs.
+        SDL_SetTextureAlphaMod(entry.texture, 255);
+        out_->gradient(entry.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
+        return;
+    }
+    SDL_SetTextureAlphaMod(entry.texture, alpha);
+    const SDL_Rect whole{0, 0, entry.texW, entry.texH};
+    out_->text(entry.texture, whole, dst);
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 120 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace grumb

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "render/compositor.h"
+#include "ui/components.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace grumb {
+
+struct VertexColours;
+
+class Log;
+class Node;
+struct TextLine;
+
+// Draws text elements with their markup (colour, size, italics), word wrap, alignment and
+// shrink-to-fit. Each node's rendered text is kept as a texture until its text, style or size changes.
+// A text that would not fit in one texture (a name of a hundred thousand letters edited into the
+// profile, say) has its over-long lines cut with an ellipsis and its lines past the limit dropped,
+// once; a texture the renderer cannot make is not retried until the text changes.
+class TextRenderer {
+public:
+    TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder, Log& log);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    bool ready() const { return regular_ != nullptr; }
+    // Where texts are drawn: the frame's compositor (straight onto the renderer until set).
+    void setCompositor(Compositor& out) { out_ = &out; }
+    // Draws `markup` styled by `style` inside `box` (pixels). `pixelsPerUnit` converts canvas units.
+    // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
+    // would be unturned and squashed with it, so that turning never re-wraps it.
+    void draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
+              float pixelsPerUnit, float opacity, float squash = 1.0f, const VertexColours* gradient = nullptr);
+    // How `markup` lays out in a box of `boxW` x `boxH` canvas units: its lines (as plain text, markup
+    // removed), its size in canvas units and whether it fits, after any shrinking.
+    struct Measure {
+        std::vector<std::string> lines;
+        float width = 0.0f;
+        float height = 0.0f;
+        bool fits = true;
+    };
+    Measure measureText(const TextComponent& style, const std::string& markup, float boxW, float boxH,
+                        float pixelsPerUnit);
+    // A text that does not fit at its smallest size may shrink down to this share of its size.
+    static constexpr float kOverflowFloor = 0.55f;
+    // Drops textures not drawn for a while.
+    void endFrame();
+    // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.
+    int textureLimit() const { return textureLimit_; }
+    static constexpr int kTextureLimitCap = 4096;
+    // How many text textures have been rendered so far (a cached text costs none).
+    uint64_t texturesBuilt() const { return texturesBuilt_; }
+
+private:
+    struct Entry {
+        bool built = false; // laid out and rendered, even when the renderer refused the texture
+        uint32_t revision = 0;
+        std::string markup;
+        int boxW = 0; // the box in canvas units
+        int boxH = 0;
+        float scale = 0.0f;     // the pixels per unit it was laid out at
+        float lastExact = 0.0f; // the exact pixels per unit it was last drawn at
+        SDL_Texture* texture = nullptr;
+        int texW = 0;
+        int texH = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Layout;
+    TTF_Font* font(int pixelSize, bool bold, int outline);
+    Layout layout(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit);
+    void cutToTexture(Layout& laid);
+    SDL_Texture* build(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit,
+                       int& texW, int& texH);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    std::string regularPath_;
+    std::string boldPath_;
+    TTF_Font* regular_ = nullptr;
+    std::map<long, TTF_Font*> fonts_; // by size, bold, outline
+    std::unordered_map<const void*, Entry> cache_;
+    uint64_t frame_ = 0;
+    int textureLimit_ = kTextureLimitCap;
+    uint64_t texturesBuilt_ = 0;
+    DirectCompositor direct_;
+    Compositor* out_ = &direct_;
+};
+
+} // namespace grumb

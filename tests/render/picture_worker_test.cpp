@@ -1,0 +1,107 @@
+// Pictures made beside the frame: a frame that needs a new size draws one the cache has and never
+// waits for the rasteriser; pictures a box opening is about to reveal are asked for ahead, so that an
+// opening after the first rasterises nothing inside a frame.
+
+#include "boxes/open_box.h"
+#include "platform/log.h"
+#include "render/picture_cache.h"
+#include "render/scene_renderer.h"
+#include "support/game_fixture.h"
+#include "support/software_canvas.h"
+#include "support/temp_folder.h"
+#include "ui/node.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace grumb {
+namespace {
+
+constexpr const char* kBall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="45" fill="#3080e0"/></svg>)";
+
+using Canvas = testing::SoftwareCanvas;
+
+int widthOf(SDL_Texture* texture) {
+    int w = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+    return w;
+}
+
+TEST(PictureWorker, ANewSizeIsDrawnFromAKeptOneUntilTheWorkerHasMadeIt) {
+    testing::TempFolder folder;
+    folder.write("ball.svg", kBall);
+    Canvas canvas(64, 64);
+    Log log;
+    PictureCache cache(canvas.renderer, folder.path(), log);
+    cache.setAsync(true);
+    // Never drawn before: nothing can stand in, so the first frame makes it.
+    const PictureTexture first = cache.exact("ball", 100, 100, true);
+    EXPECT_EQ(widthOf(first.texture), 100);
+    EXPECT_EQ(cache.frameRasterisations(), 1);
+
+    // Frames asking for 240 and 60 pixels over and over draw the 100 pixel texture meanwhile.
+    for (int frame = 0; frame < 20; ++frame) {
+        cache.beginFrame();
+        EXPECT_EQ(cache.exact("ball", 240, 240, true).texture, first.texture);
+        EXPECT_EQ(cache.stepped("ball", 60, 60).texture, first.texture);
+    }
+    EXPECT_EQ(cache.frameRasterisations(), 1);
+    // One size of a picture is made at a time: the second is asked for once the first is kept.
+    for (int round = 0; round < 3 && cache.pending() > 0; ++round) {
+        cache.finishPending();
+        cache.exact("ball", 240, 240, true);
+        cache.stepped("ball", 60, 60);
+    }
+    EXPECT_EQ(cache.pending(), 0);
+    EXPECT_NEAR(widthOf(cache.exact("ball", 240, 240, true).texture), 240, 1);
+    EXPECT_LE(widthOf(cache.stepped("ball", 60, 60).texture), 66);
+    EXPECT_EQ(cache.frameRasterisations(), 1);
+    EXPECT_EQ(cache.rasterisations(), 3);
+}
+
+TEST(PictureWorker, AnOpeningAfterTheFirstRasterisesNothingInsideAFrame) {
+    constexpr int kWidth = 720, kHeight = 1280;
+    Canvas canvas(kWidth, kHeight);
+    ASSERT_NE(canvas.renderer, nullptr);
+    Log log;
+    SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
+    draw.pictures().setAsync(true);
+    testing::GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealJeton", 1000.0f);
+    });
+    game.session().setScreenSize(kWidth, kHeight);
+    game.pastLoading();
+    auto frame = [&] {
+        game.frames(1);
+        // The worker finishes between frames, as it has time to while a frame is shown: what a frame
+        // then still rasterises was not asked for ahead.
+        draw.pictures().finishPending();
+        draw.render(game.scene(), kWidth, kHeight);
+    };
+    const OpenBox& box = game.controller<OpenBox>();
+    auto open = [&] {
+        // From the main screen the first time, from the store it came back to the second.
+        game.run("tap Canvas/Screens/НачальноеМеню/Menu/Store");
+        for (int i = 0; i < 60; ++i) frame();
+        game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
+        // A tap on every frame, taken or not, until the opening ends.
+        for (int i = 0; i < 3000 && (i < 10 || box.OpBox != 0); ++i) {
+            game.run("tap Canvas/BoxOpening/But");
+            frame();
+        }
+        ASSERT_EQ(box.OpBox, 0) << "the opening did not end";
+        for (int i = 0; i < 60; ++i) frame();
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    open();
+    const int before = draw.pictures().frameRasterisations();
+    open();
+    EXPECT_EQ(draw.pictures().frameRasterisations(), before);
+}
+
+} // namespace
+} // namespace grumb
