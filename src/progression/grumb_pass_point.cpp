@@ -292,13 +292,14 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
 }
 
 void GrumbPassPoint::advanceSeason() {
+    // With no later season published there is nothing to advance to, and no warning to give.
+    if (!GPStadion->nextSeasonPublished()) return;
     const bool allCollected =
         store_.getInt(keys::PassAnims) == kLastRewardLevel && store_.getInt(keys::FreeAnims) == kLastRewardLevel + 1;
     if (!allCollected) {
         GPStadion->WarbingObj->setActive(true);
         return;
     }
-    if (LvlGrumbPass > 2) return;
     GPStadion->startNextSeason();
 }
 

@@ -80,7 +80,7 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
     for (const std::string& e : errors) context.error(e);
     const auto end = parseDayFirst(context.string("SeasonEnd", ""));
     if (end)
-        seasonEnd_ = *end;
+        seasonEnd_ = sceneSeasonEnd_ = *end;
     else
         context.error("value SeasonEnd: needs the season's end as \"dd.MM.yyyy HH:mm:ss\"");
     if (PassPrice <= 0.0f || BundlePrice <= 0.0f || LevelPrice <= 0.0f || CoinPrice <= 0.0f)
@@ -197,6 +197,11 @@ void GrumbPassStadion::findFirstUnclaimed(int season) {
 }
 
 void GrumbPassStadion::countDown() {
+    if (Times->CalendarChanges != seenCalendar_) {
+        seenCalendar_ = Times->CalendarChanges;
+        seasonEnd_ = Times->Calendar ? Times->Calendar->seasonEnd : sceneSeasonEnd_;
+        parsedTime_.clear();
+    }
     if (Times->Time.empty()) return;
     // The time text changes once a second or so: it is read again only then.
     if (Times->Time != parsedTime_) {
@@ -408,7 +413,17 @@ void GrumbPassStadion::PassCoinAdd() {
     playSound(1);
 }
 
+bool GrumbPassStadion::nextSeasonPublished() const {
+    const int season = store_.getInt(keys::LvlGrumbPass);
+    // The game's own early seasons lead up to the one before the last, whose successor only shows as
+    // coming soon.
+    if (season < keys::kCurrentSeason) return season < keys::kCurrentSeason - 1;
+    const int published = Times && Times->Calendar ? Times->Calendar->seasonIndex() : keys::kCurrentSeason;
+    return season < published;
+}
+
 void GrumbPassStadion::startNextSeason() {
+    if (!nextSeasonPublished()) return;
     const int next = addSaturating(store_.getInt(keys::LvlGrumbPass), 1);
     store_.setInt(keys::LvlGrumbPass, next);
     store_.setInt(keys::passGoldKey(next), 0);

@@ -32,13 +32,15 @@ constexpr int kEnglish = 2;
 constexpr int kRussian = 1;
 
 std::unique_ptr<GameFixture> passGame(const std::function<void(ProfileStore&)>& fill = {},
-                                      const std::string& serverTime = std::string(kServerTime),
-                                      int language = kEnglish) {
+                                      const std::string& serverTime = std::string(kServerTime), int language = kEnglish,
+                                      const std::string& calendar = {}) {
     auto game = std::make_unique<GameFixture>([&](OfflineServices& services) {
         namedPlayerWithoutIncome(services);
         services.store.setInt("LvlGrumbPass", 4);
         services.store.setInt("Local", language);
         services.http.respond("/Pondelix/TimeGlobal.php", serverTime);
+        // The maker's calendar arrives during the run, after the start has settled the season.
+        if (!calendar.empty()) services.http.respond("/Pondelix/Calendar.json", calendar);
         if (fill) fill(services.store);
     });
     game->pastLoading();
@@ -291,11 +293,14 @@ TEST(PassCells, LevelsPastSeventyBankBigBoxesOnTheLastCell) {
     EXPECT_FALSE(game->node(passSlot(71, "Pass") + "/Banked").active);
 }
 
-TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSeason) {
-    auto game = passGame([](ProfileStore& store) {
-        store.setInt("GrumbPass4Gold", 1);
-        store.setInt("LvlRewardPass", 30);
-    });
+TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsAPublishedSeason) {
+    auto game = passGame(
+        [](ProfileStore& store) {
+            store.setInt("GrumbPass4Gold", 1);
+            store.setInt("LvlRewardPass", 30);
+        },
+        std::string(kServerTime), kEnglish,
+        R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
     openPass(*game);
     showLevel(*game, 72);
     game->tap(kPassCells + "/NextSeason/Pass");
@@ -310,11 +315,59 @@ TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSe
     EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
     EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 5);
     EXPECT_EQ(game->store().getInt("GrumbPass5Gold"), 0);
+    EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1) << "the season left keeps its paid track";
     EXPECT_EQ(game->store().getInt("LvlRewardPass"), 0);
     EXPECT_EQ(game->store().getInt("FreeAnims"), 0);
     EXPECT_EQ(game->store().getInt("PassAnims"), 0);
     // The new season's keys start fresh: level 0's free reward is claimable at once.
     EXPECT_EQ(game->store().getInt("Point0GP5Free"), 1);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A player with the paid track bought at level 30 taps the advance cell at the bottom of the ladder and,
+// impatient, taps the same spot again a quarter of a second later. No season starts that the next
+// start would undo, and the paid track survives the restart.
+TEST(PassSeason, TheAdvanceDoubleTapStartsNoSeasonTheNextStartWouldUndo) {
+    const std::string sixth = R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})";
+    for (const bool published : {false, true}) {
+        SCOPED_TRACE(published ? "season 6 published" : "no later season");
+        auto game = passGame(
+            [&](ProfileStore& store) {
+                store.setInt("GrumbPass4Gold", 1);
+                store.setInt("LvlRewardPass", 30);
+            },
+            std::string(kServerTime), kEnglish, published ? sixth : std::string());
+        openPass(*game);
+        showLevel(*game, 72);
+        const Node& cell = game->node(kPassCells + "/NextSeason/Pass");
+        for (const auto& size : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+            game->session().setScreenSize(size.first, size.second);
+            game->frames(1);
+            EXPECT_FALSE(overlap(game->node(kPassScreen + "/Warning/Panel/Confirm").layout.rect, cell.layout.rect))
+                << "the confirm never lies under the cell at " << size.first << "x" << size.second;
+        }
+        game->session().setScreenSize(720, 1280);
+        showLevel(*game, 72);
+        const Vec2 spot = cell.layout.rect.center();
+        game->session().pointerDown(spot);
+        game->session().pointerUp(spot);
+        game->frames(15);
+        EXPECT_EQ(game->node(kPassScreen + "/Warning").active, published) << "a warning only for a real next season";
+        game->session().pointerDown(spot);
+        game->session().pointerUp(spot);
+        game->frames(15);
+        EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 4) << "the second tap started nothing";
+        EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
+        EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), 30);
+        // Tapping the confirm directly (no real next season: the scene's method) is no way round it.
+        game->scene().methods().call(MethodCall{"GrumbPassStadion.Warning", true, 1, {}});
+        game->frames(1);
+        EXPECT_EQ(game->store().getInt("LvlGrumbPass"), published ? 5 : 4);
+    }
 }
 
 TEST(PassSeason, WithBothCursorsAtTheEndAnEarlySeasonAdvancesAtOnce) {
@@ -332,7 +385,8 @@ TEST(PassSeason, WithBothCursorsAtTheEndAnEarlySeasonAdvancesAtOnce) {
         game->tap(kPassCells + "/NextSeason/Pass");
         game->frames(1);
         EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
-        // Season index 2 moves on to 3; from index 3 on the cell does nothing.
+        // Season index 2 moves on to 3; from index 3 on, with no later season published, the cell does
+        // nothing.
         EXPECT_EQ(store.getInt("LvlGrumbPass"), 3);
         EXPECT_EQ(store.getInt("LvlRewardPass"), season == 2 ? 0 : 75);
     }
