@@ -62,6 +62,8 @@ int rectForFree(int kind) {
     return kFreeAmount;
 }
 
+constexpr int kChromaticTier = 7;
+
 } // namespace
 
 GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, CardParts& parts, int level,
@@ -90,8 +92,11 @@ void GrumbPassPoint::configure(const PassLevelRewards& rewards) {
     TipRewardFree = rewards.freeKind;
     RewardValueFree = rewards.freeValue;
     PassActiv = rewards.paid;
-    TipRewardPass = rewards.paid ? rewards.paidKind : 0;
-    RewardValuePass = rewards.paid ? rewards.paidValue : 0;
+    tablePaidKind_ = rewards.paid ? rewards.paidKind : 0;
+    tablePaidValue_ = rewards.paid ? rewards.paidValue : 0;
+    TipRewardPass = tablePaidKind_;
+    RewardValuePass = tablePaidValue_;
+    if (keySeason_ >= 0) buildKeys(keySeason_);
 }
 
 void GrumbPassPoint::setOnView(bool onView) {
@@ -104,6 +109,10 @@ void GrumbPassPoint::buildKeys(int season) {
     freeKey_ = passRewardStateKey(LvlReward, season, false);
     passKey_ = passRewardStateKey(LvlReward, season, true);
     goldKey_ = keys::passGoldKey(season);
+    // Seasons published after the last one with its own chromatic fighter give a mega box there.
+    const bool noFighter = tablePaidKind_ == kPassSeasonFighter && !keys::fighter(kChromaticTier, season + 1);
+    TipRewardPass = noFighter ? kPassMegaBox : tablePaidKind_;
+    RewardValuePass = noFighter ? 1 : tablePaidValue_;
 }
 
 bool GrumbPassPoint::oneFinger() const {

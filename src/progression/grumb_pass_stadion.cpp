@@ -17,6 +17,7 @@
 #include "ui/scene.h"
 #include "ui/scroll_rect.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -48,6 +49,11 @@ std::optional<DateTime> parseDayFirst(std::string_view text) {
 void setPicture(ImageComponent& image, const std::vector<std::string>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
     if (image.picture != list[static_cast<size_t>(index)]) image.picture = list[static_cast<size_t>(index)];
+}
+
+// A season's picture: seasons published after the last one drawn show the last one's.
+void setSeasonPicture(ImageComponent& image, const std::vector<std::string>& list, int index) {
+    if (!list.empty()) setPicture(image, list, std::min(index, static_cast<int>(list.size()) - 1));
 }
 
 } // namespace
@@ -140,8 +146,8 @@ void GrumbPassStadion::update(float dt) {
     activObj->setActive(store_.getInt(goldOf(season)) != 1);
     if (PanelBlocInt > 0) --PanelBlocInt;
 
-    setPicture(*ShapcaPass, ShapcaPassSprite, season);
-    setPicture(*GrumbInPassImg, GrumbinPass, season);
+    setSeasonPicture(*ShapcaPass, ShapcaPassSprite, season);
+    setSeasonPicture(*GrumbInPassImg, GrumbinPass, season);
     vectoresBg = 21011.2f - cellSpacing_ * static_cast<float>(level);
     AtiBg->setSize({kBackgroundWidth, vectoresBg});
     AtivPols->setSize({kColumnWidth, vectoresActiv});

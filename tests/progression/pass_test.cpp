@@ -273,6 +273,29 @@ TEST(PassClaims, EveryKindOnBothTracksIsPresentedAndPaid) {
     }
 }
 
+// Season 6 has no chromatic fighter of its own: its level 60 gives a mega box, and the roster's
+// fighters are untouched.
+TEST(PassClaims, ASeasonWithoutItsOwnFighterGivesAMegaBoxAtLevelSixty) {
+    auto game = passGame([](ProfileStore& store) {
+        store.setString("PublishedCalendar",
+                        R"({"season":6,"seasonEnd":"2099-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+        store.setInt("ХромВоин_5Activate", 1);
+    });
+    ASSERT_EQ(game->store().getInt("LvlGrumbPass"), 5);
+    game->store().setInt("GrumbPass5Gold", 1);
+    openPass(*game);
+    game->store().setInt("LvlRewardPass", 70);
+    game->frames(2);
+    showLevel(*game, 60);
+    game->tap(passSlot(60, "Pass"));
+    game->frames(1);
+    opens(*game, 3, 8, 2);
+    EXPECT_EQ(game->controller<RewardTrofei>().Sobytie, 0.0f) << "no fighter reward";
+    EXPECT_EQ(game->store().getInt("Point60GP5Pass"), 2);
+    finishReward(*game);
+    EXPECT_EQ(game->controller<OpenBox>().OpBox, 0);
+}
+
 TEST(PassCells, LevelsPastSeventyBankBigBoxesOnTheLastCell) {
     auto game = passGame([](ProfileStore& store) { store.setInt("LvlRewardPass", 73); });
     EXPECT_TRUE(game->node(kMiniPass + "/Image1").active);
