@@ -1,6 +1,7 @@
 // grumb-sim: the real game played by scripted players at full speed, and the drop-rate audit.
 #include "platform/date_time.h"
 #include "sim/drop_audit.h"
+#include "sim/exchange_audit.h"
 #include "sim/play_style.h"
 #include "sim/player_actions.h"
 #include "sim/progress_bar.h"
@@ -150,6 +151,22 @@ int main(int argc, char** argv) {
         std::printf("audit: %zu rows, %d outside their interval, in %.1f s\n", rows.size(), disagree,
                     summary.auditSeconds);
     }
+    // The store's exchanges: no round of them may end with more than it began with.
+    std::string exchangeError;
+    const std::vector<Exchange> exchanges = shippedStoreExchanges(options.assetsDir, exchangeError);
+    int gaining = 0;
+    if (!exchangeError.empty()) std::fprintf(stderr, "grumb-sim: exchange audit: %s\n", exchangeError.c_str());
+    const std::vector<ExchangeCycle> cycles = exchangeCycles(exchanges);
+    double best = 0.0;
+    for (const ExchangeCycle& cycle : cycles) {
+        best = std::max(best, cycle.factor);
+        if (!cycle.gains()) continue;
+        ++gaining;
+        std::printf("exchange audit: a loop gains: %s\n", cycle.describe().c_str());
+    }
+    std::printf("exchange audit: %zu offers, %zu cycles, %d gaining (best cycle returns x%.4f)\n", exchanges.size(),
+                cycles.size(), gaining, best);
     std::printf("wrote %zu files into %s (open index.html)\n", files.size(), options.outDir.c_str());
-    return stopped > 0 ? 2 : 0;
+    if (stopped > 0) return 2;
+    return gaining > 0 || !exchangeError.empty() ? 3 : 0;
 }
