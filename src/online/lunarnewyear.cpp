@@ -77,6 +77,8 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
     if (blocks.size() != 3) context.error("field Reward: needs the reward block, the preview block and the panel");
     for (size_t i = 0; i < 3; ++i) Reward[i] = i < blocks.size() ? blocks[i] : &context.node("Reward");
 
+    rewardPos_ = Reward[0]->rect.position;
+    previewPos_ = Reward[1]->rect.position;
     lastDayRewardPos_ = readPosition(context, "LastDayRewardPos");
     lastDayPreviewPos_ = readPosition(context, "LastDayPreviewPos");
     panelOpenPos_ = readPosition(context, "PanelOpenPos");
@@ -145,6 +147,8 @@ void Lunarnewyear::followCalendar() {
     scheduleRun(start);
     Id = -1;
     Panel->setActive(true);
+    Reward[0]->setPosition(rewardPos_);
+    Reward[1]->setPosition(previewPos_);
 }
 
 void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {

@@ -89,6 +89,8 @@ private:
     DateTime start_;
     int seenCalendar_ = -1;
     Vec2 lastDayRewardPos_, lastDayPreviewPos_, panelOpenPos_, panelClosedPos_;
+    // Where the scene puts the reward and preview blocks, for a run that starts again after its last day.
+    Vec2 rewardPos_, previewPos_;
     // Each day's claimed flag, resolved once.
     std::array<ProfileStore::KeySlot, kDays> flagKeys_;
     TextId title_, day_, received_, get_, hoursMinutes_, daysHours_;

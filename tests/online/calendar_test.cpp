@@ -283,6 +283,26 @@ TEST(Calendar, ASeasonEndsAndTheNextIsPublishedWithThePaidTrackBoughtNothingIsLo
     });
 }
 
+// A game left running on the event's last day sees the maker move the event (the calendar is asked
+// for again every half hour): the schedule starts again, laid out as on a first day.
+TEST(Calendar, ACalendarThatMovesTheEventDuringARunStartsItsScheduleAgain) {
+    GameFixture game([](OfflineServices& s) {
+        namedPlayerWithoutIncome(s);
+        s.http.respond(kTimePath, std::string("2021-02-22 12:00:00"));
+    });
+    game.pastLoading();
+    Lunarnewyear& event = game.controller<Lunarnewyear>();
+    ASSERT_EQ(event.Id, 7);
+    const Node& current = game.node("Canvas/Лунный новый год/Panel/Slide/Card/Current");
+    const Vec2 lastDay = current.rect.position;
+    game.offline().http.respond(kCalendarPath, writeCalendar({5, {2021, 4, 23, 12, 0, 0}, {2021, 2, 22, 10, 0, 0}}));
+    game.wait(GlobalTime::kCalendarInterval + 1.0f);
+    EXPECT_EQ(event.Id, 0);
+    EXPECT_EQ(event.Dayess, 22) << "the moved run's first day begins on the 22nd";
+    EXPECT_NE(current.rect.position, lastDay) << "the first day's layout, not the last day's";
+    EXPECT_EQ(event.lunyearOpen, 1);
+}
+
 TEST(Calendar, TheEventAYearLaterCanBeClaimedAgainOnceADay) {
     TempFolder folder;
     Log log;
