@@ -209,6 +209,17 @@ TEST(Calendar, ARefusedOneIsLoggedAndTheLastGoodOneKeptAlsoAcrossARestart) {
     EXPECT_EQ(offline.controller<GlobalTime>().Calendar->season, 6);
     EXPECT_EQ(offline.store().getInt(kFighter + "ActivesPassCoin"), 1);
     EXPECT_EQ(offline.controller<Lunarnewyear>().lunyearOpen, 1);
+
+    // A kept calendar damaged in the profile is no calendar: logged, and the scene's dates run.
+    GameFixture damaged([&](OfflineServices& s) {
+        onTheRealClock("", R"({"season":6,"seasonEnd":"soon"})")(s);
+        s.http.fail(kCalendarPath, "no route to host");
+    });
+    damaged.pastLoading();
+    EXPECT_TRUE(logged(damaged, "the kept calendar is ignored"));
+    EXPECT_FALSE(damaged.controller<GlobalTime>().Calendar);
+    EXPECT_EQ(damaged.store().getInt("LvlGrumbPass"), 4);
+    EXPECT_EQ(damaged.controller<Lunarnewyear>().Id, 8);
 }
 
 TEST(Calendar, ASeasonEndsAndTheNextIsPublishedWithThePaidTrackBoughtNothingIsLost) {
