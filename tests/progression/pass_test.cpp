@@ -613,7 +613,11 @@ TEST(PassTexts, TheSeasonAdvanceCellNamesTheNextSeasonOnlyWhileOneFollows) {
             EXPECT_EQ(game->node(kPassCells + "/NextSeason/NextSeasonPass/Text").text->markup,
                       language == kEnglish ? english : russian);
         }
-    }
+    } // Past the game's own seasons the cell names the next one once the maker has published it.
+    auto game = passGame({}, std::string(kServerTime), kEnglish,
+                         R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    openPass(*game);
+    EXPECT_EQ(game->node(kPassCells + "/NextSeason/NextSeasonPass/Text").text->markup, "GO TO 6 LVL");
 }
 
 } // namespace
