@@ -3,6 +3,7 @@
 #include "boxes/box_kinds.h"
 #include "boxes/grumb_point_box.h"
 #include "boxes/open_box.h"
+#include "core/keys.h"
 #include "core/sound.h"
 #include "fighters/roster_tables.h"
 #include "platform/profile_store.h"
@@ -71,8 +72,11 @@ bool NevGrumb::owned(const keys::Fighter* fighter) const {
 }
 
 int NevGrumb::drawMissing(int tier) {
-    // Boxes never give the highest-numbered chromatic fighter: that one belongs to the season pass.
-    const int highest = tier == kChromaticTier ? keys::tierSize(tier) - 1 : keys::tierSize(tier);
+    // Boxes never give the highest-numbered chromatic fighter while it is the season pass's own; in a
+    // season published after it (whose chances count it among the box's fighters) boxes give it too.
+    const int chromatic = keys::tierSize(kChromaticTier);
+    const bool passOwnsLast = store_.getInt(keys::LvlGrumbPass) < chromatic;
+    const int highest = tier == kChromaticTier && passOwnsLast ? chromatic - 1 : keys::tierSize(tier);
     int missing = 0;
     for (int n = 1; n <= highest; ++n) missing += owned(keys::fighter(tier, n)) ? 0 : 1;
     if (missing == 0) return 0;

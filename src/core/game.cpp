@@ -78,9 +78,12 @@ void Game::start() {
     // The splash covers the screen until its closing animation hides it.
     LogoLoad->setActive(true);
 
-    if (store.getInt(keys::LvlGrumbPass) != keys::kCurrentSeason) {
-        store.setInt(keys::LvlGrumbPass, keys::kCurrentSeason);
-        store.setInt(keys::passGoldKey(keys::kCurrentSeason), 0);
+    // The pass runs the season last published (the game's own while none was): a store in another
+    // season is moved to it with that season's pass started afresh.
+    const int season = Tim->Calendar ? Tim->Calendar->seasonIndex() : keys::kCurrentSeason;
+    if (store.getInt(keys::LvlGrumbPass) != season) {
+        store.setInt(keys::LvlGrumbPass, season);
+        store.setInt(keys::passGoldKey(season), 0);
         store.setInt(keys::LvlRewardPass, 0);
         store.setInt(keys::FreeAnims, 0);
         store.setInt(keys::PassAnims, 0);

@@ -51,8 +51,11 @@ inline constexpr std::string_view LastClaimDay = "LastClaimDay";
 inline constexpr std::string_view Local = "Local";
 inline constexpr std::string_view Song = "Song";
 inline constexpr std::string_view SongSfx = "SongSfx";
+// The last season and event calendar the maker's server published (its document; see GlobalTime).
+inline constexpr std::string_view PublishedCalendar = "PublishedCalendar";
 
-// The season the game runs; start-up puts the pass back to it.
+// The season the game runs while no calendar was ever received; start-up puts the pass back to it
+// (or to the published season, see Game).
 inline constexpr int kCurrentSeason = 4;
 
 inline constexpr int kFighterCount = 45;

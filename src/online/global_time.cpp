@@ -2,8 +2,10 @@
 
 #include "base/ids.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
+#include "platform/profile_store.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "shell/global_local.h"
@@ -23,11 +25,19 @@ constexpr size_t kMaxNewsBytes = 8 * 1024;
 GlobalTime::GlobalTime(ControllerContext& context)
     : services_(context.services), Error(context.nodeList("Error")), Up(&context.text("Up")) {
     context.method("ErrorFix", [this] { ErrorFix(); });
+    const std::string& kept = services_.store.getString(keys::PublishedCalendar);
+    if (!kept.empty()) {
+        CalendarReading reading = readCalendar(kept);
+        if (reading.calendar)
+            Calendar = reading.calendar;
+        else
+            services_.log.error("the kept calendar is ignored: " + reading.refusal);
+    }
 }
 
 GlobalTime::~GlobalTime() {
     services_.timers.cancelAll(this);
-    for (HttpRequestId id : {timeRequest_, versionRequest_, newsRequest_})
+    for (HttpRequestId id : {timeRequest_, versionRequest_, newsRequest_, calendarRequest_})
         if (id) services_.http.cancel(id);
 }
 
@@ -52,6 +62,7 @@ const std::string& GlobalTime::timeUrl() {
 void GlobalTime::start() {
     startTimeLoop();
     startVersionRequest();
+    startCalendarRequest();
 }
 
 void GlobalTime::startTimeLoop() {
@@ -115,11 +126,47 @@ void GlobalTime::startNewsRequest() {
     });
 }
 
+void GlobalTime::startCalendarRequest() {
+    if (nextCalendar_) services_.timers.cancel(nextCalendar_);
+    if (calendarRequest_) services_.http.cancel(calendarRequest_);
+    nextCalendar_ = 0;
+    calendarRequest_ = services_.http.get(url("/Pondelix/Calendar.json"), [this](const HttpResponse& r) {
+        calendarRequest_ = 0;
+        calendarArrived(r);
+        nextCalendar_ = services_.timers.after(this, kCalendarInterval, [this] {
+            nextCalendar_ = 0;
+            startCalendarRequest();
+        });
+    });
+}
+
+// A calendar is taken whole or not at all: a refused one is logged and the last good one stays.
+void GlobalTime::calendarArrived(const HttpResponse& response) {
+    if (!response.ok) {
+        // Nothing published (404) is the normal case of a server that runs no seasons.
+        if (response.status != 404) services_.log.info("no calendar: " + response.error);
+        return;
+    }
+    CalendarReading reading = readCalendar(response.body, Calendar ? &*Calendar : nullptr);
+    if (!reading.calendar) {
+        services_.log.error("the published calendar is refused: " + reading.refusal);
+        return;
+    }
+    if (Calendar == reading.calendar) return;
+    Calendar = reading.calendar;
+    ++CalendarChanges;
+    services_.store.setString(keys::PublishedCalendar, writeCalendar(*Calendar));
+    services_.log.info("calendar: season " + std::to_string(Calendar->season) + " ends " +
+                       formatDateTime(Calendar->seasonEnd) + ", the event starts " +
+                       formatDateTime(Calendar->eventStart));
+}
+
 void GlobalTime::ErrorFix() {
     if (ERROR != 1) return;
     ERROR = 0;
     startTimeLoop();
     startVersionRequest();
+    startCalendarRequest();
 }
 
 void GlobalTime::update(float) {

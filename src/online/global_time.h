@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/http_client.h"
+#include "platform/season_calendar.h"
 #include "platform/timers.h"
 #include "ui/controller.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ struct TextComponent;
 
 // Server time, published version and news. The time is read at start and every 150 seconds; while the
 // server cannot be reached `ERROR` is 1, the error panel shows and date-dependent features pause. A
-// newer published version opens the update screen with the what's-new text.
+// newer published version opens the update screen with the what's-new text. With the version it asks
+// for the season and event calendar and keeps the last valid one in the profile.
 class GlobalTime : public Controller {
 public:
     explicit GlobalTime(ControllerContext& context);
@@ -45,16 +48,24 @@ public:
     int SeosonEnd = 0;
     bool SeosonEndKnown = false;
     int ERROR = 0;
+    // The last valid calendar received (also across runs, from the profile); none: the scene's dates.
+    std::optional<PublishedCalendar> Calendar;
+    // Counts the calendars taken, so that readers notice a new one without comparing it.
+    int CalendarChanges = 0;
     Game* Gam = nullptr;
     GlobalLocal* Loc = nullptr;
 
     static constexpr float kTimeInterval = 150.0f;
+    // The calendar is asked for again this often, so that a running game sees the next season.
+    static constexpr float kCalendarInterval = 1800.0f;
 
 private:
     void startTimeLoop();
     void timeArrived(const HttpResponse& response);
     void startVersionRequest();
     void startNewsRequest();
+    void startCalendarRequest();
+    void calendarArrived(const HttpResponse& response);
     std::string url(std::string_view path) const;
     // The time request's address, composed again only when the server address changes: the loop
     // asks every few minutes and a frame that asks composes no text.
@@ -66,7 +77,9 @@ private:
     HttpRequestId timeRequest_ = 0;
     HttpRequestId versionRequest_ = 0;
     HttpRequestId newsRequest_ = 0;
+    HttpRequestId calendarRequest_ = 0;
     Timers::Handle nextTime_ = 0;
+    Timers::Handle nextCalendar_ = 0;
     std::string upMarkup_;
     std::string timeUrl_;
     std::string timeUrlServer_;

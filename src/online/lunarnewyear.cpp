@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 namespace grumb {
 
@@ -52,6 +53,13 @@ std::optional<DateTime> parseDayMonthYear(std::string_view text) {
     return parseDateTime(iso);
 }
 
+std::string lunarFlagKey(const DateTime& start, const DateTime& firstRunStart, int day) {
+    if (start == firstRunStart) return "Lunarnewyear" + std::to_string(day);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", start.year, start.month, start.day);
+    return "Lunarnewyear" + std::string(date) + "_" + std::to_string(day);
+}
+
 Lunarnewyear::Lunarnewyear(ControllerContext& context)
     : Rewards(context.nodeList("Rewards")), NextRewards(context.nodeList("NextRewards")),
       store_(context.services.store), texts_(context.texts()), Panel(&context.node("Panel")),
@@ -69,13 +77,15 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
     if (blocks.size() != 3) context.error("field Reward: needs the reward block, the preview block and the panel");
     for (size_t i = 0; i < 3; ++i) Reward[i] = i < blocks.size() ? blocks[i] : &context.node("Reward");
 
+    rewardPos_ = Reward[0]->rect.position;
+    previewPos_ = Reward[1]->rect.position;
     lastDayRewardPos_ = readPosition(context, "LastDayRewardPos");
     lastDayPreviewPos_ = readPosition(context, "LastDayPreviewPos");
     panelOpenPos_ = readPosition(context, "PanelOpenPos");
     panelClosedPos_ = readPosition(context, "PanelClosedPos");
     const auto start = parseDayMonthYear(context.string("Start", ""));
     if (!start) context.error("value Start: needs \"dd.MM.yyyy HH:mm:ss\"");
-    start_ = start.value_or(DateTime{});
+    sceneStart_ = start.value_or(DateTime{});
     const nlohmann::json* schedule = context.value("Days");
     if (!schedule || !schedule->is_array() || schedule->size() != kDays) {
         context.error("value Days: needs the eight days of the event");
@@ -104,11 +114,41 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
         }
     }
     days_.resize(kDays);
-    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = store_.slot("Lunarnewyear" + std::to_string(d));
-    RewarDate = start_;
+    sceneDays_ = days_;
+    scheduleRun(sceneStart_);
     context.methodInt("Activate", [this](int id) { Activate(id); });
     context.method("ExploidReward", [this] { ExploidReward(); });
     composed_.reserve(96);
+}
+
+void Lunarnewyear::scheduleRun(const DateTime& start) {
+    start_ = start;
+    const int64_t shift = toUnixSeconds(start) - toUnixSeconds(sceneStart_);
+    for (size_t d = 0; d < days_.size(); ++d) {
+        days_[d] = sceneDays_[d];
+        if (shift == 0) continue;
+        days_[d].ends = fromUnixSeconds(toUnixSeconds(sceneDays_[d].ends) + shift);
+        // A moved run shows the dates its days begin on.
+        days_[d].dayNumber = fromUnixSeconds(toUnixSeconds(days_[d].ends) - kDaySeconds).day;
+    }
+    for (int d = 0; d < kDays; ++d)
+        flagKeys_[static_cast<size_t>(d)] = store_.slot(lunarFlagKey(start, sceneStart_, d));
+    RewarDate = start_;
+}
+
+// A calendar that moves the event starts its schedule again from before the first day, as a start
+// of the game does.
+void Lunarnewyear::followCalendar() {
+    if (Time->CalendarChanges == seenCalendar_) return;
+    seenCalendar_ = Time->CalendarChanges;
+    const DateTime start = Time->Calendar ? Time->Calendar->eventStart : sceneStart_;
+    if (start == start_) return;
+    if (Id >= 0 && Id < kDays) showKinds(false);
+    scheduleRun(start);
+    Id = -1;
+    Panel->setActive(true);
+    Reward[0]->setPosition(rewardPos_);
+    Reward[1]->setPosition(previewPos_);
 }
 
 void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {
@@ -256,6 +296,7 @@ void Lunarnewyear::refreshTexts(const DateTime& now) {
 }
 
 void Lunarnewyear::update(float) {
+    followCalendar();
     setUpDay();
     Reward[2]->setPosition(Activ != 0 ? panelOpenPos_ : panelClosedPos_);
     // The closed panel is also hidden, so that none of its buttons waits off the screen.

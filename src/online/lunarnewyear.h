@@ -68,6 +68,10 @@ public:
     static constexpr int kDays = 8;
 
 private:
+    // The days of the run of the event that starts at `start`: the scene's schedule moved there, each
+    // day with its own claimed flag.
+    void scheduleRun(const DateTime& start);
+    void followCalendar();
     void setUpDay();
     void showKinds(bool show);
     void refreshTexts(const DateTime& now);
@@ -79,9 +83,14 @@ private:
     Node* Panel;
     std::array<Node*, 3> Reward{};
     TextComponent *Name, *Days, *NextDays, *Exploid, *ValueRew, *NextValueRew, *TimerNextDays, *MenuTime;
+    std::vector<LunarDay> sceneDays_;
     std::vector<LunarDay> days_;
+    DateTime sceneStart_;
     DateTime start_;
+    int seenCalendar_ = -1;
     Vec2 lastDayRewardPos_, lastDayPreviewPos_, panelOpenPos_, panelClosedPos_;
+    // Where the scene puts the reward and preview blocks, for a run that starts again after its last day.
+    Vec2 rewardPos_, previewPos_;
     // Each day's claimed flag, resolved once.
     std::array<ProfileStore::KeySlot, kDays> flagKeys_;
     TextId title_, day_, received_, get_, hoursMinutes_, daysHours_;
@@ -95,6 +104,11 @@ private:
     int64_t shownDayLeft_ = -1, shownEventLeft_ = -1;
     std::string composed_;
 };
+
+// The claimed flag of day `day` (0..7) of the run of the event that starts at `start`. The first run's
+// flags are "Lunarnewyear0".."Lunarnewyear7"; a later run's carry its first date,
+// "Lunarnewyear20270210_0".
+std::string lunarFlagKey(const DateTime& start, const DateTime& firstRunStart, int day);
 
 // Reads "dd.MM.yyyy HH:mm:ss".
 std::optional<DateTime> parseDayMonthYear(std::string_view text);

@@ -7,6 +7,7 @@
 #include "platform/profile_store.h"
 #include "platform/services.h"
 #include "progression/grumb_pass_point.h"
+#include "progression/grumb_pass_stadion.h"
 #include "progression/pass_tables.h"
 #include "shell/global_local.h"
 #include "ui/controller_context.h"
@@ -97,17 +98,22 @@ void GrumbPassLocal::update(float) {
 
 void GrumbPassLocal::nameReward(TextComponent& text, Shown& shown, int kind, int value, int season, int language,
                                 bool paid) {
-    if (kind == shown.kind && value == shown.value && season == shown.season && language == shown.language) return;
-    shown = {kind, value, season, language};
+    // Past the game's own seasons the advance cell names the next season once the maker publishes it.
+    const bool nextPublished =
+        kind == kPassSeasonAdvance && season > 3 && PassBR->GPStadion && PassBR->GPStadion->nextSeasonPublished();
+    if (kind == shown.kind && value == shown.value && season == shown.season && language == shown.language &&
+        nextPublished == shown.nextPublished)
+        return;
+    shown = {kind, value, season, language, nextPublished};
     if (kind >= kPassBox && kind <= kPassCapsule) {
         text.set(texts_.get(boxNames_[static_cast<size_t>(kind)], language));
     } else if (!paid || passKindHasAmount(kind)) {
         // The free slot names every other kind by its amount.
         text.set(NumberText(static_cast<float>(value)).view());
     } else if (kind == kPassSeasonAdvance) {
-        if (season < 0 || season > 3) return;
+        if (season < 0 || (season > 3 && !nextPublished)) return;
         composed_.clear();
-        texts_.format(composed_, season <= 2 ? advance_ : advanceSoon_, language,
+        texts_.format(composed_, season <= 2 || nextPublished ? advance_ : advanceSoon_, language,
                       {NumberText(static_cast<float>(season + 2)).view()});
         text.set(composed_);
     } else if (kind == kPassSeasonFighter) {

@@ -60,6 +60,7 @@ public:
 private:
     struct Shown {
         int kind = -1, value = -1, season = -1, language = -1;
+        bool nextPublished = false;
     };
     void nameReward(TextComponent& text, Shown& shown, int kind, int value, int season, int language, bool paid);
     void screenTexts(int language);

@@ -62,6 +62,8 @@ int rectForFree(int kind) {
     return kFreeAmount;
 }
 
+constexpr int kChromaticTier = 7;
+
 } // namespace
 
 GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, CardParts& parts, int level,
@@ -90,8 +92,11 @@ void GrumbPassPoint::configure(const PassLevelRewards& rewards) {
     TipRewardFree = rewards.freeKind;
     RewardValueFree = rewards.freeValue;
     PassActiv = rewards.paid;
-    TipRewardPass = rewards.paid ? rewards.paidKind : 0;
-    RewardValuePass = rewards.paid ? rewards.paidValue : 0;
+    tablePaidKind_ = rewards.paid ? rewards.paidKind : 0;
+    tablePaidValue_ = rewards.paid ? rewards.paidValue : 0;
+    TipRewardPass = tablePaidKind_;
+    RewardValuePass = tablePaidValue_;
+    if (keySeason_ >= 0) buildKeys(keySeason_);
 }
 
 void GrumbPassPoint::setOnView(bool onView) {
@@ -104,6 +109,10 @@ void GrumbPassPoint::buildKeys(int season) {
     freeKey_ = passRewardStateKey(LvlReward, season, false);
     passKey_ = passRewardStateKey(LvlReward, season, true);
     goldKey_ = keys::passGoldKey(season);
+    // Seasons published after the last one with its own chromatic fighter give a mega box there.
+    const bool noFighter = tablePaidKind_ == kPassSeasonFighter && !keys::fighter(kChromaticTier, season + 1);
+    TipRewardPass = noFighter ? kPassMegaBox : tablePaidKind_;
+    RewardValuePass = noFighter ? 1 : tablePaidValue_;
 }
 
 bool GrumbPassPoint::oneFinger() const {
@@ -299,13 +308,14 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
 }
 
 void GrumbPassPoint::advanceSeason() {
+    // With no later season published there is nothing to advance to, and no warning to give.
+    if (!GPStadion->nextSeasonPublished()) return;
     const bool allCollected =
         store_.getInt(keys::PassAnims) == kLastRewardLevel && store_.getInt(keys::FreeAnims) == kLastRewardLevel + 1;
     if (!allCollected) {
         GPStadion->WarbingObj->setActive(true);
         return;
     }
-    if (LvlGrumbPass > 2) return;
     GPStadion->startNextSeason();
 }
 

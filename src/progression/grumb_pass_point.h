@@ -125,6 +125,10 @@ private:
     bool onView_ = true;
     // Keys of this level in the season they were built for.
     int keySeason_ = -1;
+    // The paid reward as the table gives it; a season with no chromatic fighter of its own gives a
+    // mega box in place of the season's fighter.
+    int tablePaidKind_ = 0;
+    int tablePaidValue_ = 0;
     std::string freeKey_, passKey_, goldKey_;
     // The banked count as last shown, so that its text is composed only when it changes.
     int shownBanked_ = -1;

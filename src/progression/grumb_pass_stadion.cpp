@@ -17,6 +17,7 @@
 #include "ui/scene.h"
 #include "ui/scroll_rect.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -50,6 +51,11 @@ void setPicture(ImageComponent& image, const std::vector<std::string>& list, int
     if (image.picture != list[static_cast<size_t>(index)]) image.picture = list[static_cast<size_t>(index)];
 }
 
+// A season's picture: seasons published after the last one drawn show the last one's.
+void setSeasonPicture(ImageComponent& image, const std::vector<std::string>& list, int index) {
+    if (!list.empty()) setPicture(image, list, std::min(index, static_cast<int>(list.size()) - 1));
+}
+
 } // namespace
 
 GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
@@ -80,7 +86,7 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
     for (const std::string& e : errors) context.error(e);
     const auto end = parseDayFirst(context.string("SeasonEnd", ""));
     if (end)
-        seasonEnd_ = *end;
+        seasonEnd_ = sceneSeasonEnd_ = *end;
     else
         context.error("value SeasonEnd: needs the season's end as \"dd.MM.yyyy HH:mm:ss\"");
     if (PassPrice <= 0.0f || BundlePrice <= 0.0f || LevelPrice <= 0.0f || CoinPrice <= 0.0f)
@@ -140,8 +146,8 @@ void GrumbPassStadion::update(float dt) {
     activObj->setActive(store_.getInt(goldOf(season)) != 1);
     if (PanelBlocInt > 0) --PanelBlocInt;
 
-    setPicture(*ShapcaPass, ShapcaPassSprite, season);
-    setPicture(*GrumbInPassImg, GrumbinPass, season);
+    setSeasonPicture(*ShapcaPass, ShapcaPassSprite, season);
+    setSeasonPicture(*GrumbInPassImg, GrumbinPass, season);
     vectoresBg = 21011.2f - cellSpacing_ * static_cast<float>(level);
     AtiBg->setSize({kBackgroundWidth, vectoresBg});
     AtivPols->setSize({kColumnWidth, vectoresActiv});
@@ -197,6 +203,11 @@ void GrumbPassStadion::findFirstUnclaimed(int season) {
 }
 
 void GrumbPassStadion::countDown() {
+    if (Times->CalendarChanges != seenCalendar_) {
+        seenCalendar_ = Times->CalendarChanges;
+        seasonEnd_ = Times->Calendar ? Times->Calendar->seasonEnd : sceneSeasonEnd_;
+        parsedTime_.clear();
+    }
     if (Times->Time.empty()) return;
     // The time text changes once a second or so: it is read again only then.
     if (Times->Time != parsedTime_) {
@@ -410,7 +421,17 @@ void GrumbPassStadion::PassCoinAdd() {
     playSound(1);
 }
 
+bool GrumbPassStadion::nextSeasonPublished() const {
+    const int season = store_.getInt(keys::LvlGrumbPass);
+    // The game's own early seasons lead up to the one before the last, whose successor only shows as
+    // coming soon.
+    if (season < keys::kCurrentSeason) return season < keys::kCurrentSeason - 1;
+    const int published = Times && Times->Calendar ? Times->Calendar->seasonIndex() : keys::kCurrentSeason;
+    return season < published;
+}
+
 void GrumbPassStadion::startNextSeason() {
+    if (!nextSeasonPublished()) return;
     const int next = addSaturating(store_.getInt(keys::LvlGrumbPass), 1);
     store_.setInt(keys::LvlGrumbPass, next);
     store_.setInt(keys::passGoldKey(next), 0);

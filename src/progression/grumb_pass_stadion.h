@@ -45,8 +45,10 @@ public:
     void ScrollTaps(int Id);
 
     // The next season: index + 1 with its paid track not bought, level 0, both cursors back to 0, and the
-    // screen scrolls to the current level.
+    // screen scrolls to the current level. Only a season the maker has published starts: one past it
+    // would be put back at the next start, and the pass of the season left with it.
     void startNextSeason();
+    bool nextSeasonPublished() const;
     // The cells the screen scrolls over (the cell list registers them).
     void addCell(GrumbPassPoint* cell, float contentY);
 
@@ -131,7 +133,10 @@ private:
     ProfileStore::KeySlot goldOf(int season);
     const TextTable& texts_;
     ScrollRect* scroll_ = nullptr;
+    // The season's end: the published calendar's, or the scene's while none was ever received.
     DateTime seasonEnd_;
+    DateTime sceneSeasonEnd_;
+    int seenCalendar_ = -1;
     LevelSteps bundleLevels_;
     int bundleTaperFrom_ = 66;
     float cellSpacing_ = 300.0f;

@@ -1,7 +1,8 @@
 // grumb-server: the maker's publishing server for the game (server time, published version,
-// what's-new texts). Runs until SIGINT or SIGTERM.
+// what's-new texts, season and event calendar). Runs until SIGINT or SIGTERM.
 
 #include "platform/date_time.h"
+#include "platform/season_calendar.h"
 #include "server/publishing_server.h"
 
 #include <CLI/CLI.hpp>
@@ -12,7 +13,10 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <pthread.h>
+#include <sstream>
 
 namespace {
 
@@ -45,6 +49,34 @@ void warnAboutMissingNews(const std::filesystem::path& newsDir) {
                        (newsDir / name).string());
         }
     }
+}
+
+// The calendar to publish: the file given, or the document made of the three date options. Prints
+// why and gives nothing when it would be refused by the game.
+std::optional<std::string> calendarToPublish(const std::string& file, int season, const std::string& seasonEnd,
+                                             const std::string& eventStart) {
+    std::string text;
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (!in) {
+            fmt::print(stderr, "grumb-server: --calendar: cannot read {}\n", file);
+            return std::nullopt;
+        }
+        text = std::move(content).str();
+    } else {
+        text = fmt::format(R"({{"season": {}, "seasonEnd": "{}", "eventStart": "{}"}})", season, seasonEnd, eventStart);
+    }
+    const grumb::CalendarReading reading = grumb::readCalendar(text);
+    if (!reading.calendar) {
+        fmt::print(
+            stderr,
+            "grumb-server: the calendar (--calendar, or --season with --season-end and --event-start) is refused: {}\n",
+            reading.refusal);
+        return std::nullopt;
+    }
+    return grumb::writeCalendar(*reading.calendar);
 }
 
 } // namespace
@@ -81,6 +113,21 @@ int main(int argc, char** argv) {
         app.add_option("--cert", options.certFile, "Certificate file (PEM): serve HTTPS")->check(CLI::ExistingFile);
     CLI::Option* key =
         app.add_option("--key", options.keyFile, "Private key file (PEM) for --cert")->check(CLI::ExistingFile);
+    std::string calendarFile, seasonEnd, eventStart;
+    int season = 0;
+    CLI::Option* calendar =
+        app.add_option("--calendar", calendarFile,
+                       "Publish this season and event calendar (JSON: season, seasonEnd, eventStart)")
+            ->check(CLI::ExistingFile);
+    CLI::Option* seasonOption =
+        app.add_option("--season", season, "Publish this pass season (as players see it: 5 is the game's own)");
+    CLI::Option* seasonEndOption =
+        app.add_option("--season-end", seasonEnd, "The published season ends at \"yyyy-MM-dd HH:mm:ss\"");
+    CLI::Option* eventStartOption = app.add_option(
+        "--event-start", eventStart, "The Lunar New Year event's first day starts at \"yyyy-MM-dd HH:mm:ss\"");
+    seasonOption->needs(seasonEndOption)->needs(eventStartOption)->excludes(calendar);
+    seasonEndOption->needs(seasonOption);
+    eventStartOption->needs(seasonOption);
     cert->needs(key);
     key->needs(cert);
 
@@ -92,6 +139,11 @@ int main(int argc, char** argv) {
     }
 
     options.newsDir = newsDir;
+    if (!calendarFile.empty() || season != 0) {
+        const auto published = calendarToPublish(calendarFile, season, seasonEnd, eventStart);
+        if (!published) return exitBadOptions;
+        options.calendarText = *published;
+    }
     options.webDir = webDir;
     if (const auto start = grumb::parseDateTime(clockText)) {
         options.clock = grumb::ServerClock(*start, clockRate);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view timePath = "/Pondelix/TimeGlobal.php";
 constexpr std::string_view versionPath = "/Pondelix/VersionGP.txt";
+constexpr std::string_view calendarPath = "/Pondelix/Calendar.json";
 constexpr std::string_view newsPaths[] = {"/Pondelix/NewUpdate(1).txt", "/Pondelix/NewUpdate(2).txt"};
 constexpr std::string_view newsPrefix = "/Pondelix/";
 
@@ -103,6 +104,8 @@ HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
         body = formatDateTime(options_.clock.now());
     } else if (path == versionPath) {
         body = options_.versionText;
+    } else if (path == calendarPath && !options_.calendarText.empty()) {
+        return {200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}}, options_.calendarText};
     } else if (path == newsPaths[0] || path == newsPaths[1]) {
         body = readFile(options_.newsDir / path.substr(newsPrefix.size()));
     } else if (const StaticFile* file = webFiles_.find(path)) {

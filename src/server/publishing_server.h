@@ -18,7 +18,9 @@ struct PublishingServerOptions {
     std::string versionText = GRUMB_VERSION_TEXT;
     std::filesystem::path newsDir = GRUMB_DEFAULT_NEWS_DIR; // holds "NewUpdate(1).txt" and "NewUpdate(2).txt"
     ServerClock clock;                                      // default: the machine's local time
-    std::string certFile;                                   // both set: serve HTTPS
+    // The published season and event dates (writeCalendar's document); empty: none published (404).
+    std::string calendarText;
+    std::string certFile; // both set: serve HTTPS
     std::string keyFile;
     // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
     std::function<void(std::string_view)> requestLog;
@@ -28,10 +30,11 @@ struct PublishingServerOptions {
     std::filesystem::path webDir;
 };
 
-// The maker's publishing server: the server time, the published version text and the what's-new
-// texts (and, when asked, the game's web build), over HTTP(S) GET and HEAD. Every reply allows any
-// origin to read it (CORS), the Date header included, so a web build served elsewhere can use it. Serves on its own
-// threads between start() and stop(), so tests run it in-process.
+// The maker's publishing server: the server time, the published version text, the what's-new
+// texts and the season and event calendar (and, when asked, the game's web build), over HTTP(S)
+// GET and HEAD. Every reply allows any origin to read it (CORS), the Date header included, so a web
+// build served elsewhere can use it. Serves on its own threads between start() and stop(), so tests
+// run it in-process.
 class PublishingServer {
 public:
     explicit PublishingServer(PublishingServerOptions options);

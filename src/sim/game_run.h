@@ -5,6 +5,7 @@
 #include "runtime/offline_services.h"
 #include "runtime/script_runner.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,13 +15,29 @@ namespace grumb::sim {
 
 class SimClock;
 
+// The currencies a run follows frame by frame: tokens, coins, gems, star tokens.
+inline constexpr size_t kLedgerCurrencies = 4;
+inline constexpr std::array<const char*, kLedgerCurrencies> kLedgerNames = {"tokens", "coins", "gems", "star_tokens"};
+
+// What came into and went out of each currency: every frame's rise is earned, every fall spent (a rise
+// and a fall within one frame net out).
+struct Ledger {
+    std::array<double, kLedgerCurrencies> earned{}, spent{};
+    int openings = 0; // box, big box, mega box and capsule openings started, whatever gave them
+    void add(const Ledger& other) {
+        for (size_t c = 0; c < kLedgerCurrencies; ++c) earned[c] += other.earned[c], spent[c] += other.spent[c];
+        openings += other.openings;
+    }
+};
+
 // One run of the game, from start to the moment the player closes it: the real scene from the
 // assets over offline services, its store over the player's profile, its server clock served from
 // the simulation's clock. The player acts only through taps, drags, typed text and frames.
 class GameRun {
 public:
+    // `calendar`: the season and event calendar the server publishes (empty: none, the game's own dates).
     GameRun(const std::filesystem::path& assetsDir, std::unique_ptr<StoreBackend> profile, uint64_t seed,
-            SimClock& clock, int fps);
+            SimClock& clock, int fps, const std::string& calendar = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -31,6 +48,10 @@ public:
     Scene& scene() { return session_->scene(); }
     ProfileStore& store() { return offline_.store; }
     template <typename T> T& controller() { return *scene().template controller<T>(); }
+
+    // Why the element cannot be tapped ("hidden", "covered by PATH"); empty when it can.
+    std::string blocker(const std::string& path);
+    const Ledger& ledger() const { return ledger_; }
 
     // Whether the node exists and is shown.
     bool shown(std::string_view path) const;
@@ -68,6 +89,11 @@ private:
     std::unique_ptr<ScriptRunner> runner_;
     std::string error_;
     double elapsed_ = 0.0;
+    Ledger ledger_;
+    std::array<ProfileStore::KeySlot, kLedgerCurrencies> currencySlots_{};
+    std::array<float, kLedgerCurrencies> lastHeld_{};
+    const int* openingKind_ = nullptr; // OpBox of the box opening
+    int lastOpeningKind_ = 0;
 };
 
 } // namespace grumb::sim

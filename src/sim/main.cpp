@@ -1,6 +1,8 @@
 // grumb-sim: the real game played by scripted players at full speed, and the drop-rate audit.
 #include "platform/date_time.h"
+#include "platform/season_calendar.h"
 #include "sim/drop_audit.h"
+#include "sim/exchange_audit.h"
 #include "sim/play_style.h"
 #include "sim/player_actions.h"
 #include "sim/progress_bar.h"
@@ -13,6 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -31,17 +37,37 @@ int main(int argc, char** argv) {
     options.stylesFile = GRUMB_SIM_STYLES_FILE;
     std::string error;
     if (!parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "grumb-sim: %s\n%s", error.c_str(), simUsage());
+        std::fprintf(stderr, "grumb-sim: %s\nRun with --help for the options.\n", error.c_str());
         return 1;
     }
     if (options.help) {
-        std::fputs(simUsage(), stdout);
+        std::fputs(simUsage().c_str(), stdout);
         return 0;
     }
     const auto start = parseDateTime(options.start + " 00:00:00");
     if (!start) {
         std::fprintf(stderr, "grumb-sim: --start must be a date yyyy-MM-dd, not %s\n", options.start.c_str());
         return 1;
+    }
+    // The simulated server publishes a season that lasts past the run's last day and an event from day 8,
+    // so that every dated feature runs, unless the maker's own calendar or none is asked for.
+    std::optional<PublishedCalendar> calendar;
+    if (!options.calendarFile.empty()) {
+        std::ifstream in(options.calendarFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        CalendarReading reading = readCalendar(text.str());
+        if (!reading.calendar) {
+            std::fprintf(stderr, "grumb-sim: --calendar %s is refused: %s\n", options.calendarFile.c_str(),
+                         reading.refusal.c_str());
+            return 1;
+        }
+        calendar = reading.calendar;
+    } else if (!options.noCalendar) {
+        const int64_t day = 86400;
+        calendar = PublishedCalendar{kFirstPublishedSeason,
+                                     fromUnixSeconds(toUnixSeconds(*start) + (options.days + 1) * day + 12 * 3600),
+                                     fromUnixSeconds(toUnixSeconds(*start) + 7 * day + 10 * 3600)};
     }
     std::vector<std::string> errors;
     const std::vector<PlayStyle> styles = loadPlayStyles(options.stylesFile, playerActionNames(), errors);
@@ -74,6 +100,7 @@ int main(int argc, char** argv) {
     settings.fps = options.fps;
     settings.startUnix = toUnixSeconds(*start);
     settings.profileDir = options.profileDir;
+    if (calendar) settings.calendar = writeCalendar(*calendar);
 
     RunSummary summary;
     for (int i = 0; i < argc; ++i) {
@@ -115,12 +142,29 @@ int main(int argc, char** argv) {
         rows = auditRows(cells, audit.z);
     }
 
+    // The store's exchanges: no round of them may end with more than it began with.
+    std::string exchangeError;
+    const std::vector<Exchange> exchanges = shippedStoreExchanges(options.assetsDir, exchangeError);
+    if (!exchangeError.empty()) std::fprintf(stderr, "grumb-sim: exchange audit: %s\n", exchangeError.c_str());
+    const std::vector<ExchangeCycle> cycles = exchangeCycles(exchanges);
+    double best = 0.0;
+    for (const ExchangeCycle& cycle : cycles) {
+        best = std::max(best, cycle.factor);
+        if (cycle.gains()) summary.exchangeLoops.push_back(cycle.describe());
+    }
+    summary.outOfReach = goalsOutOfReach(*style, players, options.days);
+    summary.calendar =
+        calendar ? fmt::format("Calendar: season {} ends {}, the Lunar New Year event starts {}.", calendar->season,
+                               formatDateTime(calendar->seasonEnd), formatDateTime(calendar->eventStart))
+                 : "Calendar: none published; the game runs on its own 2021 dates.";
+
     const auto files = writeReport(options.outDir, players, rows, cells, summary, error);
     if (!error.empty()) {
         std::fprintf(stderr, "grumb-sim: %s\n", error.c_str());
         return 1;
     }
     int stopped = 0, problems = 0, restarts = 0;
+    std::map<std::string, int> causes;
     for (size_t i = 0; i < players.size(); ++i) {
         if (!players[i].error.empty()) {
             ++stopped;
@@ -128,13 +172,18 @@ int main(int argc, char** argv) {
         }
         problems += players[i].gameProblems;
         restarts += players[i].restarts;
+        for (const auto& [day, cause] : players[i].restartCauses) ++causes[cause];
     }
+    std::printf("%s\n", summary.calendar.c_str());
     std::printf("%d players x %d days (%s) in %.1f s on %d threads: %lld game frames, %.0f frames/s\n", options.players,
                 options.days, style->name.c_str(), summary.wallSeconds, threads, static_cast<long long>(summary.frames),
                 static_cast<double>(summary.frames) / summary.wallSeconds);
     if (problems > 0) std::printf("the game logged %d warnings or errors\n", problems);
-    if (restarts > 0)
-        std::printf("players restarted the game %d times: the main screen could not be reached\n", restarts);
+    if (restarts > 0) {
+        std::printf("players restarted the game %d times: the main screen could not be reached (restarts.csv)\n",
+                    restarts);
+        for (const auto& [cause, count] : causes) std::printf("  %d x %s\n", count, cause.c_str());
+    }
     if (!rows.empty()) {
         int disagree = 0;
         for (const AuditRow& r : rows)
@@ -153,6 +202,12 @@ int main(int argc, char** argv) {
         std::printf("audit: %zu rows, %d outside their interval, in %.1f s\n", rows.size(), disagree,
                     summary.auditSeconds);
     }
+    for (const std::string& goal : summary.outOfReach) std::printf("goal %s\n", goal.c_str());
+    for (const std::string& loop : summary.exchangeLoops)
+        std::printf("exchange audit: a loop gains: %s\n", loop.c_str());
+    std::printf("exchange audit: %zu offers, %zu cycles, %zu gaining (best cycle returns x%.4f)\n", exchanges.size(),
+                cycles.size(), summary.exchangeLoops.size(), best);
     std::printf("wrote %zu files into %s (open index.html)\n", files.size(), options.outDir.c_str());
-    return stopped > 0 ? 2 : 0;
+    if (stopped > 0) return 2;
+    return !summary.exchangeLoops.empty() || !exchangeError.empty() ? 3 : 0;
 }

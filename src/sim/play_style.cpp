@@ -1,5 +1,7 @@
 #include "sim/play_style.h"
 
+#include "sim/progression.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -64,7 +66,9 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
                                                "coinsFirst",
                                                "fightersPerVisit",
                                                "watchAds",
-                                               "passCoinsPerVisit"};
+                                               "passCoinsPerVisit",
+                                               "buyPaidTrack",
+                                               "goals"};
     for (const auto& [key, value] : j.items())
         if (!keys.count(key)) errors.push_back(where + "unknown key \"" + key + "\"");
     number("tapsPerMinute", s.tapsPerMinute, 0.0f, 600.0f);
@@ -84,18 +88,36 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
         else
             errors.push_back(where + "\"coinsFirst\" must be \"upgrade\" or \"trophies\"");
     }
-    if (j.contains("watchAds")) {
-        if (j["watchAds"].is_boolean())
-            s.watchAds = j["watchAds"].get<bool>();
+    auto flag = [&](const char* key, bool& out) {
+        if (!j.contains(key)) return;
+        if (j[key].is_boolean())
+            out = j[key].get<bool>();
         else
-            errors.push_back(where + "\"watchAds\" must be true or false");
-    }
+            errors.push_back(where + "\"" + key + "\" must be true or false");
+    };
+    flag("watchAds", s.watchAds);
+    flag("buyPaidTrack", s.buyPaidTrack);
+    names("goals", s.goals, [](const std::string& n) {
+        return std::find(kMilestoneNames.begin(), kMilestoneNames.end(), n) != kMilestoneNames.end();
+    });
     if (s.sessionsPerDay > 1 && s.firstSessionHour + (s.sessionsPerDay - 1) * s.hoursBetweenSessions > 23)
         errors.push_back(where + "the day's last session would start after 23:00");
     return s;
 }
 
 } // namespace
+
+std::string goalRuledOut(const PlayStyle& style, const std::string& goal) {
+    const bool passes = std::find(style.routine.begin(), style.routine.end(), "pass") != style.routine.end();
+    // The season's chromatic fighter is only ever the paid reward of pass level 60.
+    if (goal == "all_45_fighters" && (!passes || !style.buyPaidTrack))
+        return "the season's chromatic fighter comes only from the paid track of the pass, which this style " +
+               std::string(passes ? "never buys" : "never visits");
+    const bool road = std::find(style.routine.begin(), style.routine.end(), "claimRoad") != style.routine.end();
+    if ((goal == "road_complete" || goal == "all_starting_fighters") && !road)
+        return "the trophy road gives the starting fighters, and this style never claims it";
+    return {};
+}
 
 std::vector<PlayStyle> loadPlayStyles(const std::filesystem::path& file, const std::vector<std::string>& knownActions,
                                       std::vector<std::string>& errors) {

@@ -24,7 +24,13 @@ struct PlayStyle {
     int fightersPerVisit = 3;  // fighters whose details one visit of the list opens
     bool watchAds = false;     // take rewarded ads where the game offers them
     int passCoinsPerVisit = 0; // pass coins bought with tokens on each visit of the season pass
+    bool buyPaidTrack = false; // buy the season's paid track with gems as soon as they suffice
+    // The milestones the style aims for (names of kMilestoneNames); each one no player reaches is reported.
+    std::vector<std::string> goals;
 };
+
+// Why a style can never reach a goal, whatever the luck and the days; empty when nothing rules it out.
+std::string goalRuledOut(const PlayStyle& style, const std::string& goal);
 
 // Reads the styles. A missing file, bad JSON, an unknown key or action, or a value out of range is a
 // message in `errors` naming the style and the key; styles with errors are left out.

@@ -50,6 +50,15 @@ const std::string kPassCells = "Canvas/Screens/GrumbPass/Scroll/Content/Пунк
 const std::string kPassBuyCoin = "Canvas/Screens/GrumbPass/PassBar/BuyCoin";
 const std::string kPassScrollTop = "Canvas/Screens/GrumbPass/ScrollTop";
 const std::string kPassBlock = "Canvas/PanelBloc";
+const std::string kPassActivate = "Canvas/Screens/GrumbPass/Tracks/Activate";
+const std::string kPassBuyTrack = "Canvas/Screens/GrumbPass/PanelBuyGp/Panel/Pass/Buy";
+const std::string kPassBuyClose = "Canvas/Screens/GrumbPass/PanelBuyGp/Panel/Close";
+const std::string kStarPassButton = "Canvas/Screens/ИнформацияВоина2/StarPassButton";
+const std::string kStarPassLog = "Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/";
+const std::string kStarPassClose = "Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Close";
+// The paid track's price in gems, and the rank from which a fighter's star pass earns pass coins.
+constexpr float kPaidTrackGems = 169.0f;
+constexpr float kStarPassRank = 6.0f;
 // The pass scrolls itself to the current level when it opens.
 constexpr float kPassSettleSeconds = 3.0f;
 // A rewarded advertisement pays when closed after its countdown.
@@ -274,7 +283,8 @@ void eventAction(ActionContext& ctx) {
     g.seconds(1.0f);
     if (g.tap(kEventClaim)) resolvePending(ctx);
     g.seconds(0.5f);
-    g.tap(kEventClose);
+    // The panel may come back over the main screen once the reward it gave has been presented.
+    g.waitUntil([&] { return g.tap(kEventClose) || !g.shown(kEventClose); }, kPatience);
     g.seconds(0.5f);
     goHome(ctx);
 }
@@ -284,11 +294,20 @@ void eventAction(ActionContext& ctx) {
 void passAction(ActionContext& ctx) {
     GameRun& g = ctx.game;
     ProfileStore& store = g.store();
-    // Only where the game has a season pass, and only when a reward waits or coins are to be bought.
+    // Only where the game has a season pass, and only when a reward waits or something is to be bought.
+    const std::string gold = keys::passGoldKey(store.getInt(keys::LvlGrumbPass));
+    const bool buyTrack =
+        ctx.style.buyPaidTrack && store.getInt(gold) != 1 && store.getFloat(keys::RealGems) >= kPaidTrackGems;
     const bool waiting = store.getInt(keys::LvlRewardPass) >= store.getInt(keys::FreeAnims);
-    if (!g.scene().find("Canvas/GrumbPassMini") || (!waiting && ctx.style.passCoinsPerVisit == 0)) return;
+    if (!g.scene().find("Canvas/GrumbPassMini") || (!waiting && !buyTrack && ctx.style.passCoinsPerVisit == 0)) return;
     if (!openScreen(ctx, "Pass", kScreenPass)) return;
     g.seconds(kPassSettleSeconds);
+    if (buyTrack && g.tap(kPassActivate)) {
+        g.seconds(0.5f);
+        g.tap(kPassBuyTrack);
+        g.seconds(kPassSettleSeconds);
+        g.tap(kPassBuyClose);
+    }
     for (int i = 0; i < ctx.style.passCoinsPerVisit && g.tap(kPassBuyCoin); ++i) {
     }
     resolvePending(ctx);
@@ -311,6 +330,36 @@ void passAction(ActionContext& ctx) {
             }
         if (!claimed) break;
         if (g.controller<Navigation>().NavigationInt != kScreenPass && !openScreen(ctx, "Pass", kScreenPass)) return;
+    }
+    goHome(ctx);
+}
+
+// Runs the star pass of every owned fighter whose rank earns pass coins: switches it on, or collects
+// what it stored.
+void starPassAction(ActionContext& ctx) {
+    GameRun& g = ctx.game;
+    ProfileStore& store = g.store();
+    std::vector<const keys::Fighter*> ranked;
+    for (const keys::Fighter& f : keys::fighters())
+        if (store.getInt(f.key(keys::FighterKey::Activate)) == 1 &&
+            store.getFloat(f.key(keys::FighterKey::Rang)) >= kStarPassRank)
+            ranked.push_back(&f);
+    if (ranked.empty() || !openScreen(ctx, "Fighters", kScreenFighterList)) return;
+    for (const keys::Fighter* f : ranked) {
+        if (!openDetails(g, *f)) continue;
+        if (g.tap(kStarPassButton)) {
+            g.seconds(0.5f);
+            if (store.getInt(f->key(keys::FighterKey::ActivesPassCoin)) != 1)
+                g.tap(kStarPassLog + "Actives");
+            else
+                g.tap(kStarPassLog + "Receive");
+            // The collected coins fly to the pass before the panel closes.
+            g.seconds(4.0f);
+            g.tap(kStarPassClose);
+            g.seconds(0.5f);
+        }
+        if (g.tap(kBack))
+            g.waitUntil([&] { return g.controller<Navigation>().NavigationInt == kScreenFighterList; }, kPatience);
     }
     goHome(ctx);
 }
@@ -351,6 +400,8 @@ bool resolvePending(ActionContext& ctx, float maxSeconds) {
 void goHome(ActionContext& ctx) {
     GameRun& g = ctx.game;
     resolvePending(ctx);
+    // The event's panel lies over the main screen: a player closes it.
+    if (g.shown(kEventClose) && g.tap(kEventClose)) g.seconds(0.5f);
     // Home when there is a home button, otherwise back, screen by screen.
     for (int i = 0; i < 4 && g.controller<Navigation>().NavigationInt != kScreenMain; ++i) {
         const int from = g.controller<Navigation>().NavigationInt;
@@ -361,8 +412,10 @@ void goHome(ActionContext& ctx) {
 
 const std::map<std::string, Action>& playerActions() {
     static const std::map<std::string, Action> actions = {
-        {"claimRoad", claimRoadAction}, {"store", storeAction}, {"fighters", fightersAction}, {"ads", adsAction},
-        {"daily", dailyAction},         {"event", eventAction}, {"pass", passAction},
+        {"claimRoad", claimRoadAction}, {"store", storeAction},
+        {"fighters", fightersAction},   {"ads", adsAction},
+        {"daily", dailyAction},         {"event", eventAction},
+        {"pass", passAction},           {"starPass", starPassAction},
     };
     return actions;
 }

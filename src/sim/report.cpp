@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -12,19 +13,20 @@ namespace grumb::sim {
 
 namespace {
 
+// A chart of metrics over the days: the median of each with its p10..p90 band. Every chart holds one
+// unit only, so that no large currency flattens a small one.
 struct ChartPlan {
     const char* file;
     const char* title;
     const char* yLabel;
     std::vector<std::pair<const char*, const char*>> metrics; // metric name, colour
-    bool bands;
 };
 
 const std::vector<ChartPlan>& chartPlans() {
     static const std::vector<ChartPlan> plans = {
-        {"fighters.svg", "Fighters owned (median, p10-p90)", "fighters", {{"fighters_owned", "#1f77b4"}}, true},
+        {"fighters.svg", "Fighters owned", "fighters", {{"fighters_owned", "#1f77b4"}}},
         {"fighters_per_tier.svg",
-         "Fighters owned per tier (median)",
+         "Fighters owned per tier",
          "fighters",
          {{"owned_tier1_starting", "#7f7f7f"},
           {"owned_tier2_rare", "#2ca02c"},
@@ -32,21 +34,40 @@ const std::vector<ChartPlan>& chartPlans() {
           {"owned_tier4_epic", "#9467bd"},
           {"owned_tier5_mythic", "#d62728"},
           {"owned_tier6_legendary", "#ff7f0e"},
-          {"owned_tier7_chromatic", "#e377c2"}},
-         false},
-        {"currencies.svg",
-         "Currencies held (median, p10-p90)",
-         "amount",
-         {{"tokens", "#ff7f0e"}, {"coins", "#bcbd22"}, {"gems", "#17becf"}, {"star_tokens", "#9467bd"}},
-         true},
-        {"trophies.svg", "Trophies (median, p10-p90)", "trophies", {{"trophies", "#d62728"}}, true},
-        {"road.svg",
-         "Trophy road: next milestone (median, p10-p90)",
-         "milestone",
-         {{"road_milestone", "#2ca02c"}},
-         true},
-        {"pass.svg", "Pass level (median, p10-p90)", "level", {{"pass_level", "#8c564b"}}, true},
-        {"boxes.svg", "Boxes opened (median, p10-p90)", "boxes", {{"boxes_opened", "#1f77b4"}}, true},
+          {"owned_tier7_chromatic", "#e377c2"}}},
+        {"fighter_levels.svg",
+         "Mean level of the owned fighters per tier",
+         "level",
+         {{"fighter_level_tier1", "#7f7f7f"},
+          {"fighter_level_tier2", "#2ca02c"},
+          {"fighter_level_tier3", "#17becf"},
+          {"fighter_level_tier4", "#9467bd"},
+          {"fighter_level_tier5", "#d62728"},
+          {"fighter_level_tier6", "#ff7f0e"},
+          {"fighter_level_tier7", "#e377c2"}}},
+        {"tokens.svg",
+         "Tokens: held, earned and spent each day",
+         "tokens",
+         {{"tokens", "#ff7f0e"}, {"tokens_earned_day", "#2ca02c"}, {"tokens_spent_day", "#d62728"}}},
+        {"coins.svg",
+         "Coins: held, earned and spent each day",
+         "coins",
+         {{"coins", "#bcbd22"}, {"coins_earned_day", "#2ca02c"}, {"coins_spent_day", "#d62728"}}},
+        {"gems.svg",
+         "Gems: held, earned and spent each day",
+         "gems",
+         {{"gems", "#17becf"}, {"gems_earned_day", "#2ca02c"}, {"gems_spent_day", "#d62728"}}},
+        {"star_tokens.svg",
+         "Star tokens: held, earned and spent each day",
+         "star tokens",
+         {{"star_tokens", "#9467bd"}, {"star_tokens_earned_day", "#2ca02c"}, {"star_tokens_spent_day", "#d62728"}}},
+        {"power_points.svg", "Power points held", "power points", {{"power_points", "#8c564b"}}},
+        {"trophies.svg", "Trophies", "trophies", {{"trophies", "#d62728"}}},
+        {"road.svg", "Trophy road: next milestone", "milestone", {{"road_milestone", "#2ca02c"}}},
+        {"pass.svg", "Season pass level, as the game shows it", "level", {{"pass_level", "#8c564b"}}},
+        {"pass_coins.svg", "Pass coins toward the next level", "pass coins", {{"pass_coins", "#e377c2"}}},
+        {"boxes.svg", "Openings from every source", "openings", {{"boxes_opened", "#1f77b4"}}},
+        {"daily.svg", "Daily reward day and luck", "value", {{"daily_streak", "#17becf"}, {"luck", "#7f7f7f"}}},
     };
     return plans;
 }
@@ -87,6 +108,21 @@ std::string html(const std::string& text) {
 }
 
 } // namespace
+
+std::vector<std::string> goalsOutOfReach(const PlayStyle& style, const std::vector<PlayerResult>& players, int days) {
+    std::vector<std::string> out;
+    for (const std::string& goal : style.goals) {
+        const size_t k = static_cast<size_t>(std::find(kMilestoneNames.begin(), kMilestoneNames.end(), goal) -
+                                             kMilestoneNames.begin());
+        const bool reached = std::any_of(players.begin(), players.end(),
+                                         [&](const PlayerResult& p) { return milestoneDay(p.milestones, k) > 0; });
+        if (reached) continue;
+        const std::string why = goalRuledOut(style, goal);
+        out.push_back(goal + ": " +
+                      (why.empty() ? fmt::format("no player reached it in {} days", days) : "out of reach: " + why));
+    }
+    return out;
+}
 
 std::vector<std::filesystem::path> writeReport(const std::filesystem::path& folder,
                                                const std::vector<PlayerResult>& players,
@@ -142,6 +178,12 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
     }
     write(folder / "milestones.csv", ms);
 
+    std::string rs = "player,day,cause\n";
+    for (size_t i = 0; i < players.size(); ++i)
+        for (const auto& [day, cause] : players[i].restartCauses)
+            rs += fmt::format("{},{},\"{}\"\n", i + 1, day, cause);
+    write(folder / "restarts.csv", rs);
+
     // Milestones over all players: how many reached each, and on which days.
     std::string msTable;
     for (size_t k = 0; k < kMilestoneNames.size(); ++k) {
@@ -158,18 +200,19 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
     std::string chartsHtml;
     for (const ChartPlan& plan : chartPlans()) {
         Chart chart;
-        chart.title = plan.title;
+        chart.title = std::string(plan.title) + " (median, band p10-p90)";
         chart.xLabel = "day";
         chart.yLabel = plan.yLabel;
         for (const auto& [metric, colour] : plan.metrics) {
             Series s;
-            s.label = metric;
+            const Metric* m = findMetric(metric);
+            s.label = m ? m->words : metric;
             s.colour = colour;
             for (int d = 0; d < days; ++d) {
                 const DayStats& st = stats.at(metric)[static_cast<size_t>(d)];
                 s.x.push_back(static_cast<float>(d + 1));
                 s.y.push_back(st.p50);
-                if (plan.bands) s.bandLow.push_back(st.p10), s.bandHigh.push_back(st.p90);
+                s.bandLow.push_back(st.p10), s.bandHigh.push_back(st.p90);
             }
             chart.series.push_back(std::move(s));
         }
@@ -213,6 +256,21 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
 
     int stopped = 0;
     for (const PlayerResult& p : players) stopped += !p.error.empty();
+    std::string notes;
+    auto list = [&](const char* title, const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        notes += fmt::format("<h2>{}</h2><ul>\n", title);
+        for (const std::string& line : lines) notes += "<li>" + html(line) + "</li>\n";
+        notes += "</ul>\n";
+    };
+    list("Goals out of reach", summary.outOfReach);
+    list("Store exchanges that gain", summary.exchangeLoops);
+    int restarts = 0;
+    for (const PlayerResult& p : players) restarts += static_cast<int>(p.restartCauses.size());
+    if (restarts > 0)
+        notes += fmt::format("<p>Players restarted the game {} times, each when the main screen stayed out of reach: "
+                             "see <a href=\"restarts.csv\">restarts.csv</a> for the day and the cause.</p>\n",
+                             restarts);
     const std::string page = fmt::format(
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Grumb economy simulation</title>\n"
         "<style>body{{font-family:sans-serif;margin:2em;max-width:1500px}}figure{{display:inline-block;margin:.5em}}"
@@ -221,11 +279,12 @@ std::vector<std::filesystem::path> writeReport(const std::filesystem::path& fold
         "<p>Play style <b>{}</b>; {} players, {} days; {} stopped early. Simulation {:.1f} s on {} threads ({} game "
         "frames); audit {:.1f} s. Tables: <a href=\"progression.csv\">progression.csv</a>, "
         "<a href=\"players.csv\">players.csv</a>, <a href=\"milestones.csv\">milestones.csv</a>{}.</p>\n"
+        "<p>{}</p>\n{}"
         "<h2>Milestones</h2><table><tr><th>milestone</th><th>reached</th><th>day p10</th><th>day p50</th>"
         "<th>day p90</th></tr>\n{}</table>\n<h2>Progression</h2>\n{}{}</body></html>\n",
         html(summary.command), html(summary.style), players.size(), days, stopped, summary.wallSeconds, summary.threads,
-        summary.frames, summary.auditSeconds, audit.empty() ? "" : ", <a href=\"audit.csv\">audit.csv</a>", msTable,
-        chartsHtml, auditHtml);
+        summary.frames, summary.auditSeconds, audit.empty() ? "" : ", <a href=\"audit.csv\">audit.csv</a>",
+        html(summary.calendar), notes, msTable, chartsHtml, auditHtml);
     write(folder / "index.html", page);
     return written;
 }

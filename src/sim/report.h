@@ -16,8 +16,14 @@ struct RunSummary {
     double auditSeconds = 0;
     int64_t frames = 0; // game frames stepped by the players
     int threads = 1;
-    double z = 0; // the audit's normal quantile
+    double z = 0;                           // the audit's normal quantile
+    std::string calendar;                   // the published calendar, in words
+    std::vector<std::string> outOfReach;    // every goal of the style no player reached, with why
+    std::vector<std::string> exchangeLoops; // store exchanges that gain, in words
 };
+
+// The style's goals no player reached in the run, each with the reason when the style rules it out.
+std::vector<std::string> goalsOutOfReach(const PlayStyle& style, const std::vector<PlayerResult>& players, int days);
 
 // Writes progression.csv, players.csv, milestones.csv, audit.csv (when audited), the SVG charts under
 // charts/ and index.html into `folder`. Returns the files written; `error` on the first failure.

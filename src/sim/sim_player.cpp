@@ -29,9 +29,19 @@ std::unique_ptr<StoreBackend> SimPlayer::openProfile() {
 
 bool SimPlayer::playDay(int day, const OpeningSink& openings, std::atomic<int64_t>& framesDone) {
     DaySnapshot snapshot;
+    dayLedger_ = {};
+    const size_t restartsBefore = restartCauses_.size();
     for (int s = 0; s < setup_.style.sessionsPerDay; ++s)
         if (!playSession(day, s, openings, framesDone, s + 1 == setup_.style.sessionsPerDay ? &snapshot : nullptr))
             return false;
+    openings_ += dayLedger_.openings;
+    snapshot.boxesOpened = static_cast<float>(openings_);
+    for (size_t c = 0; c < kLedgerCurrencies; ++c) {
+        snapshot.earned[c] = static_cast<float>(dayLedger_.earned[c]);
+        snapshot.spent[c] = static_cast<float>(dayLedger_.spent[c]);
+    }
+    snapshot.restarts = static_cast<int>(restartCauses_.size() - restartsBefore);
+    if (snapshot.restarts > 0) snapshot.restartCause = restartCauses_.back().second;
     days_.push_back(snapshot);
     noteMilestones(snapshot, milestones_);
     return true;
@@ -50,6 +60,7 @@ bool SimPlayer::playSession(int day, int session, const OpeningSink& openings, s
         if (!playRun(day, left, openings, framesDone, snapshot, stuck)) return false;
         if (!stuck) break;
         ++restarts_;
+        restartCauses_.emplace_back(day, stuckCause_);
     }
     return true;
 }
@@ -59,7 +70,8 @@ bool SimPlayer::playRun(int day, double& left, const OpeningSink& openings, std:
     const PlayStyle& style = setup_.style;
     std::unique_ptr<StoreBackend> backend = openProfile();
     if (!backend) return false;
-    GameRun game(setup_.assetsDir, std::move(backend), setup_.seed * 1000003u + runs_++, clock_, setup_.fps);
+    GameRun game(setup_.assetsDir, std::move(backend), setup_.seed * 1000003u + runs_++, clock_, setup_.fps,
+                 setup_.calendar);
     if (!game.error().empty()) {
         error_ = game.error();
         return false;
@@ -67,6 +79,7 @@ bool SimPlayer::playRun(int day, double& left, const OpeningSink& openings, std:
     ActionContext ctx{game, style, openings};
     auto finish = [&](bool ok) {
         if (snapshot) *snapshot = readSnapshot(game.store(), day);
+        dayLedger_.add(game.ledger());
         problems_ += game.problems();
         if (firstProblem_.empty()) firstProblem_ = game.firstProblem();
         framesDone += static_cast<int64_t>(std::llround(game.elapsed() / static_cast<double>(game.frameTime())));
@@ -108,6 +121,7 @@ bool SimPlayer::playRun(int day, double& left, const OpeningSink& openings, std:
                 if (unreachableSince < 0.0) unreachableSince = game.elapsed();
                 if (game.elapsed() - unreachableSince > kStuckSeconds) {
                     stuck = true;
+                    stuckCause_ = game.blocker(kTapArea);
                     break;
                 }
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/game_run.h"
 #include "sim/memory_profile.h"
 #include "sim/play_style.h"
 #include "sim/player_actions.h"
@@ -22,6 +23,8 @@ struct PlayerSetup {
     int fps = 20;          // frames per second of game time while the game runs
     // When set, the profile is a SQLite file here ("player-N.db") instead of memory.
     std::filesystem::path profileDir;
+    // The calendar the server publishes (empty: none).
+    std::string calendar;
 };
 
 // One simulated player: a profile and a clock that outlive the runs of the game, played day by day.
@@ -40,6 +43,8 @@ public:
     const std::string& firstGameProblem() const { return firstProblem_; }
     // Runs of the game restarted because the main screen could not be reached.
     int restarts() const { return restarts_; }
+    // Every restart: the day and what kept the main screen away.
+    const std::vector<std::pair<int, std::string>>& restartCauses() const { return restartCauses_; }
 
 private:
     bool playSession(int day, int session, const OpeningSink& openings, std::atomic<int64_t>& framesDone,
@@ -60,6 +65,10 @@ private:
     std::string firstProblem_;
     uint64_t runs_ = 0;
     int restarts_ = 0;
+    std::vector<std::pair<int, std::string>> restartCauses_;
+    Ledger dayLedger_;
+    int openings_ = 0; // over every day so far
+    std::string stuckCause_;
 };
 
 } // namespace grumb::sim

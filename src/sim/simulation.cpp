@@ -22,6 +22,7 @@ std::vector<PlayerResult> runSimulation(const SimulationSettings& settings, std:
             setup.startUnix = settings.startUnix;
             setup.fps = settings.fps;
             setup.profileDir = settings.profileDir;
+            setup.calendar = settings.calendar;
             SimPlayer player(std::move(setup));
             PlayerResult& r = results[static_cast<size_t>(i)];
             for (int day = 1; day <= settings.days; ++day) {
@@ -37,6 +38,7 @@ std::vector<PlayerResult> runSimulation(const SimulationSettings& settings, std:
             r.milestones = player.milestones();
             r.gameProblems = player.gameProblems();
             r.restarts = player.restarts();
+            r.restartCauses = player.restartCauses();
             r.firstGameProblem = player.firstGameProblem();
         }
     };

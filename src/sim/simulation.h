@@ -20,6 +20,7 @@ struct SimulationSettings {
     int fps = 20;
     int64_t startUnix = 0;            // server clock at midnight of day 1
     std::filesystem::path profileDir; // empty: profiles in memory
+    std::string calendar;             // published by the simulated server; empty: none
 };
 
 struct PlayerResult {
@@ -28,6 +29,7 @@ struct PlayerResult {
     std::string error;    // why the player stopped early; empty when all days were played
     int gameProblems = 0; // warnings and errors the game logged
     int restarts = 0;     // runs restarted because the main screen could not be reached
+    std::vector<std::pair<int, std::string>> restartCauses; // day and cause of each
     std::string firstGameProblem;
 };
 

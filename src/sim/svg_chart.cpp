@@ -83,16 +83,17 @@ std::string renderSvg(const Chart& chart, int width, int height) {
                        top + plotH + 34, escape(chart.xLabel));
     svg += fmt::format("<text transform=\"translate(16 {:.1f}) rotate(-90)\" text-anchor=\"middle\">{}</text>\n",
                        top + plotH / 2, escape(chart.yLabel));
+    // Every band first and every line over them, so that no band hides another series' line.
+    for (const Series& s : chart.series) {
+        if (s.bandLow.size() != s.x.size() || s.bandHigh.size() != s.x.size() || s.x.empty()) continue;
+        std::string points;
+        for (size_t k = 0; k < s.x.size(); ++k) points += fmt::format("{:.1f},{:.1f} ", px(s.x[k]), py(s.bandHigh[k]));
+        for (size_t k = s.x.size(); k-- > 0;) points += fmt::format("{:.1f},{:.1f} ", px(s.x[k]), py(s.bandLow[k]));
+        svg += fmt::format("<polygon points=\"{}\" fill=\"{}\" fill-opacity=\"0.18\" stroke=\"none\"/>\n", points,
+                           s.colour);
+    }
     for (size_t i = 0; i < chart.series.size(); ++i) {
         const Series& s = chart.series[i];
-        if (s.bandLow.size() == s.x.size() && s.bandHigh.size() == s.x.size() && !s.x.empty()) {
-            std::string points;
-            for (size_t k = 0; k < s.x.size(); ++k)
-                points += fmt::format("{:.1f},{:.1f} ", px(s.x[k]), py(s.bandHigh[k]));
-            for (size_t k = s.x.size(); k-- > 0;) points += fmt::format("{:.1f},{:.1f} ", px(s.x[k]), py(s.bandLow[k]));
-            svg += fmt::format("<polygon points=\"{}\" fill=\"{}\" fill-opacity=\"0.18\" stroke=\"none\"/>\n", points,
-                               s.colour);
-        }
         std::string points;
         for (size_t k = 0; k < s.x.size() && k < s.y.size(); ++k)
             points += fmt::format("{:.1f},{:.1f} ", px(s.x[k]), py(s.y[k]));

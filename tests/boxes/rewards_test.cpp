@@ -97,6 +97,18 @@ TEST(NewFighterReward, BoxesNeverGiveTheSeasonsChromaticFighter) {
     for (int n = 1; n <= 4; ++n) EXPECT_GT(unlocked.count(n) ? unlocked.at(n) : 0, 60) << n;
 }
 
+TEST(NewFighterReward, InASeasonAfterTheLastChromaticFightersOwnTheBoxesGiveIt) {
+    const auto owning = playerOwning({{"ХромВоин_1"}, {"ХромВоин_2"}, {"ХромВоин_3"}, {"ХромВоин_4"}});
+    GameFixture game([&](OfflineServices& s) {
+        owning(s);
+        s.store.setString("PublishedCalendar",
+                          R"({"season":6,"seasonEnd":"2099-01-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    });
+    ASSERT_EQ(game.store().getInt("LvlGrumbPass"), 5);
+    const std::map<int, int> unlocked = drawNewFighters(game, 7, 3);
+    EXPECT_EQ(unlocked.count(5) ? unlocked.at(5) : 0, 3) << "the one chromatic fighter missing";
+}
+
 TEST(NewFighterReward, EachRewardDrawsAfreshAfterARewardOfAnotherTier) {
     // The first reward's only missing fighter has a number that the second tier either lacks or must never
     // give from a box; the second reward still unlocks one of its own tier's missing fighters.

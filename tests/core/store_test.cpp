@@ -52,8 +52,8 @@ TEST(Store, PurchasesPayAndDeliver) {
         {"StoreBigBox", {0, 0, 0, 10}, {0, 0, 0, 0}, 1, 1, 2, 5},
         {"StoreMegaBox", {0, 0, 80, 0}, {0, 0, 0, 0}, 2, 1, 3, 8},
         {"StoreStarToken", {300, 0, 0, 2}, {50, 0, 0, 3}, 7, 1, 0, 0},
-        {"StoreGems2", {0, 700, 5, 0}, {0, 0, 85, 0}, 5, 80, 0, 0},
-        {"StoreCoins3", {0, 10, 130, 0}, {0, 1210, 0, 0}, 4, 1200, 0, 0},
+        {"StoreGems2", {0, 700, 5, 0}, {0, 0, 82, 0}, 5, 77, 0, 0},
+        {"StoreCoins3", {0, 10, 130, 0}, {0, 1020, 0, 0}, 4, 1010, 0, 0},
     };
     for (const Case& c : cases) {
         GameFixture game = storeWith(c.before);
@@ -97,8 +97,8 @@ TEST(Store, NothingHappensWithoutTheMoneyOrWithTwoFingers) {
 
 TEST(Store, OfferTextsInBothLanguages) {
     for (const auto& [language, group, title, bonus] :
-         {std::tuple{"en", "BOXES", "BIG BOX", "15% <COLOR=#c4f424>EXTRA</COLOR>"},
-          std::tuple{"ru", "ЯЩИКИ", "БОЛЬШОЙ ЯЩИК", "НА 15% <COLOR=#c4f424>БОЛЬШЕ</COLOR>"}}) {
+         {std::tuple{"en", "BOXES", "BIG BOX", "10% <COLOR=#c4f424>EXTRA</COLOR>"},
+          std::tuple{"ru", "ЯЩИКИ", "БОЛЬШОЙ ЯЩИК", "НА 10% <COLOR=#c4f424>БОЛЬШЕ</COLOR>"}}) {
         GameFixture game([&](OfflineServices& s) {
             testing::namedPlayerWithoutIncome(s);
             s.system.language = language;
@@ -109,7 +109,7 @@ TEST(Store, OfferTextsInBothLanguages) {
         EXPECT_EQ(game.node(offers + "StoreBigBox/Title").text->markup, title);
         EXPECT_EQ(game.node(offers + "StoreGems2/Bonus/Text").text->markup, bonus);
         EXPECT_EQ(game.node(offers + "StoreGems2/Buy/Price").text->markup, "700");
-        EXPECT_EQ(game.node(offers + "StoreGems2/Amount").text->markup, "80");
+        EXPECT_EQ(game.node(offers + "StoreGems2/Amount").text->markup, "77");
         EXPECT_FALSE(game.node(offers + "StoreGems1/Bonus").active) << "no bonus, no ribbon";
     }
 }

@@ -5,6 +5,8 @@
 
 #include "e2e/grumb_process.h"
 #include "e2e/profile_file.h"
+#include "platform/date_time.h"
+#include "support/server_process.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 extern char** environ;
@@ -249,6 +252,74 @@ TEST(GrumbWindow, ALandscapeWindowKeepsThePortraitFrameAndItsTaps) {
     EXPECT_NE(pixel(n, 10, 400), pixel(w, 10, 350)) << "turned back, the game fills the window again";
     SDL_FreeSurface(w);
     SDL_FreeSurface(n);
+}
+
+// The maker publishes a season and an event around today's date on a grumb-server that tells the
+// machine's own clock: in the window as headless, the event panel offers its day and the star pass
+// collects what it earned.
+TEST(GrumbWindow, ACalendarForTodayRunsTheEventAndTheStarPass) {
+    VirtualDisplay xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs Debian's xvfb): the window is not tested";
+    // The server tells local time; the event began two days and an hour ago, so its third day runs.
+    std::tm local{};
+    const std::time_t seconds = std::time(nullptr);
+    localtime_r(&seconds, &local);
+    const int64_t now = toUnixSeconds(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    const auto at = [](int64_t unix) { return formatDateTime(fromUnixSeconds(unix)); };
+    testing::ServerProcess server({"--port", "0", "--season", "5", "--season-end", at(now + 30 * 86400),
+                                   "--event-start", at(now - 2 * 86400 - 3600)});
+    constexpr std::string_view listening = "grumb-server listening on ";
+    const std::string started = server.readStdoutUntil("\n");
+    ASSERT_NE(started.find(listening), std::string::npos) << started;
+    const std::string url = started.substr(started.find(listening) + listening.size(),
+                                           started.find('\n') - started.find(listening) - listening.size());
+
+    const std::string card = "Canvas/Лунный новый год/Panel/Slide/Card";
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Sandbox sandbox;
+        writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0},
+                                         {"PlayerName", "string", std::string("Tester")},
+                                         {"LvlGrumbPass", "int", std::int64_t{4}},
+                                         {"PassCoin", "int", std::int64_t{3}},
+                                         {"LvlRewardPass", "int", std::int64_t{70}},
+                                         {"НачалВоин_1Rang", "float", 12.0},
+                                         {"НачалВоин_1ActivesPassCoin", "int", std::int64_t{1}},
+                                         {"НачалВоин_1TimePass", "string", at(now - 5400)}});
+        const std::string dump = (sandbox.folder() / "event.txt").string();
+        const auto script = sandbox.folder().write(
+            "calendar.txt", "wait 1.5\nsettle 5\ntap Canvas/Screens/НачальноеМеню/LunarButton\nwait 1\ndump " + dump +
+                                "\ntap " + card +
+                                "/Close\nwait 1\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
+                                "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
+                                "tap Canvas/Screens/ИнформацияВоина2/StarPassButton\nwait 0.5\n"
+                                "tap Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive\nwait 5\n");
+        std::vector<std::string> args = {"--script",  script.string(),
+                                         "--profile", sandbox.profile().string(),
+                                         "--server",  url,
+                                         "--lang",    "en",
+                                         "--width",   "450",
+                                         "--height",  "800"};
+        if (!window) args.insert(args.begin(), "--headless");
+        const std::vector<std::string> env = {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"};
+        const ProcessResult result =
+            GrumbProcess(args, sandbox.folder().path(), window ? env : std::vector<std::string>{})
+                .wait(std::chrono::seconds(120));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = readLines(dump);
+        auto shown = [&](const std::string& path) {
+            return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                       return l == path || l.rfind(path + " ", 0) == 0;
+                   }) != lines.end();
+        };
+        EXPECT_TRUE(shown(card + "/Current/Kind2")) << "the third day's big boxes";
+        EXPECT_TRUE(shown(card + "/Claim/Text = \"GET!\"")) << "not yet claimed";
+        const ProfileFile profile(sandbox.profile());
+        EXPECT_TRUE(profile.holdsInt("PassCoin", 15)) << "3 held and 12 collected (8 an hour for 90 minutes)";
+        EXPECT_TRUE(profile.holdsInt("НачалВоин_1ActivesPassCoin", 1));
+    }
 }
 
 } // namespace

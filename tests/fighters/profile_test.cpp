@@ -51,7 +51,7 @@ TEST(PlayerStatistics, EachSourceAddsToItsOwnCounterAndTheCountersSurviveARestar
         {"a box bought", 0, 1, buy("StoreBox")},
         {"a big box bought", 1, 1, buy("StoreBigBox")},
         {"a mega box bought", 2, 1, buy("StoreMegaBox")},
-        {"coins bought", 4, 150, buy("StoreCoins1")},
+        {"coins bought", 4, 130, buy("StoreCoins1")},
         {"gems bought", 5, 30, buy("StoreGems1")},
         {"a tap token that arrives", 6, 1,
          [](GameFixture& game) {

@@ -32,13 +32,15 @@ constexpr int kEnglish = 2;
 constexpr int kRussian = 1;
 
 std::unique_ptr<GameFixture> passGame(const std::function<void(ProfileStore&)>& fill = {},
-                                      const std::string& serverTime = std::string(kServerTime),
-                                      int language = kEnglish) {
+                                      const std::string& serverTime = std::string(kServerTime), int language = kEnglish,
+                                      const std::string& calendar = {}) {
     auto game = std::make_unique<GameFixture>([&](OfflineServices& services) {
         namedPlayerWithoutIncome(services);
         services.store.setInt("LvlGrumbPass", 4);
         services.store.setInt("Local", language);
         services.http.respond("/Pondelix/TimeGlobal.php", serverTime);
+        // The maker's calendar arrives during the run, after the start has settled the season.
+        if (!calendar.empty()) services.http.respond("/Pondelix/Calendar.json", calendar);
         if (fill) fill(services.store);
     });
     game->pastLoading();
@@ -271,6 +273,29 @@ TEST(PassClaims, EveryKindOnBothTracksIsPresentedAndPaid) {
     }
 }
 
+// Season 6 has no chromatic fighter of its own: its level 60 gives a mega box, and the roster's
+// fighters are untouched.
+TEST(PassClaims, ASeasonWithoutItsOwnFighterGivesAMegaBoxAtLevelSixty) {
+    auto game = passGame([](ProfileStore& store) {
+        store.setString("PublishedCalendar",
+                        R"({"season":6,"seasonEnd":"2099-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+        store.setInt("ХромВоин_5Activate", 1);
+    });
+    ASSERT_EQ(game->store().getInt("LvlGrumbPass"), 5);
+    game->store().setInt("GrumbPass5Gold", 1);
+    openPass(*game);
+    game->store().setInt("LvlRewardPass", 70);
+    game->frames(2);
+    showLevel(*game, 60);
+    game->tap(passSlot(60, "Pass"));
+    game->frames(1);
+    opens(*game, 3, 8, 2);
+    EXPECT_EQ(game->controller<RewardTrofei>().Sobytie, 0.0f) << "no fighter reward";
+    EXPECT_EQ(game->store().getInt("Point60GP5Pass"), 2);
+    finishReward(*game);
+    EXPECT_EQ(game->controller<OpenBox>().OpBox, 0);
+}
+
 TEST(PassCells, LevelsPastSeventyBankBigBoxesOnTheLastCell) {
     auto game = passGame([](ProfileStore& store) { store.setInt("LvlRewardPass", 73); });
     EXPECT_TRUE(game->node(kMiniPass + "/Image1").active);
@@ -324,11 +349,14 @@ TEST(PassCells, RewardsPastSeventyAreClaimedOnceWhileTheBankedBoxesComeAndGo) {
     }
 }
 
-TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSeason) {
-    auto game = passGame([](ProfileStore& store) {
-        store.setInt("GrumbPass4Gold", 1);
-        store.setInt("LvlRewardPass", 30);
-    });
+TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsAPublishedSeason) {
+    auto game = passGame(
+        [](ProfileStore& store) {
+            store.setInt("GrumbPass4Gold", 1);
+            store.setInt("LvlRewardPass", 30);
+        },
+        std::string(kServerTime), kEnglish,
+        R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
     openPass(*game);
     showLevel(*game, 72);
     game->tap(kPassCells + "/NextSeason/Pass");
@@ -343,11 +371,59 @@ TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsTheNextSe
     EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
     EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 5);
     EXPECT_EQ(game->store().getInt("GrumbPass5Gold"), 0);
+    EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1) << "the season left keeps its paid track";
     EXPECT_EQ(game->store().getInt("LvlRewardPass"), 0);
     EXPECT_EQ(game->store().getInt("FreeAnims"), 0);
     EXPECT_EQ(game->store().getInt("PassAnims"), 0);
     // The new season's keys start fresh: level 0's free reward is claimable at once.
     EXPECT_EQ(game->store().getInt("Point0GP5Free"), 1);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A player with the paid track bought at level 30 taps the advance cell at the bottom of the ladder and,
+// impatient, taps the same spot again a quarter of a second later. No season starts that the next
+// start would undo, and the paid track survives the restart.
+TEST(PassSeason, TheAdvanceDoubleTapStartsNoSeasonTheNextStartWouldUndo) {
+    const std::string sixth = R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})";
+    for (const bool published : {false, true}) {
+        SCOPED_TRACE(published ? "season 6 published" : "no later season");
+        auto game = passGame(
+            [&](ProfileStore& store) {
+                store.setInt("GrumbPass4Gold", 1);
+                store.setInt("LvlRewardPass", 30);
+            },
+            std::string(kServerTime), kEnglish, published ? sixth : std::string());
+        openPass(*game);
+        showLevel(*game, 72);
+        const Node& cell = game->node(kPassCells + "/NextSeason/Pass");
+        for (const auto& size : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+            game->session().setScreenSize(size.first, size.second);
+            game->frames(1);
+            EXPECT_FALSE(overlap(game->node(kPassScreen + "/Warning/Panel/Confirm").layout.rect, cell.layout.rect))
+                << "the confirm never lies under the cell at " << size.first << "x" << size.second;
+        }
+        game->session().setScreenSize(720, 1280);
+        showLevel(*game, 72);
+        const Vec2 spot = cell.layout.rect.center();
+        game->session().pointerDown(spot);
+        game->session().pointerUp(spot);
+        game->frames(15);
+        EXPECT_EQ(game->node(kPassScreen + "/Warning").active, published) << "a warning only for a real next season";
+        game->session().pointerDown(spot);
+        game->session().pointerUp(spot);
+        game->frames(15);
+        EXPECT_EQ(game->store().getInt("LvlGrumbPass"), 4) << "the second tap started nothing";
+        EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
+        EXPECT_EQ(game->store().getInt("GrumbPass4Gold"), 1);
+        EXPECT_EQ(game->store().getInt("LvlRewardPass"), 30);
+        // Tapping the confirm directly (no real next season: the scene's method) is no way round it.
+        game->scene().methods().call(MethodCall{"GrumbPassStadion.Warning", true, 1, {}});
+        game->frames(1);
+        EXPECT_EQ(game->store().getInt("LvlGrumbPass"), published ? 5 : 4);
+    }
 }
 
 TEST(PassSeason, WithBothCursorsAtTheEndAnEarlySeasonAdvancesAtOnce) {
@@ -365,7 +441,8 @@ TEST(PassSeason, WithBothCursorsAtTheEndAnEarlySeasonAdvancesAtOnce) {
         game->tap(kPassCells + "/NextSeason/Pass");
         game->frames(1);
         EXPECT_FALSE(game->node(kPassScreen + "/Warning").active);
-        // Season index 2 moves on to 3; from index 3 on the cell does nothing.
+        // Season index 2 moves on to 3; from index 3 on, with no later season published, the cell does
+        // nothing.
         EXPECT_EQ(store.getInt("LvlGrumbPass"), 3);
         EXPECT_EQ(store.getInt("LvlRewardPass"), season == 2 ? 0 : 75);
     }
@@ -596,16 +673,25 @@ TEST(PassTexts, TheSeasonAdvanceCellNamesTheNextSeasonOnlyWhileOneFollows) {
                       language == kEnglish ? english : russian);
         }
     }
+    // Past the game's own seasons the cell names the next one once the maker has published it.
+    auto game = passGame({}, std::string(kServerTime), kEnglish,
+                         R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    openPass(*game);
+    EXPECT_EQ(game->node(kPassCells + "/NextSeason/NextSeasonPass/Text").text->markup, "GO TO 6 LVL");
 }
 
 TEST(PassSeason, ABurstOfTapsOnTheAdvanceCellOpensTheWarningAndNeverConfirmsIt) {
     // Eight taps reach the game before one frame (a stalled frame, a thumb that keeps tapping): the
     // first opens the warning; the others were made before it appeared, so neither the cell below nor
-    // the confirm takes them, also once the input block after the claim has ended.
-    auto game = passGame([](ProfileStore& store) {
-        store.setInt("GrumbPass4Gold", 1);
-        store.setInt("LvlRewardPass", 30);
-    });
+    // the confirm takes them, also once the input block after the claim has ended. The maker has
+    // published the next season, so the cell offers it.
+    auto game = passGame(
+        [](ProfileStore& store) {
+            store.setInt("GrumbPass4Gold", 1);
+            store.setInt("LvlRewardPass", 30);
+        },
+        std::string(kServerTime), kEnglish,
+        R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
     openPass(*game);
     showLevel(*game, 72);
     ASSERT_EQ(game->run("burst 8 " + kPassCells + "/NextSeason/Pass"), "");

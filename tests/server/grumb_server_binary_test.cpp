@@ -2,6 +2,7 @@
 // rely on, and the clean stop on signals.
 
 #include "support/server_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -37,6 +38,10 @@ TEST(GrumbServerProgram, BadOptionsExitWithStatusTwoAndSayWhy) {
         {"--news-dir", "/no/such/folder"},
         {"--cert", "/no/such/cert.pem"},
         {"--no-such-option"},
+        {"--season", "6", "--season-end", "2027-13-01 12:00:00", "--event-start", "2027-02-10 10:00:00"},
+        {"--season", "4", "--season-end", "2027-03-01 12:00:00", "--event-start", "2027-02-10 10:00:00"},
+        {"--season", "6", "--season-end", "2027-03-01 12:00:00"},
+        {"--calendar", "/no/such/calendar.json"},
     };
     for (const auto& options : cases) {
         ServerProcess server(options);
@@ -67,6 +72,38 @@ TEST(GrumbServerProgram, PrintsItsAddressServesAndStopsCleanlyOnSignals) {
         server.signal(stopSignal);
         EXPECT_EQ(server.wait(), 0) << server.errors();
         EXPECT_NE(server.output().find("GET /Pondelix/VersionGP.txt 200\n"), std::string::npos) << server.output();
+    }
+}
+
+TEST(GrumbServerProgram, PublishesTheCalendarGivenAsOptionsOrAsAFile) {
+    grumb::testing::TempFolder folder;
+    const std::string file = folder
+                                 .write("calendar.json",
+                                        R"({"eventStart":"2027-02-10 10:00:00","season":6,
+                                              "seasonEnd":"2027-03-01 12:00:00"})")
+                                 .string();
+    const std::string expected = R"({"season":6,"seasonEnd":"2027-03-01 12:00:00","eventStart":"2027-02-10 10:00:00"})";
+    const std::vector<std::vector<std::string>> ways = {
+        {"--port", "0", "--season", "6", "--season-end", "2027-03-01 12:00:00", "--event-start", "2027-02-10 10:00:00"},
+        {"--port", "0", "--calendar", file},
+        {"--port", "0"},
+    };
+    for (const auto& options : ways) {
+        ServerProcess server(options);
+        constexpr std::string_view listening = "grumb-server listening on http://127.0.0.1:";
+        const std::string started = server.readStdoutUntil("\n");
+        ASSERT_TRUE(started.starts_with(listening)) << started << server.errors();
+        httplib::Client client("127.0.0.1", std::atoi(started.c_str() + listening.size()));
+        const auto calendar = client.Get("/Pondelix/Calendar.json");
+        ASSERT_TRUE(calendar);
+        if (options.size() == 2) {
+            EXPECT_EQ(calendar->status, 404) << "nothing published";
+        } else {
+            EXPECT_EQ(calendar->status, 200);
+            EXPECT_EQ(calendar->body, expected);
+        }
+        server.signal(SIGTERM);
+        EXPECT_EQ(server.wait(), 0);
     }
 }
 

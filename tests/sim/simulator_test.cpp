@@ -1,5 +1,9 @@
 // A tiny economy simulation end to end: two players over two short days of the real game, a small
 // drop-rate audit, and the report they write, checked for shape and for consistency.
+#include "core/keys.h"
+#include "platform/log.h"
+#include "platform/profile_store.h"
+#include "platform/sqlite_store_backend.h"
 #include "sim/drop_audit.h"
 #include "sim/play_style.h"
 #include "sim/player_actions.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -176,16 +181,98 @@ TEST(Simulator, ProfilesInFilesCarryOverBetweenSessions) {
     EXPECT_GT(players[0].days[1].tokensEarned, players[0].days[0].tokensEarned) << "day 2 went on from day 1";
 }
 
+// One small seeded run with its profile in a file: the last row of players.csv is what the profile
+// holds, the pass level is the one the game shows, and each currency's earnings less its spending add
+// up to what the player holds.
+TEST(Simulator, TheNewColumnsAreWhatTheProfileHolds) {
+    testing::TempFolder folder;
+    SimulationSettings settings;
+    settings.assetsDir = GRUMB_TEST_ASSETS_DIR;
+    settings.style = shortDays();
+    settings.style.routine = {"daily", "event", "claimRoad", "pass", "store", "fighters"};
+    settings.style.buyOrder = {"StoreBox", "StoreStarToken", "StoreBigBox"};
+    settings.players = 1;
+    settings.days = 2;
+    settings.seed = 7;
+    settings.startUnix = 1709251200; // 2024-03-01
+    // The event runs from the first morning: its boxes count among the openings.
+    settings.calendar = R"({"season":5,"seasonEnd":"2024-04-01 12:00:00","eventStart":"2024-02-29 10:00:00"})";
+    settings.profileDir = folder / "profiles";
+    std::filesystem::create_directories(settings.profileDir);
+    std::atomic<int64_t> days{0}, frames{0};
+    const std::vector<PlayerResult> players = runSimulation(settings, days, frames);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(players[0].error, "");
+    RunSummary summary;
+    std::string error;
+    writeReport(folder / "out", players, {}, {}, summary, error);
+    ASSERT_EQ(error, "");
+    const auto rows = csvRows(folder / "out" / "players.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    auto column = [&](const std::string& name) {
+        const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+        EXPECT_NE(at, rows[0].end()) << name;
+        return at == rows[0].end() ? 0.0 : std::stod(rows[2][static_cast<size_t>(at - rows[0].begin())]);
+    };
+
+    Log log([](LogLevel, std::string_view) {});
+    ProfileOpenResult opened = openSqliteProfile(settings.profileDir / "player-1.db", log);
+    ASSERT_TRUE(opened.backend) << opened.error;
+    ProfileStore profile(log, std::move(opened.backend));
+    EXPECT_FLOAT_EQ(column("coins"), profile.getFloat("RealMani"));
+    EXPECT_FLOAT_EQ(column("gems"), profile.getFloat("RealGems"));
+    EXPECT_EQ(column("pass_level"), std::min(profile.getInt("LvlRewardPass") + 1, 70)) << "as the game shows it";
+    EXPECT_EQ(column("pass_coins"), profile.getInt("PassCoin"));
+    EXPECT_EQ(column("luck"), profile.getInt("GloobLoocShans"));
+    EXPECT_EQ(column("daily_streak"), profile.getInt("DayRewordes"));
+    EXPECT_GE(column("daily_streak"), 1.0) << "the daily reward was claimed";
+    double points = 0, firstLevel = 0;
+    for (const auto& f : keys::fighters())
+        if (profile.getInt(f.key(keys::FighterKey::Activate)) == 1) {
+            points += profile.getFloat(f.key(keys::FighterKey::RealOpet));
+            if (f.tier == 1) firstLevel = std::max(firstLevel, double(profile.getFloat(f.key(keys::FighterKey::Lvl))));
+        }
+    EXPECT_NEAR(column("power_points"), points, 0.01);
+    EXPECT_GE(column("fighter_level_tier1"), 1.0);
+    EXPECT_LE(column("fighter_level_tier1"), firstLevel);
+    // Boxes from the store and the event's and the road's alike: more than the store's statistics.
+    const float storeBoxes = profile.getFloat("Statistika_1") + profile.getFloat("Statistika_2");
+    EXPECT_GT(column("boxes_opened"), storeBoxes);
+    for (const char* currency : {"tokens", "coins", "gems", "star_tokens"}) {
+        double net = 0;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            const auto at = [&](const std::string& n) {
+                return std::stod(
+                    rows[r][static_cast<size_t>(std::find(rows[0].begin(), rows[0].end(), n) - rows[0].begin())]);
+            };
+            net += at(std::string(currency) + "_earned_day") - at(std::string(currency) + "_spent_day");
+        }
+        EXPECT_NEAR(net, column(currency), 0.05 + 1e-4 * column(currency)) << currency << ": earned less spent is held";
+    }
+    EXPECT_GT(column("tokens_spent_day") + column("star_tokens_spent_day"), 0.0) << "the store was used";
+}
+
 TEST(Simulator, TheCommandLineRunsATinySimulation) {
     testing::TempFolder folder;
     const std::string command = std::string(GRUMB_SIM_BINARY) + " --players 2 --days 1 --audit-openings 3 --threads 2" +
                                 " --no-progress --out " + (folder / "out").string() + " > " +
                                 (folder / "stdout.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readAll(folder / "stdout.txt");
-    for (const char* file :
-         {"index.html", "progression.csv", "players.csv", "milestones.csv", "audit.csv", "charts/fighters.svg"})
+    for (const char* file : {"index.html", "progression.csv", "players.csv", "milestones.csv", "audit.csv",
+                             "restarts.csv", "charts/fighters.svg", "charts/coins.svg", "charts/gems.svg"})
         EXPECT_TRUE(std::filesystem::exists(folder / "out" / file)) << file;
-    EXPECT_NE(readAll(folder / "stdout.txt").find("2 players x 1 days"), std::string::npos);
+    const std::string printed = readAll(folder / "stdout.txt");
+    EXPECT_NE(printed.find("2 players x 1 days"), std::string::npos);
+    EXPECT_NE(printed.find("Calendar: season 5 ends 2024-03-03 12:00:00"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("exchange audit: 7 offers, 9 cycles, 0 gaining"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("goal first_epic: no player reached it in 1 days"), std::string::npos) << printed;
+    EXPECT_NE(readAll(folder / "out" / "charts" / "coins.svg").find("Coins earned that day"), std::string::npos)
+        << "legends in words";
+    EXPECT_NE(std::system((std::string(GRUMB_SIM_BINARY) + " --calendar " + (folder / "stdout.txt").string() +
+                           " > /dev/null 2>&1")
+                              .c_str()),
+              0)
+        << "a calendar that does not read";
     EXPECT_NE(std::system((std::string(GRUMB_SIM_BINARY) + " --players 0 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((std::string(GRUMB_SIM_BINARY) + " --style nobody > /dev/null 2>&1").c_str()), 0);
 }
@@ -216,6 +303,22 @@ TEST(Simulator, PlayStylesFileLoadsAndBadStylesAreNamed) {
         ASSERT_FALSE(errors.empty()) << c.json;
         EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
     }
+}
+
+TEST(Simulator, AGoalAStyleRulesOutIsReportedWithWhy) {
+    PlayStyle style = shortDays();
+    style.routine = {"store", "pass"};
+    style.goals = {"all_45_fighters", "road_complete", "first_epic"};
+    EXPECT_NE(goalRuledOut(style, "all_45_fighters").find("never buys"), std::string::npos);
+    EXPECT_NE(goalRuledOut(style, "road_complete").find("never claims"), std::string::npos);
+    EXPECT_EQ(goalRuledOut(style, "first_epic"), "");
+    style.buyPaidTrack = true;
+    EXPECT_EQ(goalRuledOut(style, "all_45_fighters"), "");
+    const std::vector<PlayerResult> none(2);
+    const std::vector<std::string> report = goalsOutOfReach(style, none, 30);
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[0], "all_45_fighters: no player reached it in 30 days");
+    EXPECT_NE(report[1].find("road_complete: out of reach: "), std::string::npos);
 }
 
 TEST(Simulator, WilsonIntervalsAndQuantiles) {
