@@ -3,7 +3,8 @@
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
 # its sources. A file may include its own layer's folders and those of the layers below it; only the
 # platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
+# OpenSSL (and cpp-httplib), only src/ui/data_node.cpp sees the JSON library (everything else reads data
+# files through DataNode). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
 # so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
 
@@ -83,6 +84,10 @@ foreach(file ${files})
         elseif(name MATCHES "^(sqlite3\\.h|curl/)")
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))
                 set(reason "includes <${name}>: only the platform layer's .cpp files see SQLite and libcurl")
+            endif()
+        elseif(name MATCHES "^nlohmann/")
+            if(NOT file STREQUAL "ui/data_node.cpp")
+                set(reason "includes <${name}>: data files are read through ui/data_node.h")
             endif()
         elseif(name MATCHES "^(httplib|openssl/)")
             if(NOT layer STREQUAL "server")

@@ -9,8 +9,6 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 
 namespace grumb {
@@ -29,8 +27,8 @@ constexpr std::string_view kGemsPicture = "Товар_9";
 constexpr int kCaptionByPicture = 6;
 
 bool flag(const ControllerContext& context, std::string_view name) {
-    const nlohmann::json* v = context.value(name);
-    return v && v->is_boolean() && v->get<bool>();
+    const DataNode* v = context.value(name);
+    return v && v->isBoolean() && v->boolean();
 }
 
 } // namespace

@@ -19,8 +19,6 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 
 namespace grumb {
@@ -94,30 +92,30 @@ void GetReword::readRewards(ControllerContext& context) {
         context.error("value RewardPictures: needs the pictures of the seven reward types");
     for (size_t i = 0; i < pictures.size() && i < pictures_.size(); ++i) pictures_[i] = pictures[i];
 
-    const nlohmann::json* list = context.value("Rewards");
-    if (!list || !list->is_array()) {
+    const DataNode* list = context.value("Rewards");
+    if (!list || !list->isArray()) {
         context.error("value Rewards: needs the calendar, a list of {Type, VaueReward, ValueCoin}");
         return;
     }
-    for (const nlohmann::json& item : *list) {
+    for (const DataNode& item : *list) {
         Reword entry;
-        const auto type = item.is_object() ? item.find("Type") : item.end();
+        const DataNode* type = item.find("Type");
         int typeIndex = -1;
-        if (type != item.end() && type->is_string())
+        if (type && type->isString())
             for (size_t i = 0; i < kTypeNames.size(); ++i)
-                if (*type == kTypeNames[i]) typeIndex = static_cast<int>(i);
-        const auto value = item.is_object() ? item.find("VaueReward") : item.end();
-        const auto coin = item.is_object() ? item.find("ValueCoin") : item.end();
-        if (typeIndex < 0 || value == item.end() || !value->is_number_integer() || coin == item.end() ||
-            !coin->is_number_integer() || value->get<int>() <= 0 || coin->get<int>() < 0 || item.size() != 3) {
+                if (type->string() == kTypeNames[i]) typeIndex = static_cast<int>(i);
+        const DataNode* value = item.find("VaueReward");
+        const DataNode* coin = item.find("ValueCoin");
+        if (typeIndex < 0 || !value || !value->isInteger() || !coin || !coin->isInteger() || value->asInt() <= 0 ||
+            coin->asInt() < 0 || item.size() != 3) {
             context.error("value Rewards: day " + std::to_string(rewards.size() + 1) +
                           " needs a Type (Gold, Box, BigBox, MegaBox, PowerCoin, JetonX2, Gem), a VaueReward above 0 "
                           "and a ValueCoin of 0 or more");
             continue;
         }
         entry.Type = static_cast<RewardType>(typeIndex);
-        entry.VaueReward = value->get<int>();
-        entry.ValueCoin = coin->get<int>();
+        entry.VaueReward = value->asInt();
+        entry.ValueCoin = coin->asInt();
         rewards.push_back(entry);
     }
     if (static_cast<int>(rewards.size()) < maxStreakCoin)

@@ -14,8 +14,6 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -76,17 +74,17 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
     const auto start = parseDayMonthYear(context.string("Start", ""));
     if (!start) context.error("value Start: needs \"dd.MM.yyyy HH:mm:ss\"");
     start_ = start.value_or(DateTime{});
-    const nlohmann::json* schedule = context.value("Days");
-    if (!schedule || !schedule->is_array() || schedule->size() != kDays) {
+    const DataNode* schedule = context.value("Days");
+    if (!schedule || !schedule->isArray() || schedule->size() != kDays) {
         context.error("value Days: needs the eight days of the event");
     } else {
-        for (const nlohmann::json& d : *schedule) {
+        for (const DataNode& d : *schedule) {
             LunarDay day;
-            const auto ends = d.is_object() && d.contains("ends") && d["ends"].is_string()
-                                  ? parseDayMonthYear(d["ends"].get<std::string>())
+            const auto ends = d.isObject() && d.contains("ends") && d["ends"].isString()
+                                  ? parseDayMonthYear(d["ends"].string())
                                   : std::nullopt;
             const auto whole = [&](const char* key, int fallback) {
-                return d.is_object() && d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : fallback;
+                return d.isObject() && d.contains(key) && d[key].isInteger() ? d[key].asInt() : fallback;
             };
             day.kind = whole("kind", -1);
             day.amount = whole("amount", -1);

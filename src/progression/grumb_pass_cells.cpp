@@ -15,8 +15,6 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
 namespace grumb {
 
 namespace {

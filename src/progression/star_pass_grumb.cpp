@@ -17,8 +17,6 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -42,20 +40,19 @@ constexpr float kArrivalDistance = 0.5f;
 constexpr float kScatterLeft = -312.0f;
 constexpr float kScatterRight = 306.0f;
 
-std::vector<StarPassRow> readRows(const nlohmann::json* list, std::vector<std::string>& errors) {
+std::vector<StarPassRow> readRows(const DataNode* list, std::vector<std::string>& errors) {
     std::vector<StarPassRow> rows;
-    if (!list || !list->is_array() || list->size() != 9) {
+    if (!list || !list->isArray() || list->size() != 9) {
         errors.push_back("value RankTable: needs nine rows [rank shown, from, to, per hour, cap]");
         return rows;
     }
     for (const auto& r : *list) {
-        if (!r.is_array() || r.size() != 5 || !std::all_of(r.begin(), r.end(), [](const nlohmann::json& v) {
-                return v.is_number_integer() && v.get<int>() >= 0;
-            })) {
+        if (!r.isArray() || r.size() != 5 ||
+            !std::all_of(r.begin(), r.end(), [](const DataNode& v) { return v.isInteger() && v.asInt() >= 0; })) {
             errors.push_back("value RankTable: each row is five whole numbers from 0");
             return {};
         }
-        StarPassRow row{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
+        StarPassRow row{r[0].asInt(), r[1].asInt(), r[2].asInt(), r[3].asInt(), r[4].asInt()};
         if (row.rankFrom > row.rankTo || row.rankFrom < kLowestRank ||
             (!rows.empty() && row.rankFrom <= rows.back().rankTo)) {
             errors.push_back("value RankTable: rank ranges start at 6, rise and do not overlap");

@@ -1,9 +1,8 @@
 #include "ui/text_table.h"
 
 #include "base/ids.h"
+#include "ui/data_node.h"
 #include "ui/markup.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -38,32 +37,30 @@ std::set<int> placeholders(std::string_view text) {
 std::vector<std::pair<std::string, std::string>> readTable(const std::filesystem::path& path,
                                                            std::vector<std::string>& errors) {
     std::vector<std::pair<std::string, std::string>> texts;
-    const std::string where = "text table " + path.parent_path().filename().string() + "/" + path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(where + ": cannot be read");
+    const std::string name = path.parent_path().filename().string() + "/" + path.filename().string();
+    if (!std::ifstream(path, std::ios::binary)) {
+        errors.push_back("text table " + name + ": cannot be read");
         return texts;
     }
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back(where + ": not valid JSON: " + e.what());
+    std::string error;
+    const DataNode table = DataNode::parseFile(path, name, error);
+    if (!error.empty()) {
+        errors.push_back("text table " + error);
         return texts;
     }
-    if (!json.is_object()) {
-        errors.push_back(where + ": must be a JSON object of id → text");
+    if (!table.isObject()) {
+        errors.push_back("text table " + table.where() + ": must be a JSON object of id → text");
         return texts;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : table.members()) {
         if (key == "comment") continue;
-        if (!value.is_string()) {
-            errors.push_back(where + ": text \"" + key + "\" is not a string");
+        if (!value.isString()) {
+            errors.push_back("text table " + value.where() + ": text \"" + key + "\" is not a string");
             continue;
         }
-        const std::string text = value.get<std::string>();
+        const std::string& text = value.string();
         if (const std::string problem = checkMarkup(text); !problem.empty())
-            errors.push_back(where + ": text \"" + key + "\": " + problem);
+            errors.push_back("text table " + value.where() + ": text \"" + key + "\": " + problem);
         texts.emplace_back(key, text);
     }
     return texts;
