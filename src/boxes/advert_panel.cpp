@@ -58,7 +58,7 @@ AdvertPanel::AdvertPanel(ControllerContext& context)
 }
 
 void AdvertPanel::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "AdvertPanel", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void AdvertPanel::Close() {

@@ -65,9 +65,8 @@ OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
 OpenBoxerLocal::~OpenBoxerLocal() = default;
 
 void OpenBoxerLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    opBox = scene.controller<OpenBox>();
-    Global = scene.controller<GlobalLocal>();
-    if (!opBox || !Global) errors.push_back("controller OpenBoxerLocal: the scene needs OpenBox and GlobalLocal");
+    opBox = scene.require<OpenBox>(errors, *this);
+    Global = scene.require<GlobalLocal>(errors, *this);
 }
 
 void OpenBoxerLocal::update(float) {

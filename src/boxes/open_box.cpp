@@ -149,17 +149,17 @@ void OpenBox::readWaitingBoxes() {
 }
 
 void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
-    Prochent = scene.require<ShansVapodaniy>(errors, "OpenBox", "ShansVapodaniy");
-    Poitos = scene.require<PointGrumb>(errors, "OpenBox", "PointGrumb");
-    Spas1 = scene.require<SpsAnim>(errors, "OpenBox", "SpsAnim");
-    everGrumb = scene.require<NevGrumb>(errors, "OpenBox", "NevGrumb");
-    Start = scene.require<FinOpetS>(errors, "OpenBox", "FinOpetS");
-    StarGrumbs = scene.require<StarGrumb>(errors, "OpenBox", "StarGrumb");
-    Rewarde = scene.require<RewardTrofei>(errors, "OpenBox", "RewardTrofei");
-    Games = scene.require<Game>(errors, "OpenBox", "Game");
-    Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
+    Prochent = scene.require<ShansVapodaniy>(errors, *this);
+    Poitos = scene.require<PointGrumb>(errors, *this);
+    Spas1 = scene.require<SpsAnim>(errors, *this);
+    everGrumb = scene.require<NevGrumb>(errors, *this);
+    Start = scene.require<FinOpetS>(errors, *this);
+    StarGrumbs = scene.require<StarGrumb>(errors, *this);
+    Rewarde = scene.require<RewardTrofei>(errors, *this);
+    Games = scene.require<Game>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
     Pointes = scene.controller<PointRewrdFloat>();
-    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
+    Ad = scene.require<ADReward>(errors, *this);
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;

@@ -55,12 +55,12 @@ Game::Game(ControllerContext& context)
 }
 
 void Game::link(Scene& scene, std::vector<std::string>& errors) {
-    Opers = scene.require<OpenBox>(errors, "Game", "OpenBox");
-    Reward = scene.require<RewardTrofei>(errors, "Game", "RewardTrofei");
-    RewardBonus = scene.require<BonusReward>(errors, "Game", "BonusReward");
-    Stas = scene.require<ProfilStation>(errors, "Game", "ProfilStation");
-    Nav = scene.require<Navigation>(errors, "Game", "Navigation");
-    Tim = scene.require<GlobalTime>(errors, "Game", "GlobalTime");
+    Opers = scene.require<OpenBox>(errors, *this);
+    Reward = scene.require<RewardTrofei>(errors, *this);
+    RewardBonus = scene.require<BonusReward>(errors, *this);
+    Stas = scene.require<ProfilStation>(errors, *this);
+    Nav = scene.require<Navigation>(errors, *this);
+    Tim = scene.require<GlobalTime>(errors, *this);
     ProfileStore& store = services_.store;
     slots_.owned = keys::fighterSlots(store, keys::FighterKey::Activate);
     slots_.trophies = keys::fighterSlots(store, keys::FighterKey::Trofei);

@@ -151,13 +151,13 @@ void GetReword::makeCells(ControllerContext& context) {
 }
 
 void GetReword::link(Scene& scene, std::vector<std::string>& errors) {
-    opBox = scene.require<OpenBox>(errors, "GetReword", "OpenBox");
-    Pointes = scene.require<PointRewrdFloat>(errors, "GetReword", "PointRewrdFloat");
-    TfRewards = scene.require<RewardTrofei>(errors, "GetReword", "RewardTrofei");
-    Bonus = scene.require<BonusReward>(errors, "GetReword", "BonusReward");
-    Statis = scene.require<ProfilStation>(errors, "GetReword", "ProfilStation");
-    Times = scene.require<GlobalTime>(errors, "GetReword", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "GetReword", "GlobalLocal");
+    opBox = scene.require<OpenBox>(errors, *this);
+    Pointes = scene.require<PointRewrdFloat>(errors, *this);
+    TfRewards = scene.require<RewardTrofei>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
+    Times = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 int GetReword::currentStreak() const {

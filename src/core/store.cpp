@@ -57,12 +57,10 @@ Store::Store(ControllerContext& context)
 }
 
 void Store::link(Scene& scene, std::vector<std::string>& errors) {
-    Games = scene.controller<Game>();
-    OpBox = scene.controller<OpenBox>();
-    Statis = scene.controller<ProfilStation>();
-    ScriptsAd = scene.controller<ADReward>();
-    if (!Games || !OpBox || !Statis || !ScriptsAd)
-        errors.push_back("controller Store: the scene needs Game, OpenBox, ProfilStation and ADReward");
+    Games = scene.require<Game>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
+    ScriptsAd = scene.require<ADReward>(errors, *this);
 }
 
 bool Store::oneFinger() const {
@@ -223,7 +221,7 @@ LocalSTORE::LocalSTORE(ControllerContext& context)
 }
 
 void LocalSTORE::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "LocalSTORE", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
     for (const auto& c : scene.controllers())
         if (auto* offer = dynamic_cast<Store*>(c.get())) offers_.push_back(offer);
 }

@@ -37,9 +37,9 @@ TimeResurcesGrumb::~TimeResurcesGrumb() {
 }
 
 void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    Station = scene.require<ProfilStation>(errors, "TimeResurcesGrumb", "ProfilStation");
-    GlobTime = scene.require<GlobalTime>(errors, "TimeResurcesGrumb", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "TimeResurcesGrumb", "GlobalLocal");
+    Station = scene.require<ProfilStation>(errors, *this);
+    GlobTime = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
     tokenRates_ = keys::fighterSlots(store_, keys::FighterKey::Jet);
     coinRates_ = keys::fighterSlots(store_, keys::FighterKey::Man);
     gemRates_ = keys::fighterSlots(store_, keys::FighterKey::Gem);

@@ -45,8 +45,8 @@ ColorName::ColorName(ControllerContext& context)
 }
 
 void ColorName::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "ColorName", "GlobalLocal");
-    Nav = scene.require<Navigation>(errors, "ColorName", "Navigation");
+    Loc = scene.require<GlobalLocal>(errors, *this);
+    Nav = scene.require<Navigation>(errors, *this);
 }
 
 void ColorName::ColorsName(int id) {

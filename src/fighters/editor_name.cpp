@@ -34,9 +34,8 @@ EditorName::EditorName(ControllerContext& context)
 }
 
 void EditorName::link(Scene& scene, std::vector<std::string>& errors) {
-    Nav = scene.controller<Navigation>();
-    Loc = scene.controller<GlobalLocal>();
-    if (!Nav || !Loc) errors.push_back("controller EditorName: the scene needs Navigation and GlobalLocal");
+    Nav = scene.require<Navigation>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void EditorName::update(float) {

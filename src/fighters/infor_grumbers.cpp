@@ -105,8 +105,8 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
 }
 
 void InforGrumbers::link(Scene& scene, std::vector<std::string>& errors) {
-    Time = scene.require<GlobalTime>(errors, "InforGrumbers", "GlobalTime");
-    Games = scene.require<Game>(errors, "InforGrumbers", "Game");
+    Time = scene.require<GlobalTime>(errors, *this);
+    Games = scene.require<Game>(errors, *this);
 }
 
 int InforGrumbers::showcaseIndex(int tier, int number) {

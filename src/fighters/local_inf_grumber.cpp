@@ -22,8 +22,8 @@ localInfGrumber::localInfGrumber(ControllerContext& context)
 }
 
 void localInfGrumber::link(Scene& scene, std::vector<std::string>& errors) {
-    Grumb = scene.require<InforGrumbers>(errors, "localInfGrumber", "InforGrumbers");
-    Loc = scene.require<GlobalLocal>(errors, "localInfGrumber", "GlobalLocal");
+    Grumb = scene.require<InforGrumbers>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void localInfGrumber::update(float) {

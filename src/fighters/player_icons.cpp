@@ -72,7 +72,7 @@ IconPrifab::IconPrifab(ControllerContext& context)
 }
 
 void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
-    game = scene.require<Game>(errors, "IconPrifab", "Game");
+    game = scene.require<Game>(errors, *this);
     for (const Node* icon : Icon) flags_.push_back(store_.slot(icon->name()));
     for (const IconUnlock& rule : unlocks_)
         ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
@@ -140,8 +140,8 @@ IdIcons::IdIcons(ControllerContext& context)
 }
 
 void IdIcons::link(Scene& scene, std::vector<std::string>& errors) {
-    Navig = scene.require<Navigation>(errors, "IdIcons", "Navigation");
-    Local = scene.require<GlobalLocal>(errors, "IdIcons", "GlobalLocal");
+    Navig = scene.require<Navigation>(errors, *this);
+    Local = scene.require<GlobalLocal>(errors, *this);
 }
 
 void IdIcons::ButIcons(int Id) {

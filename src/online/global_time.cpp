@@ -32,9 +32,8 @@ GlobalTime::~GlobalTime() {
 }
 
 void GlobalTime::link(Scene& scene, std::vector<std::string>& errors) {
-    Gam = scene.controller<Game>();
-    Loc = scene.controller<GlobalLocal>();
-    if (!Gam || !Loc) errors.push_back("controller GlobalTime: the scene needs Game and GlobalLocal");
+    Gam = scene.require<Game>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 std::string GlobalTime::url(std::string_view path) const {

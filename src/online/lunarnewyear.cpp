@@ -110,12 +110,12 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
 }
 
 void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {
-    Time = scene.require<GlobalTime>(errors, "Lunarnewyear", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "Lunarnewyear", "GlobalLocal");
-    OpBox = scene.require<OpenBox>(errors, "Lunarnewyear", "OpenBox");
-    TfRewards = scene.require<RewardTrofei>(errors, "Lunarnewyear", "RewardTrofei");
-    Bonus = scene.require<BonusReward>(errors, "Lunarnewyear", "BonusReward");
-    Statis = scene.require<ProfilStation>(errors, "Lunarnewyear", "ProfilStation");
+    Time = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    TfRewards = scene.require<RewardTrofei>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
 }
 
 ProfileStore::KeySlot Lunarnewyear::flagKey(int day) const {

@@ -156,19 +156,15 @@ GrumbPassPoint* GrumbPassCells::cell(int level) const {
 }
 
 void GrumbPassCells::link(Scene& scene, std::vector<std::string>& errors) {
-    auto* game = scene.controller<Game>();
-    auto* open = scene.controller<OpenBox>();
-    auto* holder = scene.controller<PointRewrdFloat>();
-    auto* stadion = scene.controller<GrumbPassStadion>();
-    auto* stats = scene.controller<ProfilStation>();
-    auto* hub = scene.controller<RewardTrofei>();
-    auto* fighter = scene.controller<NevGrumb>();
-    auto* language = scene.controller<GlobalLocal>();
-    if (!game || !open || !holder || !stadion || !stats || !hub || !fighter || !language) {
-        errors.push_back("controller GrumbPassCells: the scene needs Game, OpenBox, PointRewrdFloat, "
-                         "GrumbPassStadion, ProfilStation, RewardTrofei, NevGrumb and GlobalLocal");
-        return;
-    }
+    auto* game = scene.require<Game>(errors, *this);
+    auto* open = scene.require<OpenBox>(errors, *this);
+    auto* holder = scene.require<PointRewrdFloat>(errors, *this);
+    auto* stadion = scene.require<GrumbPassStadion>(errors, *this);
+    auto* stats = scene.require<ProfilStation>(errors, *this);
+    auto* hub = scene.require<RewardTrofei>(errors, *this);
+    auto* fighter = scene.require<NevGrumb>(errors, *this);
+    auto* language = scene.require<GlobalLocal>(errors, *this);
+    if (!game || !open || !holder || !stadion || !stats || !hub || !fighter || !language) return;
     for (size_t k = 0; k < cells_.size(); ++k) {
         GrumbPassPoint* c = cells_[k];
         c->Games = game;

@@ -80,7 +80,7 @@ GrumbPassLocal::GrumbPassLocal(const TextTable& texts, const FighterTexts& fight
 }
 
 void GrumbPassLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "GrumbPassLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void GrumbPassLocal::update(float) {
@@ -172,7 +172,7 @@ LocalStarPass::LocalStarPass(ControllerContext& context)
 }
 
 void LocalStarPass::link(Scene& scene, std::vector<std::string>& errors) {
-    GlobLoc = scene.require<GlobalLocal>(errors, "LocalStarPass", "GlobalLocal");
+    GlobLoc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void LocalStarPass::update(float) {

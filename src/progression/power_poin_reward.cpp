@@ -142,16 +142,12 @@ PowerPoinList::PowerPoinList(ControllerContext& context)
 }
 
 void PowerPoinList::link(Scene& scene, std::vector<std::string>& errors) {
-    auto* point = scene.controller<PointGrumb>();
-    auto* holder = scene.controller<PointRewrdFloat>();
-    auto* hub = scene.controller<RewardTrofei>();
-    auto* counter = scene.controller<GrumbPointBox>();
-    auto* language = scene.controller<GlobalLocal>();
-    if (!point || !holder || !hub || !counter || !language) {
-        errors.push_back("controller PowerPoinList: the scene needs PointGrumb, PointRewrdFloat, RewardTrofei and "
-                         "GrumbPointBox and GlobalLocal");
-        return;
-    }
+    auto* point = scene.require<PointGrumb>(errors, *this);
+    auto* holder = scene.require<PointRewrdFloat>(errors, *this);
+    auto* hub = scene.require<RewardTrofei>(errors, *this);
+    auto* counter = scene.require<GrumbPointBox>(errors, *this);
+    auto* language = scene.require<GlobalLocal>(errors, *this);
+    if (!point || !holder || !hub || !counter || !language) return;
     holder->Grumbs.clear();
     for (PowerPoinReward* entry : entries_) {
         entry->Point = point;

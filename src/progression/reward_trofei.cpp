@@ -63,16 +63,13 @@ RewardTrofei::RewardTrofei(ControllerContext& context)
 }
 
 void RewardTrofei::link(Scene& scene, std::vector<std::string>& errors) {
-    TrofeiReturn = scene.controller<Game>();
-    NewGrumb = scene.controller<NevGrumb>();
-    OpBox = scene.controller<OpenBox>();
-    Bonus = scene.controller<BonusReward>();
-    PoitReward = scene.controller<PointRewrdFloat>();
-    Poinf = scene.controller<PointGrumb>();
-    Stas = scene.controller<ProfilStation>();
-    if (!TrofeiReturn || !NewGrumb || !OpBox || !Bonus || !PoitReward || !Poinf || !Stas)
-        errors.push_back("controller RewardTrofei: the scene needs Game, NevGrumb, OpenBox, BonusReward, "
-                         "PointRewrdFloat, PointGrumb and ProfilStation");
+    TrofeiReturn = scene.require<Game>(errors, *this);
+    NewGrumb = scene.require<NevGrumb>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    PoitReward = scene.require<PointRewrdFloat>(errors, *this);
+    Poinf = scene.require<PointGrumb>(errors, *this);
+    Stas = scene.require<ProfilStation>(errors, *this);
 }
 
 const RoadMilestone* RewardTrofei::current() const {

@@ -116,13 +116,10 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
 }
 
 void StarPassGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    GrumbId = scene.controller<InforGrumbers>();
-    Times = scene.controller<GlobalTime>();
-    nav = scene.controller<Navigation>();
-    Ad = scene.controller<ADReward>();
-    if (!GrumbId || !Times || !nav || !Ad)
-        errors.push_back(
-            "controller StarPassGrumb: the scene needs InforGrumbers, GlobalTime, Navigation and ADReward");
+    GrumbId = scene.require<InforGrumbers>(errors, *this);
+    Times = scene.require<GlobalTime>(errors, *this);
+    nav = scene.require<Navigation>(errors, *this);
+    Ad = scene.require<ADReward>(errors, *this);
 }
 
 const std::string& StarPassGrumb::fighter() const {

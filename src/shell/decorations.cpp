@@ -44,7 +44,7 @@ SpawnSmill::~SpawnSmill() {
 }
 
 void SpawnSmill::link(Scene& scene, std::vector<std::string>& errors) {
-    navigation_ = scene.require<Navigation>(errors, "SpawnSmill", "Navigation");
+    navigation_ = scene.require<Navigation>(errors, *this);
 }
 
 void SpawnSmill::start() {

@@ -23,7 +23,7 @@ FixedTexts::FixedTexts(ControllerContext& context) : texts_(context.texts()) {
 }
 
 void FixedTexts::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "FixedTexts", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void FixedTexts::update(float) {

@@ -108,17 +108,15 @@ Navigation::Navigation(ControllerContext& context)
 }
 
 void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
-    OpBox = scene.controller<OpenBox>();
-    Trof = scene.controller<RewardTrofei>();
-    game = scene.controller<Game>();
-    time = scene.controller<GlobalTime>();
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Trof = scene.require<RewardTrofei>(errors, *this);
+    game = scene.require<Game>(errors, *this);
+    time = scene.require<GlobalTime>(errors, *this);
     GPStadion = scene.controller<GrumbPassStadion>();
     Star = scene.controller<StarPassGrumb>();
     logo = scene.controller<Logo>();
     Lun = scene.controller<Lunarnewyear>();
     hints_ = &scene.pictureHints;
-    if (!OpBox || !Trof || !game || !time)
-        errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
 
 void Navigation::start() {

@@ -72,7 +72,7 @@ Setings::Setings(ControllerContext& context)
 }
 
 void Setings::link(Scene& scene, std::vector<std::string>& errors) {
-    GlobasLocas = scene.require<GlobalLocal>(errors, "Setings", "GlobalLocal");
+    GlobasLocas = scene.require<GlobalLocal>(errors, *this);
 }
 
 void Setings::Songs(int id) {

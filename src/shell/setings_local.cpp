@@ -55,7 +55,7 @@ SetingsLocal::SetingsLocal(ControllerContext& context)
 }
 
 void SetingsLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "SetingsLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void SetingsLocal::ContentPolicy() {

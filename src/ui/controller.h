@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace grumb {
 
 class Node;
 class Scene;
+
+// The name each controller class is registered under, by its C++ type.
+using ControllerNames = std::map<std::type_index, std::string>;
 
 // A controller's finished flag. It reads and assigns like a bool; setting it counts a finish for the
 // scene the controller belongs to, so that the scene looks for finished controllers only after one.

@@ -655,6 +655,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
         controller->typeName = type;
         scene.addController(std::move(controller));
     }
+    scene.setControllerNames(registry.names());
     for (const auto& c : scene.controllers()) c->link(scene, report.errors);
 
     for (const auto& b : reader.bindings_)
