@@ -147,13 +147,13 @@ void Game::creditPending() {
     // An opening's coins are counted as earned when they are credited, in the same frame: an opening
     // cut short (the game killed) neither credits nor counts them.
     if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
-        Stas->StatiProgres[4] += Opers->Gold;
+        Stas->StatiProgres[keys::kCoinsStat] += Opers->Gold;
         RealMani += Opers->Gold;
         Opers->Gold = 0.0f;
         store.setFloat(slots_.coins, RealMani);
     }
     if (Reward->Mani > 0.0f && Reward->Activ == 0) {
-        Stas->StatiProgres[4] += Reward->Mani;
+        Stas->StatiProgres[keys::kCoinsStat] += Reward->Mani;
         RealMani += Reward->Mani;
         Reward->Mani = 0.0f;
         store.setFloat(slots_.coins, RealMani);

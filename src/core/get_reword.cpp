@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::array<const char*, kRewardTypeCount> kTypeNames = {"Gold",      "Box",     "BigBox", "MegaBox",
                                                                   "PowerCoin", "JetonX2", "Gem"};
-constexpr size_t kGemsStat = 5;
 constexpr float kFromAnotherSource = 2.0f;
 constexpr float kPresenting = 2.0f;
 constexpr int kDoublerBonus = 1;
@@ -266,7 +265,7 @@ void GetReword::handOver(const Reword& entry) {
         TfRewards->Activ = kPresenting;
         Bonus->Tips = entry.Type == RewardType::JetonX2 ? kDoublerBonus : kGemBonus;
         Bonus->RewarFloaty += value;
-        if (entry.Type == RewardType::Gem) Statis->StatiProgres[kGemsStat] += value;
+        if (entry.Type == RewardType::Gem) Statis->StatiProgres[keys::kGemsStat] += value;
         break;
     }
 }

@@ -11,8 +11,8 @@ namespace grumb {
 
 namespace {
 // Slots shown rounded down: coins, gems and tokens earned (the others only take whole values).
-bool shownWhole(int slot) {
-    return slot >= 4 && slot <= 6;
+bool shownWhole(size_t slot) {
+    return slot >= keys::kCoinsStat && slot <= keys::kTokensStat;
 }
 
 std::vector<TextComponent*> textList(ControllerContext& context, std::string_view field) {
@@ -63,7 +63,7 @@ ProfilStation::ProfilStation(ControllerContext& context)
 
 void ProfilStation::showStatistics() {
     for (size_t slot = 0; slot < StatiProgres.size() && slot < StatiProgresText.size(); ++slot) {
-        const float value = shownWhole(static_cast<int>(slot)) ? wholePart(StatiProgres[slot]) : StatiProgres[slot];
+        const float value = shownWhole(slot) ? wholePart(StatiProgres[slot]) : StatiProgres[slot];
         if (statisticsShown_ && value == shownStatistics_[slot]) continue;
         shownStatistics_[slot] = value;
         StatiProgresText[slot]->set(NumberText(value).view());

@@ -164,7 +164,7 @@ void Lunarnewyear::ExploidReward() {
         Bonus->Tips = shown == Doublers ? 1 : 2;
         TfRewards->Activ = 2;
         Bonus->RewarFloaty += amount;
-        if (shown == Gems) Statis->StatiProgres[5] += amount;
+        if (shown == Gems) Statis->StatiProgres[keys::kGemsStat] += amount;
         break;
     case MegaBoxes:
         OpBox->MegaBoxSkoc = ValueRewards;

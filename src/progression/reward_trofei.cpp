@@ -171,7 +171,7 @@ void RewardTrofei::claimBookkeeping() {
     if (SobytieMani == 1.0f) Activ = kPresenting;
     if (SobytieCase == 1.0f) {
         const int box = OpBox->OpBox;
-        if (box >= boxes::kBox && box <= boxes::kMegaBox) Stas->StatiProgres[static_cast<size_t>(box - 1)] += 1.0f;
+        if (box >= boxes::kBox && box <= boxes::kMegaBox) Stas->StatiProgres[keys::openedStat(box)] += 1.0f;
         Activ = kPresenting;
     }
 }
