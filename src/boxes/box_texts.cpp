@@ -9,6 +9,8 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace grumb {
@@ -41,7 +43,7 @@ OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
         GrumbIcon = &context.image("GrumbIcon");
         NameGrumb = &context.text("NameGrumb");
         fighterTexts_ = std::make_unique<FighterTexts>(context.texts());
-        for (const std::string& id : fighterTexts_->missing()) context.error("unknown text id \"" + id + "\"");
+        for (const std::string& id : fighterTexts_->missing()) context.error(fmt::format("unknown text id \"{}\"", id));
     }
     if (IdRars != 0) NameRars = &context.text("NameRars");
     if (IdRars == 3) UNLOC = &context.text("UNLOC");

@@ -19,6 +19,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace grumb {
@@ -107,9 +109,9 @@ void GetReword::readRewards(ControllerContext& context) {
         const DataNode* coin = item.find("ValueCoin");
         if (typeIndex < 0 || !value || !value->isInteger() || !coin || !coin->isInteger() || value->asInt() <= 0 ||
             coin->asInt() < 0 || item.size() != 3) {
-            context.error("value Rewards: day " + std::to_string(rewards.size() + 1) +
-                          " needs a Type (Gold, Box, BigBox, MegaBox, PowerCoin, JetonX2, Gem), a VaueReward above 0 "
-                          "and a ValueCoin of 0 or more");
+            context.error(fmt::format("value Rewards: day {} needs a Type (Gold, Box, BigBox, MegaBox, PowerCoin, "
+                                      "JetonX2, Gem), a VaueReward above 0 and a ValueCoin of 0 or more",
+                                      rewards.size() + 1));
             continue;
         }
         entry.Type = static_cast<RewardType>(typeIndex);
@@ -118,8 +120,7 @@ void GetReword::readRewards(ControllerContext& context) {
         rewards.push_back(entry);
     }
     if (static_cast<int>(rewards.size()) < maxStreakCoin)
-        context.error("value Rewards: the calendar needs an entry for each of its " + std::to_string(maxStreakCoin) +
-                      " days");
+        context.error(fmt::format("value Rewards: the calendar needs an entry for each of its {} days", maxStreakCoin));
 }
 
 void GetReword::makeCells(ControllerContext& context) {
@@ -127,7 +128,7 @@ void GetReword::makeCells(ControllerContext& context) {
     const std::string rewSprit = context.string("RewSprit", "all_74");
     for (std::string_view path : {"Card", "Card/Day", "Card/Reward", "Card/Stars/Text", "Card/Icon", "Card/Claimed"})
         if (!rewardPref->find(path)) {
-            context.error("field rewardPref: the day cell template lacks \"" + std::string(path) + "\"");
+            context.error(fmt::format("field rewardPref: the day cell template lacks \"{}\"", path));
             return;
         }
     cells_.reserve(static_cast<size_t>(std::max(0, maxStreakCoin)));
@@ -136,7 +137,7 @@ void GetReword::makeCells(ControllerContext& context) {
     const float height = static_cast<float>(rows) * cellHeight_ + static_cast<float>(rows - 1) * spacing_;
     for (int day = 0; day < maxStreakCoin; ++day) {
         // A copy of the template's contents under a node of its own name, "Day1" .. "Day30".
-        auto cell = std::make_unique<Node>("Day" + std::to_string(day + 1));
+        auto cell = std::make_unique<Node>(fmt::format("Day{}", day + 1));
         cell->editRect() = rewardPref->rect;
         cell->setSize({cellWidth_, cellHeight_});
         const int column = day % columns_;
@@ -173,8 +174,9 @@ std::optional<DateTime> GetReword::lastClaimTime() {
         parsed_ = text.empty() ? std::nullopt : daily::parseDayFirst(text);
         if (!text.empty() && !parsed_ && !warnedBadTime_) {
             warnedBadTime_ = true;
-            services_.log.warning("the stored next daily reward time \"" + text +
-                                  "\" is not a day-first date-time; the reward counts as unlocked");
+            services_.log.warning(fmt::format(
+                "the stored next daily reward time \"{}\" is not a day-first date-time; the reward counts as unlocked",
+                text));
         }
     }
     return parsed_;

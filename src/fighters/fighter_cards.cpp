@@ -15,6 +15,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -36,7 +38,7 @@ std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
 
 FighterCards::FighterCards(ControllerContext& context)
     : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())) {
-    for (const std::string& id : cardTexts_->missing) context.error("unknown text id \"" + id + "\"");
+    for (const std::string& id : cardTexts_->missing) context.error(fmt::format("unknown text id \"{}\"", id));
     Node& cardTemplate = context.node("Template");
     Node& list = context.node("List");
     cardTemplate.setActive(false);

@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 namespace grumb {
@@ -89,7 +91,7 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
       store_(context.services.store), upgradeLook_(OpetButton), upgradeImage_(&context.image("OpetButton")),
       upgradeLooks_(context.stringList("UpgradeLooks")) {
     if (Grumb.size() != static_cast<size_t>(kShowcaseCount))
-        context.error("field Grumb: needs the " + std::to_string(kShowcaseCount) + " showcase models");
+        context.error(fmt::format("field Grumb: needs the {} showcase models", kShowcaseCount));
     if (RageSprite.size() != static_cast<size_t>(keys::kTierCount))
         context.error("pictures RageSprite: needs one tier background per tier (7)");
     if (RankUp.empty()) context.error("value RankUp: needs the rank-up sound");

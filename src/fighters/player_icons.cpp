@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace grumb {
@@ -37,7 +39,7 @@ bool parseIconUnlock(std::string_view text, IconUnlock& out, std::string& error)
     if (word == "level" || word == "trophies") {
         out.kind = word == "level" ? IconUnlock::Level : IconUnlock::Trophies;
         if (readAmount(rest, out.amount)) return true;
-        error = "\"" + std::string(text) + "\" needs a whole number";
+        error = fmt::format("\"{}\" needs a whole number", text);
         return false;
     }
     if (word == "fighter") {
@@ -46,10 +48,10 @@ bool parseIconUnlock(std::string_view text, IconUnlock& out, std::string& error)
             out.activateKey = f->key(keys::FighterKey::Activate);
             return true;
         }
-        error = "\"" + std::string(text) + "\" names no fighter";
+        error = fmt::format("\"{}\" names no fighter", text);
         return false;
     }
-    error = "\"" + std::string(text) + "\" is not always, level N, trophies N or fighter <id>";
+    error = fmt::format("\"{}\" is not always, level N, trophies N or fighter <id>", text);
     return false;
 }
 
@@ -57,7 +59,7 @@ IconPrifab::IconPrifab(ControllerContext& context)
     : Icon(context.nodeList("Icon")), IconBlack(context.stringList("IconBlack")), Icons(context.stringList("Icons")),
       store_(context.services.store) {
     for (Node* icon : Icon)
-        if (!icon->image) context.error("field Icon: node \"" + icon->path() + "\" has no image");
+        if (!icon->image) context.error(fmt::format("field Icon: node \"{}\" has no image", icon->path()));
     if (IconBlack.size() != Icon.size() || Icons.size() != Icon.size())
         context.error("pictures Icons and IconBlack: need one colour and one dark picture per icon");
     const std::vector<std::string> rules = context.stringList("Unlocks");
@@ -132,10 +134,10 @@ IdIcons::IdIcons(ControllerContext& context)
         if (node->image)
             Global.push_back(node->image.get());
         else
-            context.error("field Global: node \"" + node->path() + "\" has no image");
+            context.error(fmt::format("field Global: node \"{}\" has no image", node->path()));
     }
     for (Node* icon : Sprit)
-        if (!icon->image) context.error("field Sprit: node \"" + icon->path() + "\" has no image");
+        if (!icon->image) context.error(fmt::format("field Sprit: node \"{}\" has no image", icon->path()));
     context.methodInt("ButIcons", [this](int id) { ButIcons(id); });
 }
 

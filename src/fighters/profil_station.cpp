@@ -7,6 +7,8 @@
 #include "ui/markup.h"
 #include "ui/node.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<TextComponent*> textList(ControllerContext& context, std::string_vie
         if (node->text)
             out.push_back(node->text.get());
         else
-            context.error("field " + std::string(field) + ": node \"" + node->path() + "\" has no text");
+            context.error(fmt::format("field {}: node \"{}\" has no text", field, node->path()));
     }
     return out;
 }
@@ -46,7 +48,7 @@ ProfilStation::ProfilStation(ControllerContext& context)
         if (node->slider)
             SlidOpet.push_back(node->slider.get());
         else
-            context.error("field SlidOpet: node \"" + node->path() + "\" has no slider");
+            context.error(fmt::format("field SlidOpet: node \"{}\" has no slider", node->path()));
     }
     if (Node* swatch = context.optionalNode("ColorSwatch")) swatch_ = swatch->image.get();
     if (StatiProgresText.size() != keys::kStatisticsCount)

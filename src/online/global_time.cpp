@@ -13,6 +13,8 @@
 #include "ui/scene.h"
 #include "ui/text_safety.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -69,7 +71,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
     std::string failure = response.ok ? std::string() : response.error;
     // A reply that is not exactly a date-time (an error page served with status 200, say) is no time.
     if (failure.empty() && !parseDateTime(response.body))
-        failure = "the server's time reply is not a date-time: \"" + sanitizeUtf8(response.body, 40) + "\"";
+        failure = fmt::format("the server's time reply is not a date-time: \"{}\"", sanitizeUtf8(response.body, 40));
     if (!failure.empty()) {
         services_.log.error("Ошибка: " + failure);
         ERROR = 1;
@@ -98,7 +100,7 @@ void GlobalTime::startVersionRequest() {
 
 void GlobalTime::startNewsRequest() {
     const int language = Loc->GlobLoc == kRussian ? kRussian : kEnglish;
-    const std::string path = "/Pondelix/NewUpdate(" + std::to_string(language) + ").txt";
+    const std::string path = fmt::format("/Pondelix/NewUpdate({}).txt", language);
     if (newsRequest_) services_.http.cancel(newsRequest_);
     newsRequest_ = services_.http.get(url(path), [this](const HttpResponse& r) {
         newsRequest_ = 0;

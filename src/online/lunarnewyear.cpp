@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -34,7 +36,7 @@ std::string_view digits(int value, char (&buffer)[16]) {
 Vec2 readPosition(ControllerContext& context, std::string_view name) {
     const std::vector<float> xy = context.numberList(name);
     if (xy.size() != 2) {
-        context.error("value " + std::string(name) + ": needs [x, y]");
+        context.error(fmt::format("value {}: needs [x, y]", name));
         return {};
     }
     return {xy[0], xy[1]};
@@ -102,7 +104,7 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
         }
     }
     days_.resize(kDays);
-    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = store_.slot("Lunarnewyear" + std::to_string(d));
+    for (int d = 0; d < kDays; ++d) flagKeys_[static_cast<size_t>(d)] = store_.slot(fmt::format("Lunarnewyear{}", d));
     RewarDate = start_;
     context.methodInt("Activate", [this](int id) { Activate(id); });
     context.method("ExploidReward", [this] { ExploidReward(); });

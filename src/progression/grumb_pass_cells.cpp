@@ -15,6 +15,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -24,7 +26,7 @@ constexpr const char* kMethod = "GrumbPassPoint.ButtonReward";
 std::array<float, 4> rectValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 4 || v[0] <= 0.0f || v[1] <= 0.0f) {
-        context.error(std::string("value ") + name + ": needs [width, height, x, y] with a size above 0");
+        context.error(fmt::format("value {}: needs [width, height, x, y] with a size above 0", name));
         return {1.0f, 1.0f, 0.0f, 0.0f};
     }
     return {v[0], v[1], v[2], v[3]};
@@ -33,19 +35,18 @@ std::array<float, 4> rectValue(ControllerContext& context, const char* name) {
 Vec2 sizeValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 2 || v[0] <= 0.0f || v[1] <= 0.0f) {
-        context.error(std::string("value ") + name + ": needs [width, height] above 0");
+        context.error(fmt::format("value {}: needs [width, height] above 0", name));
         return {1.0f, 1.0f};
     }
     return {v[0], v[1]};
 }
 
 void checkPictures(ControllerContext& context, const char* name, const std::vector<std::string>& list, size_t count) {
-    if (list.size() != count)
-        context.error(std::string("pictures ") + name + ": needs " + std::to_string(count) + " pictures");
+    if (list.size() != count) context.error(fmt::format("pictures {}: needs {} pictures", name, count));
 }
 
 std::string cellName(int level) {
-    return "Пункт (" + std::to_string(level) + ")";
+    return fmt::format("Пункт ({})", level);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
     for (const auto& [partName, renamed] : {std::pair{"NameFree", freeName}, std::pair{"NamePass", passName}}) {
         Node* part = cell.child(partName);
         if (!part) {
-            errors.push_back("field Template: the cell template has no \"" + std::string(partName) + "\"");
+            errors.push_back(fmt::format("field Template: the cell template has no \"{}\"", partName));
             return;
         }
         std::unique_ptr<Node> copy = part->cloneNamed(renamed);

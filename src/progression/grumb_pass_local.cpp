@@ -12,6 +12,8 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -63,7 +65,7 @@ GrumbPassLocal::GrumbPassLocal(ControllerContext& context) : texts_(context.text
     warningGo_ = context.textId("pass.warning_go");
     warningConfirm_ = context.textId("pass.warning_confirm");
     for (int s = 0; s < kSeasonTitles; ++s)
-        seasonTitles_[static_cast<size_t>(s)] = context.textId("pass.season_title_" + std::to_string(s + 1));
+        seasonTitles_[static_cast<size_t>(s)] = context.textId(fmt::format("pass.season_title_{}", s + 1));
     composed_.reserve(96);
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/data_node.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string_view>
 
@@ -17,12 +19,12 @@ bool readKind(const DataNode& row, const char* key, int& kind, const std::string
               std::vector<std::string>& errors) {
     const DataNode* it = row.find(key);
     if (!it || !it->isString()) {
-        errors.push_back(where + "needs \"" + key + "\" naming a reward");
+        errors.push_back(fmt::format("{}needs \"{}\" naming a reward", where, key));
         return false;
     }
     kind = passRewardKind(it->string());
     if (kind < 0 || kind == kPassSeasonAdvance) {
-        errors.push_back(where + "unknown reward \"" + it->string() + "\"");
+        errors.push_back(fmt::format("{}unknown reward \"{}\"", where, it->string()));
         return false;
     }
     return true;
@@ -32,11 +34,11 @@ bool readValue(const DataNode& row, const char* key, int kind, int& value, const
                std::vector<std::string>& errors) {
     const DataNode* it = row.find(key);
     if (!passKindHasAmount(kind)) {
-        if (it) errors.push_back(where + "\"" + key + "\" is only for coins, gems, points and doublers");
+        if (it) errors.push_back(fmt::format("{}\"{}\" is only for coins, gems, points and doublers", where, key));
         return !it;
     }
     if (!it || !it->isInteger() || it->asInt() <= 0) {
-        errors.push_back(where + "needs \"" + key + "\", a whole amount above 0");
+        errors.push_back(fmt::format("{}needs \"{}\", a whole amount above 0", where, key));
         return false;
     }
     value = it->asInt();
@@ -59,14 +61,14 @@ std::vector<PassLevelRewards> readPassRewards(const DataNode* rows, std::vector<
     }
     for (size_t level = 0; level < rows->size(); ++level) {
         const DataNode& row = (*rows)[level];
-        const std::string where = "value Rewards: level " + std::to_string(level) + ": ";
+        const std::string where = fmt::format("value Rewards: level {}: ", level);
         if (!row.isObject()) {
             errors.push_back(where + "is not an object");
             return out;
         }
         for (const auto& [key, v] : row.members())
             if (key != "free" && key != "freeValue" && key != "paid" && key != "paidValue")
-                errors.push_back(where + "unknown key \"" + key + "\"");
+                errors.push_back(fmt::format("{}unknown key \"{}\"", where, key));
         PassLevelRewards r;
         if (!readKind(row, "free", r.freeKind, where, errors) ||
             !readValue(row, "freeValue", r.freeKind, r.freeValue, where, errors))

@@ -17,6 +17,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -103,7 +105,7 @@ void PowerPoinReward::ActivPower() {
 
 PowerPoinList::PowerPoinList(ControllerContext& context)
     : names_(std::make_unique<FighterTexts>(context.texts())), distributionPanel_(&context.node("PoitGrumb")) {
-    for (const std::string& id : names_->missing()) context.error("unknown text id \"" + id + "\"");
+    for (const std::string& id : names_->missing()) context.error(fmt::format("unknown text id \"{}\"", id));
     Node& entryTemplate = context.node("Template");
     Node& list = context.node("List");
     entryTemplate.setActive(false);

@@ -17,6 +17,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,7 +58,7 @@ RewardTrofei::RewardTrofei(ControllerContext& context)
     std::vector<std::string> problems;
     milestones_ = readRoadMilestones(context.value("Milestones"), context.stringList("MilestonePictures"), problems);
     if (milestones_.size() != static_cast<size_t>(kMilestoneCount))
-        problems.push_back("value Milestones: needs " + std::to_string(kMilestoneCount) + " milestones");
+        problems.push_back(fmt::format("value Milestones: needs {} milestones", kMilestoneCount));
     for (const std::string& p : problems) context.error(p);
     progress_.reserve(32);
     context.method("ActivReward", [this] { ActivReward(); });

@@ -3,6 +3,8 @@
 #include "core/keys.h"
 #include "ui/data_node.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -35,19 +37,18 @@ std::vector<RoadMilestone> readRoadMilestones(const DataNode* list, const std::v
         return out;
     }
     if (pictures.size() != list->size())
-        errors.push_back("pictures MilestonePictures: needs one picture per milestone (" +
-                         std::to_string(list->size()) + ")");
+        errors.push_back(fmt::format("pictures MilestonePictures: needs one picture per milestone ({})", list->size()));
     const int starting = keys::tierSize(1);
     for (size_t i = 0; i < list->size(); ++i) {
         const DataNode& entry = (*list)[i];
-        const std::string where = "value Milestones: milestone " + std::to_string(i + 1) + ": ";
+        const std::string where = fmt::format("value Milestones: milestone {}: ", i + 1);
         if (!entry.isObject()) {
             errors.push_back(where + "is not an object");
             return out;
         }
         for (const auto& [key, v] : entry.members())
             if (key != "trophies" && key != "reward" && key != "amount" && key != "fighter")
-                errors.push_back(where + "unknown key \"" + key + "\"");
+                errors.push_back(fmt::format("{}unknown key \"{}\"", where, key));
         RoadMilestone m;
         const DataNode* trophies = entry.find("trophies");
         if (!trophies || !trophies->isNumber() || trophies->asFloat() <= 0.0f) {
@@ -66,7 +67,7 @@ std::vector<RoadMilestone> readRoadMilestones(const DataNode* list, const std::v
                 known = true;
             }
         if (!known) {
-            errors.push_back(where + "unknown reward \"" + name + "\"");
+            errors.push_back(fmt::format("{}unknown reward \"{}\"", where, name));
             return out;
         }
         const DataNode* amount = entry.find("amount");
@@ -76,12 +77,12 @@ std::vector<RoadMilestone> readRoadMilestones(const DataNode* list, const std::v
             else
                 m.amount = amount->asFloat();
         } else if (amount) {
-            errors.push_back(where + "a " + name + " has no amount");
+            errors.push_back(fmt::format("{}a {} has no amount", where, name));
         }
         const DataNode* fighter = entry.find("fighter");
         if (m.reward == RoadReward::Fighter) {
             if (!fighter || !fighter->isInteger() || fighter->asInt() < 1 || fighter->asInt() > starting)
-                errors.push_back(where + "needs a \"fighter\" number 1.." + std::to_string(starting));
+                errors.push_back(fmt::format("{}needs a \"fighter\" number 1..{}", where, starting));
             else
                 m.fighter = fighter->asInt();
         } else if (fighter) {

@@ -17,6 +17,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,7 +68,7 @@ std::vector<StarPassRow> readRows(const DataNode* list, std::vector<std::string>
 Vec2 pointValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 2) {
-        context.error(std::string("value ") + name + ": needs [x, y]");
+        context.error(fmt::format("value {}: needs [x, y]", name));
         return {};
     }
     return {v[0], v[1]};
@@ -102,9 +104,9 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
     // The rows of the rank table live on the information panel, one "Групп (n)" each.
     Node& table = context.node("RankRows");
     for (int id = 0; id < static_cast<int>(rows_.size()); ++id) {
-        Node* row = table.find("Групп (" + std::to_string(id + 1) + ")");
+        Node* row = table.find(fmt::format("Групп ({})", id + 1));
         if (!row) {
-            context.error("field RankRows: no row \"Групп (" + std::to_string(id + 1) + ")\"");
+            context.error(fmt::format("field RankRows: no row \"Групп ({})\"", id + 1));
             continue;
         }
         auto controller = std::make_unique<LauerPassStar>(*this, *row, id, errors);
@@ -213,7 +215,8 @@ void StarPassGrumb::accumulate() {
     if (!now) return;
     if (!start) {
         // A start time that cannot be read counts nothing; the star pass starts over from now.
-        services_.log.warning("star pass: the start time of " + shownFighter_ + " cannot be read; it starts again now");
+        services_.log.warning(
+            fmt::format("star pass: the start time of {} cannot be read; it starts again now", shownFighter_));
         store_.setString(timeKey_, Times->Time);
         PassValueFl = 0.0f;
         return;
@@ -295,7 +298,7 @@ LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector
     auto text = [&](const char* name) -> TextComponent* {
         Node* n = row.find(name);
         if (n && n->text) return n->text.get();
-        errors.push_back("star pass row " + std::to_string(id + 1) + ": no text \"" + name + "\"");
+        errors.push_back(fmt::format("star pass row {}: no text \"{}\"", id + 1, name));
         static TextComponent standIn;
         return &standIn;
     };
@@ -303,7 +306,7 @@ LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector
     InHour = text("В час");
     Max = text("Макс");
     if (!row.image) {
-        errors.push_back("star pass row " + std::to_string(id + 1) + ": the row has no image");
+        errors.push_back(fmt::format("star pass row {}: the row has no image", id + 1));
         row.image = std::make_unique<ImageComponent>();
     }
     Lauer = row.image.get();

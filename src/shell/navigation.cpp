@@ -18,6 +18,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace grumb {
@@ -97,7 +99,7 @@ Navigation::Navigation(ControllerContext& context)
             Bg.push_back(bg->image.get());
             if (!firstBg_) firstBg_ = bg;
         } else
-            context.error("field Bg: node \"" + bg->path() + "\" has no image");
+            context.error(fmt::format("field Bg: node \"{}\" has no image", bg->path()));
     }
     if (Sprit.size() != 6) context.error("value Sprit: needs six pictures (three backgrounds and their decorations)");
     context.methodInt("NavigatinButton", [this](int screen) { NavigatinButton(screen); });

@@ -10,6 +10,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace grumb {
@@ -37,7 +39,7 @@ SetingsLocal::SetingsLocal(ControllerContext& context)
     if (songs.size() != kSongTexts.size()) context.error("field Song: needs the six music and effects texts");
     for (size_t i = 0; i < songs.size() && i < kSongTexts.size(); ++i) {
         if (!songs[i]->text) {
-            context.error("field Song: node \"" + songs[i]->path() + "\" has no text");
+            context.error(fmt::format("field Song: node \"{}\" has no text", songs[i]->path()));
             continue;
         }
         captions_.push_back({songs[i]->text.get(), context.textId(kSongTexts[i])});
