@@ -219,6 +219,24 @@ TEST(LanguageSwitch, ThePanelsFollowTheSettingsLanguageButtons) {
             }
             EXPECT_EQ(box.OpBox, 0) << "the opening ended";
         }
+
+        // The star pass over the details of the fighter whose card was pressed.
+        game.framesUntil([&] { return game.node(testing::kFightersButton).activeInHierarchy(); }, "the main menu");
+        game.tap(testing::kFightersButton);
+        game.frames(2);
+        game.tap(testing::ownedCard("НачалВоин_1", "Open"));
+        game.frames(2);
+        game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+        game.wait(0.5f);
+        switcher.switchBackAndForth("star pass");
+        game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Close");
+        game.frames(2);
+
+        // The error panel once the server stops answering.
+        game.offline().http.fail("/Pondelix/TimeGlobal.php", "connection refused");
+        game.wait(151.0f);
+        ASSERT_TRUE(game.node("Canvas/ErrorPanel").activeInHierarchy());
+        switcher.switchBackAndForth("error panel");
     }
 }
 
