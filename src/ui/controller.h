@@ -57,6 +57,9 @@ public:
 
     Node* host = nullptr;
     std::string typeName;
+    // Where the scene lists the controller ("box_controllers.json:12:3"), for messages; empty for one
+    // made at run time.
+    std::string entryPlace;
     // Set by the controller when it has done its work; the scene removes it (and its host node, if
     // `removeHost`) after this frame's steps.
     FinishedFlag finished;

@@ -653,6 +653,7 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
         context.reportUnreadKeys();
         controller->host = host;
         controller->typeName = type;
+        controller->entryPlace = entry.where();
         scene.addController(std::move(controller));
     }
     scene.setControllerNames(registry.names());

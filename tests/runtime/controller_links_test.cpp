@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,7 +50,15 @@ TEST(ControllerLinks, AMissingControllerIsNamedByEveryControllerThatNeedsIt) {
           "Canvas/BoxOpening/Lstar: controller StarGrumb: the scene has no GrumbPointBox controller",
           "Canvas/BoxOpening/LnewGrumb: controller NevGrumb: the scene has no GrumbPointBox controller",
           "Canvas/Screens/ScrollGrumbers: controller FighterCards: the scene has no GrumbPointBox controller"})
-        EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& e) {
+                                    // At the needing controller's entry: "box_controllers.json:12:3: Canvas: ...".
+                                    return e.size() > std::strlen(expected) &&
+                                           e.ends_with(std::string(": ") + expected) &&
+                                           e.find(".json:") != std::string::npos;
+                                }),
+                  1)
+            << expected;
     for (const std::string& e : errors)
         EXPECT_NE(e.find("the scene has no GrumbPointBox controller"), std::string::npos) << "only link errors: " << e;
 }
