@@ -74,12 +74,17 @@ public:
     // Presses the settings panel's button for `language` as its language panel does, wherever the
     // player is, and lets the screen catch up.
     void switchTo(int language) {
+        press(language);
+        game_.frames(2);
+        ASSERT_EQ(game_.controller<GlobalLocal>().GlobLoc, language);
+    }
+
+    // The button's calls alone, between two frames.
+    void press(int language) {
         const Node& button = game_.node(language == kRussian ? "Canvas/Setings/Panel/LanguagePanel/Russian"
                                                              : "Canvas/Setings/Panel/LanguagePanel/English");
         ASSERT_TRUE(button.button);
         for (const MethodCall& call : button.button->onClick) game_.scene().methods().call(call);
-        game_.frames(2);
-        ASSERT_EQ(game_.controller<GlobalLocal>().GlobLoc, language);
     }
 
     // Every text shown is a text of `language`'s table, and no text element is left blank.
@@ -152,6 +157,30 @@ TEST(LanguageSwitch, EveryScreenShowsTheNewLanguageAtOnce) {
             game.game().frames(2);
             game.switchBackAndForth("box information " + std::to_string(box));
         }
+    }
+}
+
+TEST(LanguageSwitch, ASwitchInTheFrameOfAScreenChangeOrTwoInOneFrame) {
+    LanguageSwitch game(kRussian);
+    Navigation& navigation = game.game().controller<Navigation>();
+    int language = kRussian;
+    for (int screen = 0; screen < kScreenCount; ++screen) {
+        if (screen == kScreenFighterDetails) continue; // reached only through a card, above
+        // The language changes in the same frame as the screen; the new screen comes up in it.
+        language = language == kRussian ? kEnglish : kRussian;
+        game.press(language);
+        navigation.NavigationInt = screen;
+        game.game().frames(3);
+        game.expectShownIn(language, "screen " + std::to_string(screen) + " entered while switching");
+    }
+    // Both buttons within one frame: the last one pressed holds, on the store's offers too.
+    navigation.NavigationInt = kScreenStore;
+    game.game().frames(2);
+    for (int last : {kRussian, kEnglish}) {
+        game.press(last == kRussian ? kEnglish : kRussian);
+        game.press(last);
+        game.game().frames(1);
+        game.expectShownIn(last, "two presses in one frame");
     }
 }
 
