@@ -41,8 +41,8 @@ std::regex shownAs(const std::string& text) {
 }
 
 // Text elements shown blank by design: the packs and the mega box are named by their group's caption,
-// the boxes and the star token show no amount, the season-pass level marker and the next season's name are filled in
-// only when they apply, and the update notice's news come from the server.
+// the boxes and the star token show no amount, the season-pass level marker and the next season's
+// name are filled in only when they apply, and the update notice's news come from the server.
 bool blankByDesign(const std::string& path) {
     static const std::regex blank(
         ".*/Offers/Store((Gems|Coins)[0-9]|MegaBox)/Title|.*/Offers/Store(Box|BigBox|MegaBox|StarToken)/"
