@@ -4,7 +4,8 @@
 # its sources. A file may include its own layer's folders and those of the layers below it (the
 # renderer stands on ui beside the game and the runtime; the app sees both); only the platform
 # layer's .cpp files see SQLite and libcurl, only the renderer and the app see SDL, only the server
-# sees OpenSSL (and cpp-httplib). Drawing calls stay in the renderer (the app keeps only what its
+# sees OpenSSL (and cpp-httplib), only src/platform/data_node.cpp sees the JSON library (everything else
+# reads data files through DataNode). Drawing calls stay in the renderer (the app keeps only what its
 # window needs to make a renderer and show a frame), and the renderer has no window or entry code.
 # Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
@@ -119,6 +120,10 @@ foreach(file ${files})
         elseif(name MATCHES "^(sqlite3\\.h|curl/)")
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))
                 set(reason "includes <${name}>: only the platform layer's .cpp files see SQLite and libcurl")
+            endif()
+        elseif(name MATCHES "^nlohmann/")
+            if(NOT file STREQUAL "platform/data_node.cpp")
+                set(reason "includes <${name}>: data files are read through platform/data_node.h")
             endif()
         elseif(name MATCHES "^(httplib|openssl/)")
             if(NOT layer STREQUAL "server")

@@ -1,11 +1,9 @@
 #include "app/settings_file.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data_node.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace grumb {
 
@@ -28,12 +26,11 @@ Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::st
     Settings settings;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return settings;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        problems.push_back("settings file " + path.string() + " is not a JSON object; using the default settings");
+    std::string error;
+    const DataNode doc = DataNode::parseFile(path, path.string(), error);
+    if (!error.empty() || !doc.isObject()) {
+        problems.push_back("settings file " + (error.empty() ? path.string() : error) +
+                           (error.empty() ? " is not a JSON object" : "") + "; using the default settings");
         return settings;
     }
     const std::map<std::string, std::string*> fields = {{"serverUrl", &settings.serverUrl},
@@ -44,14 +41,14 @@ Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::st
                                                         {"contentPolicyUrlEn", &settings.contentPolicyUrlEn},
                                                         {"channelUrl", &settings.channelUrl},
                                                         {"licensorName", &settings.licensorName}};
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.members()) {
         const auto it = fields.find(key);
         if (it == fields.end()) {
             problems.push_back("settings file " + path.string() + ": unknown setting \"" + key + "\" ignored");
-        } else if (!value.is_string()) {
-            problems.push_back("settings file " + path.string() + ": \"" + key + "\" must be a text; default kept");
+        } else if (!value.isString()) {
+            problems.push_back("settings file " + value.where() + ": \"" + key + "\" must be a text; default kept");
         } else {
-            *it->second = value.get<std::string>();
+            *it->second = value.string();
         }
     }
     const std::string& url = settings.serverUrl;

@@ -8,6 +8,8 @@
 #include "ui/controller_context.h"
 #include "ui/node.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace grumb {
@@ -25,12 +27,12 @@ void fillFrom(ControllerContext& context, std::string_view field, std::array<T*,
               T* (*part)(Node&)) {
     const std::vector<Node*> nodes = context.nodeList(field);
     if (nodes.size() != out.size())
-        context.error("field " + std::string(field) + ": needs one node for each of the three slots");
+        context.error(fmt::format("field {}: needs one node for each of the three slots", field));
     for (size_t i = 0; i < out.size(); ++i) {
         Node* n = i < nodes.size() ? nodes[i] : nullptr;
         T* component = n ? part(*n) : nullptr;
         if (!component) {
-            context.error("field " + std::string(field) + ": a slot's node lacks the needed component");
+            context.error(fmt::format("field {}: a slot's node lacks the needed component", field));
             static T fallback;
             component = &fallback;
         }

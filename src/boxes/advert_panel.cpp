@@ -1,6 +1,7 @@
 #include "boxes/advert_panel.h"
 
 #include "base/ids.h"
+#include "core/number_text.h"
 #include "platform/services.h"
 #include "platform/simulated_ad_service.h"
 #include "shell/global_local.h"
@@ -58,7 +59,7 @@ AdvertPanel::AdvertPanel(ControllerContext& context)
 }
 
 void AdvertPanel::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "AdvertPanel", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void AdvertPanel::Close() {
@@ -86,8 +87,8 @@ void AdvertPanel::showCountdown() {
     shownSeconds_ = seconds;
     countdown_.clear();
     if (seconds > 0) {
-        const std::string number = std::to_string(seconds);
-        texts_.format(countdown_, service_->rewarded() ? rewardInText_ : closeInText_, shownLanguage_, {number});
+        const NumberText number(static_cast<float>(seconds));
+        texts_.format(countdown_, service_->rewarded() ? rewardInText_ : closeInText_, shownLanguage_, {number.view()});
     } else {
         countdown_ = texts_.get(service_->rewarded() ? earnedText_ : closeNowText_, shownLanguage_);
     }

@@ -66,11 +66,9 @@ localBoxInfor::localBoxInfor(ControllerContext& context)
 }
 
 void localBoxInfor::link(Scene& scene, std::vector<std::string>& errors) {
-    Navig = scene.controller<Navigation>();
-    Local = scene.controller<GlobalLocal>();
-    Proz = scene.controller<ShansVapodaniy>();
-    if (!Navig || !Local || !Proz)
-        errors.push_back("controller localBoxInfor: the scene needs Navigation, GlobalLocal and ShansVapodaniy");
+    Navig = scene.require<Navigation>(errors, *this);
+    Local = scene.require<GlobalLocal>(errors, *this);
+    Proz = scene.require<ShansVapodaniy>(errors, *this);
 }
 
 void localBoxInfor::update(float) {
@@ -107,8 +105,7 @@ IdBoxes::IdBoxes(ControllerContext& context) {
 }
 
 void IdBoxes::link(Scene& scene, std::vector<std::string>& errors) {
-    Nav = scene.controller<Navigation>();
-    if (!Nav) errors.push_back("controller IdBoxes: the scene has no Navigation controller");
+    Nav = scene.require<Navigation>(errors, *this);
 }
 
 void IdBoxes::IdBoxe(int Id) {

@@ -18,8 +18,7 @@ Skip::Skip(ControllerContext& context) : services_(context.services) {
 }
 
 void Skip::link(Scene& scene, std::vector<std::string>& errors) {
-    opBox = scene.controller<OpenBox>();
-    if (!opBox) errors.push_back("controller Skip: the scene has no OpenBox controller");
+    opBox = scene.require<OpenBox>(errors, *this);
 }
 
 void Skip::skips() {

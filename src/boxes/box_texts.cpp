@@ -9,7 +9,7 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <array>
 
@@ -29,8 +29,8 @@ constexpr std::string_view kGemsPicture = "Товар_9";
 constexpr int kCaptionByPicture = 6;
 
 bool flag(const ControllerContext& context, std::string_view name) {
-    const nlohmann::json* v = context.value(name);
-    return v && v->is_boolean() && v->get<bool>();
+    const DataNode* v = context.value(name);
+    return v && v->isBoolean() && v->boolean();
 }
 
 } // namespace
@@ -43,7 +43,7 @@ OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
         GrumbIcon = &context.image("GrumbIcon");
         NameGrumb = &context.text("NameGrumb");
         fighterTexts_ = std::make_unique<FighterTexts>(context.texts());
-        for (const std::string& id : fighterTexts_->missing()) context.error("unknown text id \"" + id + "\"");
+        for (const std::string& id : fighterTexts_->missing()) context.error(fmt::format("unknown text id \"{}\"", id));
     }
     if (IdRars != 0) NameRars = &context.text("NameRars");
     if (IdRars == 3) UNLOC = &context.text("UNLOC");
@@ -67,9 +67,8 @@ OpenBoxerLocal::OpenBoxerLocal(ControllerContext& context)
 OpenBoxerLocal::~OpenBoxerLocal() = default;
 
 void OpenBoxerLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    opBox = scene.controller<OpenBox>();
-    Global = scene.controller<GlobalLocal>();
-    if (!opBox || !Global) errors.push_back("controller OpenBoxerLocal: the scene needs OpenBox and GlobalLocal");
+    opBox = scene.require<OpenBox>(errors, *this);
+    Global = scene.require<GlobalLocal>(errors, *this);
 }
 
 void OpenBoxerLocal::update(float) {

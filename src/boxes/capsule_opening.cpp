@@ -8,6 +8,7 @@
 #include "boxes/open_box.h"
 #include "boxes/point_rewrd_float.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/number_text.h"
 #include "fighters/profil_station.h"
 #include "platform/profile_store.h"
@@ -37,9 +38,6 @@ constexpr boxes::IntRange kPointAmount{25, 75};
 constexpr int kStageClosed = 2;
 constexpr int kStageShown = 1;
 constexpr int kStageClosing = 0;
-
-constexpr size_t kCoinsStat = 4;
-constexpr size_t kGemsStat = 5;
 
 } // namespace
 
@@ -119,12 +117,12 @@ void OpenBox::applyCapsuleReward() {
     case kCoins:
         Games->RealMani += CapGold;
         store_.setFloat(keys::RealMani, Games->RealMani);
-        stats[kCoinsStat] += CapGold;
+        stats[keys::kCoinsStat] += CapGold;
         break;
     case kGems:
         Games->RealGems += CapGem;
         store_.setFloat(keys::RealGems, Games->RealGems);
-        stats[kGemsStat] += CapGem;
+        stats[keys::kGemsStat] += CapGem;
         break;
     case kDoublers:
         store_.setFloat(keys::DoublerCharges, store_.getFloat(keys::DoublerCharges) + CapJet);

@@ -22,8 +22,7 @@ size_t slot(int tier) {
 GrumbPointBox::GrumbPointBox(ControllerContext& context) : store_(context.services.store) {}
 
 void GrumbPointBox::link(Scene& scene, std::vector<std::string>& errors) {
-    Point = scene.controller<PointGrumb>();
-    if (!Point) errors.push_back("controller GrumbPointBox: the scene has no PointGrumb controller");
+    Point = scene.require<PointGrumb>(errors, *this);
     owned_ = keys::fighterSlots(store_, keys::FighterKey::Activate);
     received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
     level_ = keys::fighterSlots(store_, keys::FighterKey::Lvl);

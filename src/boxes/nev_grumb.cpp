@@ -45,12 +45,10 @@ NevGrumb::NevGrumb(ControllerContext& context)
 }
 
 void NevGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    open = scene.controller<OpenBox>();
-    ReawardTrof = scene.controller<RewardTrofei>();
-    Grumb = scene.controller<GrumbPointBox>();
+    open = scene.require<OpenBox>(errors, *this);
+    ReawardTrof = scene.require<RewardTrofei>(errors, *this);
+    Grumb = scene.require<GrumbPointBox>(errors, *this);
     hints_ = &scene.pictureHints;
-    if (!open || !ReawardTrof || !Grumb)
-        errors.push_back("controller NevGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
 }
 
 const std::string& NevGrumb::panelBackground(int tier) const {

@@ -24,6 +24,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace grumb {
@@ -42,19 +44,19 @@ public:
         std::string full(kOverlay);
         full.append(path);
         if (Node* n = context_.scene.find(full)) return *n;
-        context_.error("field " + std::string(field) + ": no node at path \"" + full + "\"");
+        context_.error(fmt::format("field {}: no node at path \"{}\"", field, full));
         return standIn();
     }
     TextComponent& text(std::string_view field, std::string_view path) {
         Node& n = node(field, path);
         if (n.text) return *n.text;
-        context_.error("field " + std::string(field) + ": node \"" + n.path() + "\" has no text");
+        context_.error(fmt::format("field {}: node \"{}\" has no text", field, n.path()));
         return *standIn().text;
     }
     ImageComponent& image(std::string_view field, std::string_view path) {
         Node& n = node(field, path);
         if (n.image) return *n.image;
-        context_.error("field " + std::string(field) + ": node \"" + n.path() + "\" has no image");
+        context_.error(fmt::format("field {}: node \"{}\" has no image", field, n.path()));
         return *standIn().image;
     }
 
@@ -149,17 +151,17 @@ void OpenBox::readWaitingBoxes() {
 }
 
 void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
-    Prochent = scene.require<ShansVapodaniy>(errors, "OpenBox", "ShansVapodaniy");
-    Poitos = scene.require<PointGrumb>(errors, "OpenBox", "PointGrumb");
-    Spas1 = scene.require<SpsAnim>(errors, "OpenBox", "SpsAnim");
-    everGrumb = scene.require<NevGrumb>(errors, "OpenBox", "NevGrumb");
-    Start = scene.require<FinOpetS>(errors, "OpenBox", "FinOpetS");
-    StarGrumbs = scene.require<StarGrumb>(errors, "OpenBox", "StarGrumb");
-    Rewarde = scene.require<RewardTrofei>(errors, "OpenBox", "RewardTrofei");
-    Games = scene.require<Game>(errors, "OpenBox", "Game");
-    Statis = scene.require<ProfilStation>(errors, "OpenBox", "ProfilStation");
+    Prochent = scene.require<ShansVapodaniy>(errors, *this);
+    Poitos = scene.require<PointGrumb>(errors, *this);
+    Spas1 = scene.require<SpsAnim>(errors, *this);
+    everGrumb = scene.require<NevGrumb>(errors, *this);
+    Start = scene.require<FinOpetS>(errors, *this);
+    StarGrumbs = scene.require<StarGrumb>(errors, *this);
+    Rewarde = scene.require<RewardTrofei>(errors, *this);
+    Games = scene.require<Game>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
     Pointes = scene.controller<PointRewrdFloat>();
-    Ad = scene.require<ADReward>(errors, "OpenBox", "ADReward");
+    Ad = scene.require<ADReward>(errors, *this);
     for (const auto& c : scene.controllers()) {
         auto* card = dynamic_cast<FinalPoint*>(c.get());
         if (!card) continue;
@@ -170,7 +172,7 @@ void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
             errors.push_back("controller OpenBox: a FinalPoint card has an Id outside 1..7");
     }
     for (size_t i = 0; i < Fin1.size(); ++i)
-        if (!Fin1[i]) errors.push_back("controller OpenBox: no FinalPoint card with Id " + std::to_string(i + 1));
+        if (!Fin1[i]) errors.push_back(fmt::format("controller OpenBox: no FinalPoint card with Id {}", i + 1));
 }
 
 void OpenBox::deriveKind() {

@@ -36,8 +36,7 @@ PointAniStats::~PointAniStats() {
 }
 
 void PointAniStats::link(Scene& scene, std::vector<std::string>& errors) {
-    points_ = scene.controller<PointGrumb>();
-    if (!points_) errors.push_back("controller PointAniStats: the scene has no PointGrumb controller");
+    points_ = scene.require<PointGrumb>(errors, *this);
 }
 
 bool PointAniStats::counting() const {

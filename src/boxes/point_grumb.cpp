@@ -50,13 +50,11 @@ PointGrumb::PointGrumb(ControllerContext& context)
 }
 
 void PointGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    OpenBoxer = scene.controller<OpenBox>();
-    Rewerd = scene.controller<RewardTrofei>();
+    OpenBoxer = scene.require<OpenBox>(errors, *this);
+    Rewerd = scene.require<RewardTrofei>(errors, *this);
     PointRewerd = scene.controller<PointRewrdFloat>();
-    GpPoint = scene.controller<GrumbPointBox>();
+    GpPoint = scene.require<GrumbPointBox>(errors, *this);
     hints_ = &scene.pictureHints;
-    if (!OpenBoxer || !Rewerd || !GpPoint)
-        errors.push_back("controller PointGrumb: the scene needs OpenBox, RewardTrofei and GrumbPointBox");
     held_ = keys::fighterSlots(store_, keys::FighterKey::RealOpet);
     received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
     needed_ = keys::fighterSlots(store_, keys::FighterKey::MaxOpet);

@@ -24,8 +24,7 @@ PointRewrdFloat::PointRewrdFloat(ControllerContext& context)
 }
 
 void PointRewrdFloat::link(Scene& scene, std::vector<std::string>& errors) {
-    RewerdTrof = scene.controller<RewardTrofei>();
-    if (!RewerdTrof) errors.push_back("controller PointRewrdFloat: the scene has no RewardTrofei controller");
+    RewerdTrof = scene.require<RewardTrofei>(errors, *this);
 }
 
 float PointRewrdFloat::listHeight(float fighters) {

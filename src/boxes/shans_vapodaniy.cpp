@@ -38,8 +38,7 @@ float missingWeight(int tier, int owned, int perFighter) {
 ShansVapodaniy::ShansVapodaniy(ControllerContext& context) : store_(context.services.store) {}
 
 void ShansVapodaniy::link(Scene& scene, std::vector<std::string>& errors) {
-    Grumb = scene.controller<GrumbPointBox>();
-    if (!Grumb) errors.push_back("controller ShansVapodaniy: the scene has no GrumbPointBox controller");
+    Grumb = scene.require<GrumbPointBox>(errors, *this);
     received_ = keys::fighterSlots(store_, keys::FighterKey::MAXopet);
     for (int tier = 1; tier <= keys::kTierCount; ++tier)
         levelNine_[static_cast<size_t>(tier - 1)] = store_.slot(keys::starRarsKey(tier));

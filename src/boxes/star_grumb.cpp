@@ -25,9 +25,8 @@ StarGrumb::StarGrumb(ControllerContext& context)
 }
 
 void StarGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    Open = scene.controller<OpenBox>();
-    Grumb = scene.controller<GrumbPointBox>();
-    if (!Open || !Grumb) errors.push_back("controller StarGrumb: the scene needs OpenBox and GrumbPointBox");
+    Open = scene.require<OpenBox>(errors, *this);
+    Grumb = scene.require<GrumbPointBox>(errors, *this);
 }
 
 float StarGrumb::starOf(const keys::Fighter* fighter) const {

@@ -27,12 +27,6 @@ void showPortrait(ImageComponent& image, const keys::Fighter* fighter) {
     if (image.picture != picture) image.picture.assign(picture);
 }
 
-template <typename T> T* find(Scene& scene, std::vector<std::string>& errors, const char* who, const char* what) {
-    T* found = scene.controller<T>();
-    if (!found) errors.push_back(std::string("controller ") + who + ": the scene has no " + what + " controller");
-    return found;
-}
-
 } // namespace
 
 FinalMonet::FinalMonet(ControllerContext& context)
@@ -42,8 +36,8 @@ FinalMonet::FinalMonet(ControllerContext& context)
 }
 
 void FinalMonet::link(Scene& scene, std::vector<std::string>& errors) {
-    Oper = find<OpenBox>(scene, errors, "FinalMonet", "OpenBox");
-    Fins = find<FinOpetS>(scene, errors, "FinalMonet", "FinOpetS");
+    Oper = scene.require<OpenBox>(errors, *this);
+    Fins = scene.require<FinOpetS>(errors, *this);
 }
 
 void FinalMonet::update(float) {
@@ -69,8 +63,8 @@ FinalPoint::FinalPoint(ControllerContext& context)
 }
 
 void FinalPoint::link(Scene& scene, std::vector<std::string>& errors) {
-    Start = find<FinOpetS>(scene, errors, "FinalPoint", "FinOpetS");
-    Oper = find<OpenBox>(scene, errors, "FinalPoint", "OpenBox");
+    Start = scene.require<FinOpetS>(errors, *this);
+    Oper = scene.require<OpenBox>(errors, *this);
 }
 
 void FinalPoint::show(const keys::Fighter* fighter, float tier, float points) {
@@ -102,8 +96,8 @@ FinalNevGrumb::FinalNevGrumb(ControllerContext& context)
 }
 
 void FinalNevGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    Open = find<OpenBox>(scene, errors, typeName.c_str(), "OpenBox");
-    Fin = find<FinOpetS>(scene, errors, typeName.c_str(), "FinOpetS");
+    Open = scene.require<OpenBox>(errors, *this);
+    Fin = scene.require<FinOpetS>(errors, *this);
 }
 
 void FinalNevGrumb::update(float) {

@@ -15,7 +15,7 @@ DailyBadge::DailyBadge(ControllerContext& context)
     : store_(context.services.store), lastClaim_(store_.slot(keys::LastClaimDay)), Badge(&context.node("Badge")) {}
 
 void DailyBadge::link(Scene& scene, std::vector<std::string>& errors) {
-    Times = scene.require<GlobalTime>(errors, "DailyBadge", "GlobalTime");
+    Times = scene.require<GlobalTime>(errors, *this);
 }
 
 void DailyBadge::update(float) {

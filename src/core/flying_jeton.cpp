@@ -59,11 +59,11 @@ void FlyingJeton::arrive() {
     ProfileStore& store = services_.store;
     const float charges = store.getFloat(keys::DoublerCharges);
     if (charges > 0.0f) {
-        Stat->StatiProgres[6] += 2.0f;
+        Stat->StatiProgres[keys::kTokensStat] += 2.0f;
         Games->RealJeton += 2.0f;
         store.setFloat(keys::DoublerCharges, charges - 1.0f);
     } else {
-        Stat->StatiProgres[6] += 1.0f;
+        Stat->StatiProgres[keys::kTokensStat] += 1.0f;
         Games->RealJeton += 1.0f;
     }
     store.setFloat(keys::RealJeton, Games->RealJeton);

@@ -55,12 +55,12 @@ Game::Game(ControllerContext& context)
 }
 
 void Game::link(Scene& scene, std::vector<std::string>& errors) {
-    Opers = scene.require<OpenBox>(errors, "Game", "OpenBox");
-    Reward = scene.require<RewardTrofei>(errors, "Game", "RewardTrofei");
-    RewardBonus = scene.require<BonusReward>(errors, "Game", "BonusReward");
-    Stas = scene.require<ProfilStation>(errors, "Game", "ProfilStation");
-    Nav = scene.require<Navigation>(errors, "Game", "Navigation");
-    Tim = scene.require<GlobalTime>(errors, "Game", "GlobalTime");
+    Opers = scene.require<OpenBox>(errors, *this);
+    Reward = scene.require<RewardTrofei>(errors, *this);
+    RewardBonus = scene.require<BonusReward>(errors, *this);
+    Stas = scene.require<ProfilStation>(errors, *this);
+    Nav = scene.require<Navigation>(errors, *this);
+    Tim = scene.require<GlobalTime>(errors, *this);
     ProfileStore& store = services_.store;
     slots_.owned = keys::fighterSlots(store, keys::FighterKey::Activate);
     slots_.trophies = keys::fighterSlots(store, keys::FighterKey::Trofei);
@@ -150,13 +150,13 @@ void Game::creditPending() {
     // An opening's coins are counted as earned when they are credited, in the same frame: an opening
     // cut short (the game killed) neither credits nor counts them.
     if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
-        Stas->StatiProgres[4] += Opers->Gold;
+        Stas->StatiProgres[keys::kCoinsStat] += Opers->Gold;
         RealMani += Opers->Gold;
         Opers->Gold = 0.0f;
         store.setFloat(slots_.coins, RealMani);
     }
     if (Reward->Mani > 0.0f && Reward->Activ == 0) {
-        Stas->StatiProgres[4] += Reward->Mani;
+        Stas->StatiProgres[keys::kCoinsStat] += Reward->Mani;
         RealMani += Reward->Mani;
         Reward->Mani = 0.0f;
         store.setFloat(slots_.coins, RealMani);

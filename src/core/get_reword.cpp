@@ -19,7 +19,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 
@@ -29,7 +29,6 @@ namespace {
 
 constexpr std::array<const char*, kRewardTypeCount> kTypeNames = {"Gold",      "Box",     "BigBox", "MegaBox",
                                                                   "PowerCoin", "JetonX2", "Gem"};
-constexpr size_t kGemsStat = 5;
 constexpr float kFromAnotherSource = 2.0f;
 constexpr float kPresenting = 2.0f;
 constexpr int kDoublerBonus = 1;
@@ -94,35 +93,34 @@ void GetReword::readRewards(ControllerContext& context) {
         context.error("value RewardPictures: needs the pictures of the seven reward types");
     for (size_t i = 0; i < pictures.size() && i < pictures_.size(); ++i) pictures_[i] = pictures[i];
 
-    const nlohmann::json* list = context.value("Rewards");
-    if (!list || !list->is_array()) {
+    const DataNode* list = context.value("Rewards");
+    if (!list || !list->isArray()) {
         context.error("value Rewards: needs the calendar, a list of {Type, VaueReward, ValueCoin}");
         return;
     }
-    for (const nlohmann::json& item : *list) {
+    for (const DataNode& item : *list) {
         Reword entry;
-        const auto type = item.is_object() ? item.find("Type") : item.end();
+        const DataNode* type = item.find("Type");
         int typeIndex = -1;
-        if (type != item.end() && type->is_string())
+        if (type && type->isString())
             for (size_t i = 0; i < kTypeNames.size(); ++i)
-                if (type->get_ref<const std::string&>() == kTypeNames[i]) typeIndex = static_cast<int>(i);
-        const auto value = item.is_object() ? item.find("VaueReward") : item.end();
-        const auto coin = item.is_object() ? item.find("ValueCoin") : item.end();
-        if (typeIndex < 0 || value == item.end() || !value->is_number_integer() || coin == item.end() ||
-            !coin->is_number_integer() || value->get<int>() <= 0 || coin->get<int>() < 0 || item.size() != 3) {
-            context.error("value Rewards: day " + std::to_string(rewards.size() + 1) +
-                          " needs a Type (Gold, Box, BigBox, MegaBox, PowerCoin, JetonX2, Gem), a VaueReward above 0 "
-                          "and a ValueCoin of 0 or more");
+                if (type->string() == kTypeNames[i]) typeIndex = static_cast<int>(i);
+        const DataNode* value = item.find("VaueReward");
+        const DataNode* coin = item.find("ValueCoin");
+        if (typeIndex < 0 || !value || !value->isInteger() || !coin || !coin->isInteger() || value->asInt() <= 0 ||
+            coin->asInt() < 0 || item.size() != 3) {
+            context.error(fmt::format("value Rewards: day {} needs a Type (Gold, Box, BigBox, MegaBox, PowerCoin, "
+                                      "JetonX2, Gem), a VaueReward above 0 and a ValueCoin of 0 or more",
+                                      rewards.size() + 1));
             continue;
         }
         entry.Type = static_cast<RewardType>(typeIndex);
-        entry.VaueReward = value->get<int>();
-        entry.ValueCoin = coin->get<int>();
+        entry.VaueReward = value->asInt();
+        entry.ValueCoin = coin->asInt();
         rewards.push_back(entry);
     }
     if (static_cast<int>(rewards.size()) < maxStreakCoin)
-        context.error("value Rewards: the calendar needs an entry for each of its " + std::to_string(maxStreakCoin) +
-                      " days");
+        context.error(fmt::format("value Rewards: the calendar needs an entry for each of its {} days", maxStreakCoin));
 }
 
 void GetReword::makeCells(ControllerContext& context) {
@@ -130,7 +128,7 @@ void GetReword::makeCells(ControllerContext& context) {
     const std::string rewSprit = context.string("RewSprit", "all_74");
     for (std::string_view path : {"Card", "Card/Day", "Card/Reward", "Card/Stars/Text", "Card/Icon", "Card/Claimed"})
         if (!rewardPref->find(path)) {
-            context.error("field rewardPref: the day cell template lacks \"" + std::string(path) + "\"");
+            context.error(fmt::format("field rewardPref: the day cell template lacks \"{}\"", path));
             return;
         }
     cells_.reserve(static_cast<size_t>(std::max(0, maxStreakCoin)));
@@ -139,7 +137,7 @@ void GetReword::makeCells(ControllerContext& context) {
     const float height = static_cast<float>(rows) * cellHeight_ + static_cast<float>(rows - 1) * spacing_;
     for (int day = 0; day < maxStreakCoin; ++day) {
         // A copy of the template's contents under a node of its own name, "Day1" .. "Day30".
-        auto cell = std::make_unique<Node>("Day" + std::to_string(day + 1));
+        auto cell = std::make_unique<Node>(fmt::format("Day{}", day + 1));
         cell->editRect() = rewardPref->rect;
         cell->setSize({cellWidth_, cellHeight_});
         const int column = day % columns_;
@@ -153,13 +151,13 @@ void GetReword::makeCells(ControllerContext& context) {
 }
 
 void GetReword::link(Scene& scene, std::vector<std::string>& errors) {
-    opBox = scene.require<OpenBox>(errors, "GetReword", "OpenBox");
-    Pointes = scene.require<PointRewrdFloat>(errors, "GetReword", "PointRewrdFloat");
-    TfRewards = scene.require<RewardTrofei>(errors, "GetReword", "RewardTrofei");
-    Bonus = scene.require<BonusReward>(errors, "GetReword", "BonusReward");
-    Statis = scene.require<ProfilStation>(errors, "GetReword", "ProfilStation");
-    Times = scene.require<GlobalTime>(errors, "GetReword", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "GetReword", "GlobalLocal");
+    opBox = scene.require<OpenBox>(errors, *this);
+    Pointes = scene.require<PointRewrdFloat>(errors, *this);
+    TfRewards = scene.require<RewardTrofei>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
+    Times = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 int GetReword::currentStreak() const {
@@ -176,8 +174,9 @@ std::optional<DateTime> GetReword::lastClaimTime() {
         parsed_ = text.empty() ? std::nullopt : daily::parseDayFirst(text);
         if (!text.empty() && !parsed_ && !warnedBadTime_) {
             warnedBadTime_ = true;
-            services_.log.warning("the stored next daily reward time \"" + text +
-                                  "\" is not a day-first date-time; the reward counts as unlocked");
+            services_.log.warning(fmt::format(
+                "the stored next daily reward time \"{}\" is not a day-first date-time; the reward counts as unlocked",
+                text));
         }
     }
     return parsed_;
@@ -268,7 +267,7 @@ void GetReword::handOver(const Reword& entry) {
         TfRewards->Activ = kPresenting;
         Bonus->Tips = entry.Type == RewardType::JetonX2 ? kDoublerBonus : kGemBonus;
         Bonus->RewarFloaty += value;
-        if (entry.Type == RewardType::Gem) Statis->StatiProgres[kGemsStat] += value;
+        if (entry.Type == RewardType::Gem) Statis->StatiProgres[keys::kGemsStat] += value;
         break;
     }
 }

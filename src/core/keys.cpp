@@ -1,5 +1,7 @@
 #include "core/keys.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace grumb::keys {
@@ -13,7 +15,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(FighterKey::Count)> k
 
 std::array<std::string, kTierCount> numberedKeys(std::string_view base) {
     std::array<std::string, kTierCount> out;
-    for (int t = 0; t < kTierCount; ++t) out[static_cast<size_t>(t)] = std::string(base) + std::to_string(t + 1);
+    for (int t = 0; t < kTierCount; ++t) out[static_cast<size_t>(t)] = fmt::format("{}{}", base, t + 1);
     return out;
 }
 } // namespace
@@ -36,7 +38,7 @@ const std::array<Fighter, kFighterCount>& fighters() {
                 f.tier = tier;
                 f.number = number;
                 f.index = static_cast<int>(i);
-                f.id = std::string(tierPrefix(tier)) + "_" + std::to_string(number);
+                f.id = fmt::format("{}_{}", tierPrefix(tier), number);
                 for (size_t k = 0; k < kSuffixes.size(); ++k) f.keys[k] = f.id + std::string(kSuffixes[k]);
             }
         }
@@ -71,14 +73,14 @@ const std::string& starRarsKey(int tier) {
 const std::string& statisticsKey(int slot) {
     static const std::array<std::string, kStatisticsCount> table = [] {
         std::array<std::string, kStatisticsCount> out;
-        for (int i = 0; i < kStatisticsCount; ++i) out[static_cast<size_t>(i)] = "Statistika_" + std::to_string(i + 1);
+        for (int i = 0; i < kStatisticsCount; ++i) out[static_cast<size_t>(i)] = fmt::format("Statistika_{}", i + 1);
         return out;
     }();
     return table[static_cast<size_t>(slot)];
 }
 
 std::string passGoldKey(int season) {
-    return "GrumbPass" + std::to_string(season) + "Gold";
+    return fmt::format("GrumbPass{}Gold", season);
 }
 
 KeyBuilder& KeyBuilder::text(std::string_view s) {

@@ -62,6 +62,24 @@ inline constexpr int kFighterCount = 45;
 inline constexpr int kTierCount = 7;
 inline constexpr int kStatisticsCount = 8;
 
+// The slots of the player's statistics counters (ProfilStation::StatiProgres), stored under
+// "Statistika_<slot + 1>".
+enum StatisticSlot : size_t {
+    kBoxesStat = 0,
+    kBigBoxesStat = 1,
+    kMegaBoxesStat = 2,
+    kCapsulesStat = 3,
+    kCoinsStat = 4,
+    kGemsStat = 5,
+    kTokensStat = 6,
+    kStarTokensStat = 7,
+};
+static_assert(kStarTokensStat + 1 == kStatisticsCount);
+// The slot counting openings of a box kind: 1 box, 2 big box, 3 mega box, 4 capsule.
+inline constexpr size_t openedStat(int boxKind) {
+    return static_cast<size_t>(boxKind - 1) + kBoxesStat;
+}
+
 // Per-fighter suffixes; the key is the fighter's id followed directly by the suffix.
 enum class FighterKey {
     Activate,

@@ -22,14 +22,7 @@
 namespace grumb {
 
 namespace {
-constexpr int kBoxStat = 0;
-constexpr int kBigBoxStat = 1;
-constexpr int kCapsuleStat = 3;
 constexpr int kCapsuleFirstStage = 2;
-constexpr int kMegaBoxStat = 2;
-constexpr int kCoinsStat = 4;
-constexpr int kGemsStat = 5;
-constexpr int kStarTokensStat = 7;
 } // namespace
 
 Store::Store(ControllerContext& context)
@@ -57,12 +50,10 @@ Store::Store(ControllerContext& context)
 }
 
 void Store::link(Scene& scene, std::vector<std::string>& errors) {
-    Games = scene.controller<Game>();
-    OpBox = scene.controller<OpenBox>();
-    Statis = scene.controller<ProfilStation>();
-    ScriptsAd = scene.controller<ADReward>();
-    if (!Games || !OpBox || !Statis || !ScriptsAd)
-        errors.push_back("controller Store: the scene needs Game, OpenBox, ProfilStation and ADReward");
+    Games = scene.require<Game>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
+    ScriptsAd = scene.require<ADReward>(errors, *this);
 }
 
 bool Store::oneFinger() const {
@@ -86,21 +77,21 @@ void Store::RefordActiv(const MethodCall& call) {
     switch (kind) {
     case BoxOffer:
         if (price > Games->RealJeton) return;
-        stats[kBoxStat] += 1.0f;
+        stats[keys::kBoxesStat] += 1.0f;
         Games->RealJeton -= price;
         store.setFloat(keys::RealJeton, Games->RealJeton);
         startOpening(boxes::kBox);
         break;
     case BigBoxOffer:
         if (price > Games->RealStarJeton) return;
-        stats[kBigBoxStat] += 1.0f;
+        stats[keys::kBigBoxesStat] += 1.0f;
         Games->RealStarJeton -= price;
         store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
         startOpening(boxes::kBigBox);
         break;
     case StarTokenOffer:
         if (price > Games->RealJeton) return;
-        stats[kStarTokensStat] += 1.0f;
+        stats[keys::kStarTokensStat] += 1.0f;
         Games->RealJeton -= price;
         Games->RealStarJeton += 1.0f;
         store.setFloat(keys::RealJeton, Games->RealJeton);
@@ -108,14 +99,14 @@ void Store::RefordActiv(const MethodCall& call) {
         break;
     case MegaBoxOffer:
         if (price > Games->RealGems) return;
-        stats[kMegaBoxStat] += 1.0f;
+        stats[keys::kMegaBoxesStat] += 1.0f;
         Games->RealGems -= price;
         store.setFloat(keys::RealGems, Games->RealGems);
         startOpening(boxes::kMegaBox);
         break;
     case GemPack:
         if (price > Games->RealMani) return;
-        stats[kGemsStat] += All;
+        stats[keys::kGemsStat] += All;
         Games->RealMani -= price;
         Games->RealGems += All;
         store.setFloat(keys::RealMani, Games->RealMani);
@@ -123,7 +114,7 @@ void Store::RefordActiv(const MethodCall& call) {
         break;
     case CoinPack:
         if (price > Games->RealGems) return;
-        stats[kCoinsStat] += All;
+        stats[keys::kCoinsStat] += All;
         Games->RealGems -= price;
         Games->RealMani += All;
         store.setFloat(keys::RealMani, Games->RealMani);
@@ -175,7 +166,7 @@ void Store::deliverAds() {
     auto& stats = Statis->StatiProgres;
     if (ads.idAds[0] == ADReward::Finished) {
         playEffect(services_, Clicps);
-        stats[kCapsuleStat] += 1.0f;
+        stats[keys::kCapsulesStat] += 1.0f;
         ads.AdZabloc[0] = 1.0f;
         // The capsule starts at its closed stage at once, whatever waits in the box queue.
         OpBox->OpBox = boxes::kCapsule;
@@ -185,7 +176,7 @@ void Store::deliverAds() {
     }
     if (ads.idAds[1] == ADReward::Finished) {
         playEffect(services_, Clicps);
-        stats[kCoinsStat] += kAdCoins;
+        stats[keys::kCoinsStat] += kAdCoins;
         ads.AdZabloc[1] = 1.0f;
         Games->RealMani += kAdCoins;
         store.setFloat(keys::RealMani, Games->RealMani);
@@ -194,7 +185,7 @@ void Store::deliverAds() {
     }
     if (ads.idAds[2] == ADReward::Finished) {
         playEffect(services_, Clicps);
-        stats[kGemsStat] += kAdGems;
+        stats[keys::kGemsStat] += kAdGems;
         ads.AdZabloc[2] = 1.0f;
         Games->RealGems += kAdGems;
         store.setFloat(keys::RealGems, Games->RealGems);
@@ -223,7 +214,7 @@ LocalSTORE::LocalSTORE(ControllerContext& context)
 }
 
 void LocalSTORE::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "LocalSTORE", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
     for (const auto& c : scene.controllers())
         if (auto* offer = dynamic_cast<Store*>(c.get())) offers_.push_back(offer);
 }

@@ -22,7 +22,7 @@ constexpr float kSecondsPerMinute = 60.0f;
 // Coins and gems start earning once their total reaches this rate per minute.
 constexpr double kRoutineThreshold = 0.1;
 constexpr int kFirstGemTier = 4;
-constexpr std::array<int, 3> kStatisticsSlot = {6, 4, 5};
+constexpr std::array<keys::StatisticSlot, 3> kStatisticsSlot = {keys::kTokensStat, keys::kCoinsStat, keys::kGemsStat};
 } // namespace
 
 TimeResurcesGrumb::TimeResurcesGrumb(ControllerContext& context)
@@ -37,9 +37,9 @@ TimeResurcesGrumb::~TimeResurcesGrumb() {
 }
 
 void TimeResurcesGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    Station = scene.require<ProfilStation>(errors, "TimeResurcesGrumb", "ProfilStation");
-    GlobTime = scene.require<GlobalTime>(errors, "TimeResurcesGrumb", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "TimeResurcesGrumb", "GlobalLocal");
+    Station = scene.require<ProfilStation>(errors, *this);
+    GlobTime = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
     tokenRates_ = keys::fighterSlots(store_, keys::FighterKey::Jet);
     coinRates_ = keys::fighterSlots(store_, keys::FighterKey::Man);
     gemRates_ = keys::fighterSlots(store_, keys::FighterKey::Gem);
@@ -107,7 +107,7 @@ void TimeResurcesGrumb::routineStep(Routine routine) {
     const float share = total / kSecondsPerMinute;
     const std::string_view key = kKeys[routine];
     store_.setFloat(key, store_.getFloat(key) + share);
-    Station->StatiProgres[static_cast<size_t>(kStatisticsSlot[routine])] += share;
+    Station->StatiProgres[kStatisticsSlot[routine]] += share;
     Resurces[routine] = services_.timers.after(this, kRoutineSeconds, [this, routine] { routineStep(routine); });
 }
 

@@ -3,6 +3,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 namespace grumb {
@@ -11,7 +13,7 @@ CardParts::CardParts(Scene& scene, Node& card, std::vector<std::string>& errors)
     : scene_(scene), card_(card), errors_(errors) {}
 
 void CardParts::fail(std::string_view path, std::string_view reason) {
-    errors_.push_back("fighter card " + card_.path() + ": " + std::string(path) + ": " + std::string(reason));
+    errors_.push_back(fmt::format("fighter card {}: {}: {}", card_.path(), path, reason));
 }
 
 Node& CardParts::standIn() {

@@ -11,6 +11,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -32,21 +34,22 @@ ColorName::ColorName(ControllerContext& context)
         if (node->text)
             Name.push_back(node->text.get());
         else
-            context.error("field Name: node \"" + node->path() + "\" has no text");
+            context.error(fmt::format("field Name: node \"{}\" has no text", node->path()));
     }
     if (Name.size() != kColourCount) context.error("field Name: needs the twelve previews");
     if (colours_.size() != kColourCount || previews_.size() != kColourCount)
         context.error("values Colors and PreviewColors: need twelve colours each");
     for (const auto* list : {&colours_, &previews_})
         for (const std::string& c : *list)
-            if (!sixHexDigits(c)) context.error("value \"" + c + "\": a colour is six lower-case hexadecimal digits");
+            if (!sixHexDigits(c))
+                context.error(fmt::format("value \"{}\": a colour is six lower-case hexadecimal digits", c));
     context.methodInt("ColorsName", [this](int id) { ColorsName(id); });
     markup_.reserve(128);
 }
 
 void ColorName::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "ColorName", "GlobalLocal");
-    Nav = scene.require<Navigation>(errors, "ColorName", "Navigation");
+    Loc = scene.require<GlobalLocal>(errors, *this);
+    Nav = scene.require<Navigation>(errors, *this);
 }
 
 void ColorName::ColorsName(int id) {

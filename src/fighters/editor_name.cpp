@@ -10,6 +10,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -26,7 +28,7 @@ EditorName::EditorName(ControllerContext& context)
       panel_(&context.node("Panel")), texts_(context.texts()), title_(context.textId("name_entry.title")),
       confirm_(context.textId("name_entry.confirm")), placeholder_(context.textId("name_entry.placeholder")) {
     if (!inputNode_->textInput) {
-        context.error("field InFid: node \"" + inputNode_->path() + "\" is not a text input");
+        context.error(fmt::format("field InFid: node \"{}\" is not a text input", inputNode_->path()));
         inputNode_->textInput = std::make_unique<TextInputComponent>();
     }
     InFid = inputNode_->textInput.get();
@@ -34,9 +36,8 @@ EditorName::EditorName(ControllerContext& context)
 }
 
 void EditorName::link(Scene& scene, std::vector<std::string>& errors) {
-    Nav = scene.controller<Navigation>();
-    Loc = scene.controller<GlobalLocal>();
-    if (!Nav || !Loc) errors.push_back("controller EditorName: the scene needs Navigation and GlobalLocal");
+    Nav = scene.require<Navigation>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void EditorName::update(float) {

@@ -15,6 +15,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -36,7 +38,7 @@ std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
 
 FighterCards::FighterCards(ControllerContext& context)
     : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())) {
-    for (const std::string& id : cardTexts_->missing) context.error("unknown text id \"" + id + "\"");
+    for (const std::string& id : cardTexts_->missing) context.error(fmt::format("unknown text id \"{}\"", id));
     Node& cardTemplate = context.node("Template");
     Node& list = context.node("List");
     cardTemplate.setActive(false);
@@ -80,17 +82,13 @@ FighterCards::FighterCards(ControllerContext& context)
 FighterCards::~FighterCards() = default;
 
 void FighterCards::link(Scene& scene, std::vector<std::string>& errors) {
-    auto* nav = scene.controller<Navigation>();
-    auto* time = scene.controller<GlobalTime>();
-    auto* language = scene.controller<GlobalLocal>();
+    auto* nav = scene.require<Navigation>(errors, *this);
+    auto* time = scene.require<GlobalTime>(errors, *this);
+    auto* language = scene.require<GlobalLocal>(errors, *this);
     auto* dragArea = scene.controller<OblastScrollGrumb>();
-    auto* details = scene.controller<InforGrumbers>();
-    auto* counter = scene.controller<GrumbPointBox>();
-    if (!nav || !time || !language || !details || !counter) {
-        errors.push_back("controller FighterCards: the scene needs Navigation, GlobalTime, GlobalLocal, InforGrumbers "
-                         "and GrumbPointBox");
-        return;
-    }
+    auto* details = scene.require<InforGrumbers>(errors, *this);
+    auto* counter = scene.require<GrumbPointBox>(errors, *this);
+    if (!nav || !time || !language || !details || !counter) return;
     for (GrumbersID* card : cards_) {
         card->Nav = nav;
         card->GlobTime = time;

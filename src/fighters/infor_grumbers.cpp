@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 namespace grumb {
@@ -89,7 +91,7 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
       store_(context.services.store), upgradeLook_(OpetButton), upgradeImage_(&context.image("OpetButton")),
       upgradeLooks_(context.stringList("UpgradeLooks")) {
     if (Grumb.size() != static_cast<size_t>(kShowcaseCount))
-        context.error("field Grumb: needs the " + std::to_string(kShowcaseCount) + " showcase models");
+        context.error(fmt::format("field Grumb: needs the {} showcase models", kShowcaseCount));
     if (RageSprite.size() != static_cast<size_t>(keys::kTierCount))
         context.error("pictures RageSprite: needs one tier background per tier (7)");
     if (RankUp.empty()) context.error("value RankUp: needs the rank-up sound");
@@ -105,8 +107,8 @@ InforGrumbers::InforGrumbers(ControllerContext& context)
 }
 
 void InforGrumbers::link(Scene& scene, std::vector<std::string>& errors) {
-    Time = scene.require<GlobalTime>(errors, "InforGrumbers", "GlobalTime");
-    Games = scene.require<Game>(errors, "InforGrumbers", "Game");
+    Time = scene.require<GlobalTime>(errors, *this);
+    Games = scene.require<Game>(errors, *this);
 }
 
 int InforGrumbers::showcaseIndex(int tier, int number) {

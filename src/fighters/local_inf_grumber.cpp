@@ -7,6 +7,8 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 localInfGrumber::localInfGrumber(ControllerContext& context)
@@ -18,12 +20,12 @@ localInfGrumber::localInfGrumber(ControllerContext& context)
     static constexpr std::array<const char*, 6> kTiers = {"details.tier.2", "details.tier.3", "details.tier.4",
                                                           "details.tier.5", "details.tier.6", "details.tier.7"};
     for (size_t i = 0; i < kTiers.size(); ++i) tiers_[i] = context.textId(kTiers[i]);
-    for (const std::string& id : fighters_.missing()) context.error("unknown text id \"" + id + "\"");
+    for (const std::string& id : fighters_.missing()) context.error(fmt::format("unknown text id \"{}\"", id));
 }
 
 void localInfGrumber::link(Scene& scene, std::vector<std::string>& errors) {
-    Grumb = scene.require<InforGrumbers>(errors, "localInfGrumber", "InforGrumbers");
-    Loc = scene.require<GlobalLocal>(errors, "localInfGrumber", "GlobalLocal");
+    Grumb = scene.require<InforGrumbers>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void localInfGrumber::update(float) {

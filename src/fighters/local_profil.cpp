@@ -30,7 +30,7 @@ LocalProfil::LocalProfil(ControllerContext& context) : texts_(context.texts()) {
 }
 
 void LocalProfil::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "LocalProfil", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void LocalProfil::update(float) {

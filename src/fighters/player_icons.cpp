@@ -14,6 +14,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <fmt/format.h>
 
@@ -58,7 +60,7 @@ IconPrifab::IconPrifab(ControllerContext& context)
     : Icon(context.nodeList("Icon")), IconBlack(context.stringList("IconBlack")), Icons(context.stringList("Icons")),
       store_(context.services.store) {
     for (Node* icon : Icon)
-        if (!icon->image) context.error("field Icon: node \"" + icon->path() + "\" has no image");
+        if (!icon->image) context.error(fmt::format("field Icon: node \"{}\" has no image", icon->path()));
     if (IconBlack.size() != Icon.size() || Icons.size() != Icon.size())
         context.error("pictures Icons and IconBlack: need one colour and one dark picture per icon");
     const std::vector<std::string> rules = context.stringList("Unlocks");
@@ -73,7 +75,7 @@ IconPrifab::IconPrifab(ControllerContext& context)
 }
 
 void IconPrifab::link(Scene& scene, std::vector<std::string>& errors) {
-    game = scene.require<Game>(errors, "IconPrifab", "Game");
+    game = scene.require<Game>(errors, *this);
     for (const Node* icon : Icon) flags_.push_back(store_.slot(icon->name()));
     for (const IconUnlock& rule : unlocks_)
         ruleFighters_.push_back(rule.kind == IconUnlock::Fighter ? store_.slot(rule.activateKey)
@@ -133,16 +135,16 @@ IdIcons::IdIcons(ControllerContext& context)
         if (node->image)
             Global.push_back(node->image.get());
         else
-            context.error("field Global: node \"" + node->path() + "\" has no image");
+            context.error(fmt::format("field Global: node \"{}\" has no image", node->path()));
     }
     for (Node* icon : Sprit)
-        if (!icon->image) context.error("field Sprit: node \"" + icon->path() + "\" has no image");
+        if (!icon->image) context.error(fmt::format("field Sprit: node \"{}\" has no image", icon->path()));
     context.methodInt("ButIcons", [this](int id) { ButIcons(id); });
 }
 
 void IdIcons::link(Scene& scene, std::vector<std::string>& errors) {
-    Navig = scene.require<Navigation>(errors, "IdIcons", "Navigation");
-    Local = scene.require<GlobalLocal>(errors, "IdIcons", "GlobalLocal");
+    Navig = scene.require<Navigation>(errors, *this);
+    Local = scene.require<GlobalLocal>(errors, *this);
 }
 
 void IdIcons::ButIcons(int Id) {

@@ -7,12 +7,14 @@
 #include "ui/markup.h"
 #include "ui/node.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
 // Slots shown rounded down: coins, gems and tokens earned (the others only take whole values).
-bool shownWhole(int slot) {
-    return slot >= 4 && slot <= 6;
+bool shownWhole(size_t slot) {
+    return slot >= keys::kCoinsStat && slot <= keys::kTokensStat;
 }
 
 std::vector<TextComponent*> textList(ControllerContext& context, std::string_view field) {
@@ -21,7 +23,7 @@ std::vector<TextComponent*> textList(ControllerContext& context, std::string_vie
         if (node->text)
             out.push_back(node->text.get());
         else
-            context.error("field " + std::string(field) + ": node \"" + node->path() + "\" has no text");
+            context.error(fmt::format("field {}: node \"{}\" has no text", field, node->path()));
     }
     return out;
 }
@@ -46,7 +48,7 @@ ProfilStation::ProfilStation(ControllerContext& context)
         if (node->slider)
             SlidOpet.push_back(node->slider.get());
         else
-            context.error("field SlidOpet: node \"" + node->path() + "\" has no slider");
+            context.error(fmt::format("field SlidOpet: node \"{}\" has no slider", node->path()));
     }
     if (Node* swatch = context.optionalNode("ColorSwatch")) swatch_ = swatch->image.get();
     if (StatiProgresText.size() != keys::kStatisticsCount)
@@ -63,7 +65,7 @@ ProfilStation::ProfilStation(ControllerContext& context)
 
 void ProfilStation::showStatistics() {
     for (size_t slot = 0; slot < StatiProgres.size() && slot < StatiProgresText.size(); ++slot) {
-        const float value = shownWhole(static_cast<int>(slot)) ? wholePart(StatiProgres[slot]) : StatiProgres[slot];
+        const float value = shownWhole(slot) ? wholePart(StatiProgres[slot]) : StatiProgres[slot];
         if (statisticsShown_ && value == shownStatistics_[slot]) continue;
         shownStatistics_[slot] = value;
         StatiProgresText[slot]->set(NumberText(value).view());

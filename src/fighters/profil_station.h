@@ -26,7 +26,8 @@ public:
     void update(float dt) override;
     void lateUpdate() override;
 
-    // 0 boxes, 1 big boxes, 2 mega boxes, 3 capsules, 4 coins, 5 gems, 6 tokens earned, 7 star tokens bought.
+    // By keys::StatisticSlot: boxes, big boxes, mega boxes, capsules, coins, gems, tokens earned, star
+    // tokens bought.
     std::array<float, keys::kStatisticsCount> StatiProgres{};
 
 private:

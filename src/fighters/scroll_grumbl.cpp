@@ -28,8 +28,7 @@ ScrollGrumbl::ScrollGrumbl(ControllerContext& context)
 }
 
 void ScrollGrumbl::link(Scene& scene, std::vector<std::string>& errors) {
-    ob = scene.controller<OblastScrollGrumb>();
-    if (!ob) errors.push_back("controller ScrollGrumbl: the scene has no OblastScrollGrumb drag area");
+    ob = scene.require<OblastScrollGrumb>(errors, *this);
 }
 
 float ScrollGrumbl::angle() const {

@@ -11,12 +11,9 @@ namespace grumb {
 TrueGrumbs::TrueGrumbs(ControllerContext&) {}
 
 void TrueGrumbs::link(Scene& scene, std::vector<std::string>& errors) {
-    Nav = scene.controller<Navigation>();
-    const auto* cards = scene.controller<FighterCards>();
-    if (!Nav || !cards) {
-        errors.push_back("controller TrueGrumbs: the scene needs Navigation and FighterCards");
-        return;
-    }
+    Nav = scene.require<Navigation>(errors, *this);
+    const auto* cards = scene.require<FighterCards>(errors, *this);
+    if (!Nav || !cards) return;
     Grumb = cards->reshownCards();
 }
 

@@ -15,6 +15,8 @@
 #include "ui/scene.h"
 #include "ui/text_safety.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -42,9 +44,8 @@ GlobalTime::~GlobalTime() {
 }
 
 void GlobalTime::link(Scene& scene, std::vector<std::string>& errors) {
-    Gam = scene.controller<Game>();
-    Loc = scene.controller<GlobalLocal>();
-    if (!Gam || !Loc) errors.push_back("controller GlobalTime: the scene needs Game and GlobalLocal");
+    Gam = scene.require<Game>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 std::string GlobalTime::url(std::string_view path) const {
@@ -81,7 +82,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
     std::string failure = response.ok ? std::string() : response.error;
     // A reply that is not exactly a date-time (an error page served with status 200, say) is no time.
     if (failure.empty() && !parseDateTime(response.body))
-        failure = "the server's time reply is not a date-time: \"" + sanitizeUtf8(response.body, 40) + "\"";
+        failure = fmt::format("the server's time reply is not a date-time: \"{}\"", sanitizeUtf8(response.body, 40));
     if (!failure.empty()) {
         services_.log.error("Ошибка: " + failure);
         ERROR = 1;
@@ -116,7 +117,7 @@ void GlobalTime::startVersionRequest() {
 
 void GlobalTime::startNewsRequest() {
     const int language = Loc->GlobLoc == kRussian ? kRussian : kEnglish;
-    const std::string path = "/Pondelix/NewUpdate(" + std::to_string(language) + ").txt";
+    const std::string path = fmt::format("/Pondelix/NewUpdate({}).txt", language);
     if (newsRequest_) services_.http.cancel(newsRequest_);
     newsRequest_ = services_.http.get(url(path), [this](const HttpResponse& r) {
         newsRequest_ = 0;

@@ -14,7 +14,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -37,7 +37,7 @@ std::string_view digits(int value, char (&buffer)[16]) {
 Vec2 readPosition(ControllerContext& context, std::string_view name) {
     const std::vector<float> xy = context.numberList(name);
     if (xy.size() != 2) {
-        context.error("value " + std::string(name) + ": needs [x, y]");
+        context.error(fmt::format("value {}: needs [x, y]", name));
         return {};
     }
     return {xy[0], xy[1]};
@@ -86,17 +86,17 @@ Lunarnewyear::Lunarnewyear(ControllerContext& context)
     const auto start = parseDayMonthYear(context.string("Start", ""));
     if (!start) context.error("value Start: needs \"dd.MM.yyyy HH:mm:ss\"");
     sceneStart_ = start.value_or(DateTime{});
-    const nlohmann::json* schedule = context.value("Days");
-    if (!schedule || !schedule->is_array() || schedule->size() != kDays) {
+    const DataNode* schedule = context.value("Days");
+    if (!schedule || !schedule->isArray() || schedule->size() != kDays) {
         context.error("value Days: needs the eight days of the event");
     } else {
-        for (const nlohmann::json& d : *schedule) {
+        for (const DataNode& d : *schedule) {
             LunarDay day;
-            const auto ends = d.is_object() && d.contains("ends") && d["ends"].is_string()
-                                  ? parseDayMonthYear(d["ends"].get<std::string>())
+            const auto ends = d.isObject() && d.contains("ends") && d["ends"].isString()
+                                  ? parseDayMonthYear(d["ends"].string())
                                   : std::nullopt;
             const auto whole = [&](const char* key, int fallback) {
-                return d.is_object() && d.contains(key) && d[key].is_number_integer() ? d[key].get<int>() : fallback;
+                return d.isObject() && d.contains(key) && d[key].isInteger() ? d[key].asInt() : fallback;
             };
             day.kind = whole("kind", -1);
             day.amount = whole("amount", -1);
@@ -152,12 +152,12 @@ void Lunarnewyear::followCalendar() {
 }
 
 void Lunarnewyear::link(Scene& scene, std::vector<std::string>& errors) {
-    Time = scene.require<GlobalTime>(errors, "Lunarnewyear", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "Lunarnewyear", "GlobalLocal");
-    OpBox = scene.require<OpenBox>(errors, "Lunarnewyear", "OpenBox");
-    TfRewards = scene.require<RewardTrofei>(errors, "Lunarnewyear", "RewardTrofei");
-    Bonus = scene.require<BonusReward>(errors, "Lunarnewyear", "BonusReward");
-    Statis = scene.require<ProfilStation>(errors, "Lunarnewyear", "ProfilStation");
+    Time = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    TfRewards = scene.require<RewardTrofei>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    Statis = scene.require<ProfilStation>(errors, *this);
 }
 
 ProfileStore::KeySlot Lunarnewyear::flagKey(int day) const {
@@ -206,7 +206,7 @@ void Lunarnewyear::ExploidReward() {
         Bonus->Tips = shown == Doublers ? 1 : 2;
         TfRewards->Activ = 2;
         Bonus->RewarFloaty += amount;
-        if (shown == Gems) Statis->StatiProgres[5] += amount;
+        if (shown == Gems) Statis->StatiProgres[keys::kGemsStat] += amount;
         break;
     case MegaBoxes:
         OpBox->MegaBoxSkoc = ValueRewards;

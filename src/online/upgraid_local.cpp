@@ -12,7 +12,7 @@ UpgraidLocal::UpgraidLocal(ControllerContext& context)
       released_(context.textId("update.released")), whatsNew_(context.textId("update.whats_new")) {}
 
 void UpgraidLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "UpgraidLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void UpgraidLocal::update(float) {
@@ -28,7 +28,7 @@ ErrorPanelLocal::ErrorPanelLocal(ControllerContext& context)
       messageText_(context.textId("error_panel.message")), retryText_(context.textId("error_panel.retry")) {}
 
 void ErrorPanelLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "ErrorPanelLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void ErrorPanelLocal::update(float) {

@@ -1,18 +1,20 @@
 #include "platform/season_calendar.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data_node.h"
+
+#include <fmt/format.h>
 
 namespace grumb {
 
 namespace {
 
-std::optional<DateTime> readDate(const nlohmann::json& document, const char* name, std::string& refusal) {
-    const auto member = document.find(name);
-    if (member == document.end() || !member->is_string()) {
+std::optional<DateTime> readDate(const DataNode& document, const char* name, std::string& refusal) {
+    const DataNode* member = document.find(name);
+    if (!member || !member->isString()) {
         refusal = std::string("\"") + name + "\" is missing or not a text";
         return std::nullopt;
     }
-    const auto date = parseDateTime(member->get<std::string>());
+    const auto date = parseDateTime(member->string());
     if (!date) {
         refusal = std::string("\"") + name + "\" is not \"yyyy-MM-dd HH:mm:ss\"";
         return std::nullopt;
@@ -32,17 +34,18 @@ CalendarReading readCalendar(std::string_view text, const PublishedCalendar* las
         out.refusal = "it is larger than " + std::to_string(kMaxCalendarBytes) + " bytes";
         return out;
     }
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    std::string error;
+    const DataNode document = DataNode::parse(text, "the calendar", error);
+    if (!error.empty() || !document.isObject()) {
         out.refusal = "it is not a JSON object";
         return out;
     }
-    const auto season = document.find("season");
-    if (season == document.end() || !season->is_number_integer()) {
+    const DataNode* season = document.find("season");
+    if (!season || !season->isInteger()) {
         out.refusal = "\"season\" is missing or not a whole number";
         return out;
     }
-    const int64_t number = season->get<int64_t>();
+    const int64_t number = season->integer();
     if (number < kFirstPublishedSeason || number > kLastPublishedSeason) {
         out.refusal = "season " + std::to_string(number) + " is outside " + std::to_string(kFirstPublishedSeason) +
                       ".." + std::to_string(kLastPublishedSeason);
@@ -73,11 +76,9 @@ CalendarReading readCalendar(std::string_view text, const PublishedCalendar* las
 }
 
 std::string writeCalendar(const PublishedCalendar& calendar) {
-    nlohmann::ordered_json document;
-    document["season"] = calendar.season;
-    document["seasonEnd"] = formatDateTime(calendar.seasonEnd);
-    document["eventStart"] = formatDateTime(calendar.eventStart);
-    return document.dump();
+    // The dates are digits, spaces, dashes and colons: nothing in them needs escaping.
+    return fmt::format(R"({{"season":{},"seasonEnd":"{}","eventStart":"{}"}})", calendar.season,
+                       formatDateTime(calendar.seasonEnd), formatDateTime(calendar.eventStart));
 }
 
 } // namespace grumb

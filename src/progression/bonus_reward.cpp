@@ -27,7 +27,7 @@ BonusReward::BonusReward(ControllerContext& context)
 }
 
 void BonusReward::link(Scene& scene, std::vector<std::string>& errors) {
-    Reward = scene.require<RewardTrofei>(errors, "BonusReward", "RewardTrofei");
+    Reward = scene.require<RewardTrofei>(errors, *this);
 }
 
 void BonusReward::Botreward() {

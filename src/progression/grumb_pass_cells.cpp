@@ -15,7 +15,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 namespace grumb {
 
@@ -26,7 +26,7 @@ constexpr const char* kMethod = "GrumbPassPoint.ButtonReward";
 std::array<float, 4> rectValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 4 || v[0] <= 0.0f || v[1] <= 0.0f) {
-        context.error(std::string("value ") + name + ": needs [width, height, x, y] with a size above 0");
+        context.error(fmt::format("value {}: needs [width, height, x, y] with a size above 0", name));
         return {1.0f, 1.0f, 0.0f, 0.0f};
     }
     return {v[0], v[1], v[2], v[3]};
@@ -35,19 +35,18 @@ std::array<float, 4> rectValue(ControllerContext& context, const char* name) {
 Vec2 sizeValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 2 || v[0] <= 0.0f || v[1] <= 0.0f) {
-        context.error(std::string("value ") + name + ": needs [width, height] above 0");
+        context.error(fmt::format("value {}: needs [width, height] above 0", name));
         return {1.0f, 1.0f};
     }
     return {v[0], v[1]};
 }
 
 void checkPictures(ControllerContext& context, const char* name, const std::vector<std::string>& list, size_t count) {
-    if (list.size() != count)
-        context.error(std::string("pictures ") + name + ": needs " + std::to_string(count) + " pictures");
+    if (list.size() != count) context.error(fmt::format("pictures {}: needs {} pictures", name, count));
 }
 
 std::string cellName(int level) {
-    return "Пункт (" + std::to_string(level) + ")";
+    return fmt::format("Пункт ({})", level);
 }
 
 } // namespace
@@ -114,7 +113,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
     for (const auto& [partName, renamed] : {std::pair{"NameFree", freeName}, std::pair{"NamePass", passName}}) {
         Node* part = cell.child(partName);
         if (!part) {
-            errors.push_back("field Template: the cell template has no \"" + std::string(partName) + "\"");
+            errors.push_back(fmt::format("field Template: the cell template has no \"{}\"", partName));
             return;
         }
         std::unique_ptr<Node> copy = part->cloneNamed(renamed);
@@ -150,19 +149,15 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
 }
 
 void GrumbPassCells::link(Scene& scene, std::vector<std::string>& errors) {
-    auto* game = scene.controller<Game>();
-    auto* open = scene.controller<OpenBox>();
-    auto* holder = scene.controller<PointRewrdFloat>();
-    auto* stadion = scene.controller<GrumbPassStadion>();
-    auto* stats = scene.controller<ProfilStation>();
-    auto* hub = scene.controller<RewardTrofei>();
-    auto* fighter = scene.controller<NevGrumb>();
-    auto* language = scene.controller<GlobalLocal>();
-    if (!game || !open || !holder || !stadion || !stats || !hub || !fighter || !language) {
-        errors.push_back("controller GrumbPassCells: the scene needs Game, OpenBox, PointRewrdFloat, "
-                         "GrumbPassStadion, ProfilStation, RewardTrofei, NevGrumb and GlobalLocal");
-        return;
-    }
+    auto* game = scene.require<Game>(errors, *this);
+    auto* open = scene.require<OpenBox>(errors, *this);
+    auto* holder = scene.require<PointRewrdFloat>(errors, *this);
+    auto* stadion = scene.require<GrumbPassStadion>(errors, *this);
+    auto* stats = scene.require<ProfilStation>(errors, *this);
+    auto* hub = scene.require<RewardTrofei>(errors, *this);
+    auto* fighter = scene.require<NevGrumb>(errors, *this);
+    auto* language = scene.require<GlobalLocal>(errors, *this);
+    if (!game || !open || !holder || !stadion || !stats || !hub || !fighter || !language) return;
     for (size_t k = 0; k < cells_.size(); ++k) {
         GrumbPassPoint* c = cells_[k];
         c->Games = game;

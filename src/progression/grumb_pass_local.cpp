@@ -13,6 +13,8 @@
 #include "ui/controller_context.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -64,7 +66,7 @@ GrumbPassLocal::GrumbPassLocal(ControllerContext& context) : texts_(context.text
     warningGo_ = context.textId("pass.warning_go");
     warningConfirm_ = context.textId("pass.warning_confirm");
     for (int s = 0; s < kSeasonTitles; ++s)
-        seasonTitles_[static_cast<size_t>(s)] = context.textId("pass.season_title_" + std::to_string(s + 1));
+        seasonTitles_[static_cast<size_t>(s)] = context.textId(fmt::format("pass.season_title_{}", s + 1));
     composed_.reserve(96);
 }
 
@@ -81,7 +83,7 @@ GrumbPassLocal::GrumbPassLocal(const TextTable& texts, const FighterTexts& fight
 }
 
 void GrumbPassLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "GrumbPassLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void GrumbPassLocal::update(float) {
@@ -178,7 +180,7 @@ LocalStarPass::LocalStarPass(ControllerContext& context)
 }
 
 void LocalStarPass::link(Scene& scene, std::vector<std::string>& errors) {
-    GlobLoc = scene.require<GlobalLocal>(errors, "LocalStarPass", "GlobalLocal");
+    GlobLoc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void LocalStarPass::update(float) {

@@ -269,7 +269,7 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
     case kPassCapsule:
         OperBox->OpBox = kind + 1;
         OperBox->Taps = kBoxTaps[kind];
-        Statis->StatiProgres[static_cast<size_t>(kind)] += 1.0f;
+        Statis->StatiProgres[keys::openedStat(kind + 1)] += 1.0f;
         break;
     case kPassCoins:
         TfRewards->Mani = amount;
@@ -282,7 +282,7 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
         TfRewards->Bonus->Tips = 2.0f;
         TfRewards->Activ = 2.0f;
         TfRewards->Bonus->RewarFloaty += amount;
-        Statis->StatiProgres[5] += amount;
+        Statis->StatiProgres[keys::kGemsStat] += amount;
         break;
     case kPassPowerPoints:
         Pointes->Point = amount;

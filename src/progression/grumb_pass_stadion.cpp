@@ -110,8 +110,8 @@ GrumbPassStadion::GrumbPassStadion(ControllerContext& context)
 }
 
 void GrumbPassStadion::link(Scene& scene, std::vector<std::string>& errors) {
-    Times = scene.require<GlobalTime>(errors, "GrumbPassStadion", "GlobalTime");
-    Loc = scene.require<GlobalLocal>(errors, "GrumbPassStadion", "GlobalLocal");
+    Times = scene.require<GlobalTime>(errors, *this);
+    Loc = scene.require<GlobalLocal>(errors, *this);
     for (const auto& c : scene.controllers())
         if (auto* rect = dynamic_cast<ScrollRect*>(c.get()); rect && rect->Content == ScrollContent) scroll_ = rect;
     if (!scroll_) errors.push_back("controller GrumbPassStadion: no ScrollRect moves its ScrollContent");

@@ -21,7 +21,7 @@ Mani::Mani(ControllerContext& context)
 }
 
 void Mani::link(Scene& scene, std::vector<std::string>& errors) {
-    reward = scene.require<RewardTrofei>(errors, "Mani", "RewardTrofei");
+    reward = scene.require<RewardTrofei>(errors, *this);
 }
 
 void Mani::RewardMonet() {

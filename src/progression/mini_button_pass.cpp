@@ -37,7 +37,7 @@ MiniButtonPass::MiniButtonPass(ControllerContext& context)
 }
 
 void MiniButtonPass::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "MiniButtonPass", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void MiniButtonPass::Pods() {

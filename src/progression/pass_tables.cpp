@@ -1,6 +1,8 @@
 #include "progression/pass_tables.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data_node.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <string_view>
@@ -13,33 +15,33 @@ constexpr std::array<std::string_view, kPassRewardKinds> kKindNames = {
     "box",  "big_box",      "mega_box",       "capsule",        "coins",
     "gems", "power_points", "token_doublers", "season_advance", "season_fighter"};
 
-bool readKind(const nlohmann::json& row, const char* key, int& kind, const std::string& where,
+bool readKind(const DataNode& row, const char* key, int& kind, const std::string& where,
               std::vector<std::string>& errors) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_string()) {
-        errors.push_back(where + "needs \"" + key + "\" naming a reward");
+    const DataNode* it = row.find(key);
+    if (!it || !it->isString()) {
+        errors.push_back(fmt::format("{}needs \"{}\" naming a reward", where, key));
         return false;
     }
-    kind = passRewardKind(it->get<std::string>());
+    kind = passRewardKind(it->string());
     if (kind < 0 || kind == kPassSeasonAdvance) {
-        errors.push_back(where + "unknown reward \"" + it->get<std::string>() + "\"");
+        errors.push_back(fmt::format("{}unknown reward \"{}\"", where, it->string()));
         return false;
     }
     return true;
 }
 
-bool readValue(const nlohmann::json& row, const char* key, int kind, int& value, const std::string& where,
+bool readValue(const DataNode& row, const char* key, int kind, int& value, const std::string& where,
                std::vector<std::string>& errors) {
-    const auto it = row.find(key);
+    const DataNode* it = row.find(key);
     if (!passKindHasAmount(kind)) {
-        if (it != row.end()) errors.push_back(where + "\"" + key + "\" is only for coins, gems, points and doublers");
-        return it == row.end();
+        if (it) errors.push_back(fmt::format("{}\"{}\" is only for coins, gems, points and doublers", where, key));
+        return !it;
     }
-    if (it == row.end() || !it->is_number_integer() || it->get<int>() <= 0) {
-        errors.push_back(where + "needs \"" + key + "\", a whole amount above 0");
+    if (!it || !it->isInteger() || it->asInt() <= 0) {
+        errors.push_back(fmt::format("{}needs \"{}\", a whole amount above 0", where, key));
         return false;
     }
-    value = it->get<int>();
+    value = it->asInt();
     return true;
 }
 
@@ -51,22 +53,22 @@ int passRewardKind(const std::string& name) {
     return -1;
 }
 
-std::vector<PassLevelRewards> readPassRewards(const nlohmann::json* rows, std::vector<std::string>& errors) {
+std::vector<PassLevelRewards> readPassRewards(const DataNode* rows, std::vector<std::string>& errors) {
     std::vector<PassLevelRewards> out;
-    if (!rows || !rows->is_array() || rows->empty()) {
+    if (!rows || !rows->isArray() || rows->empty()) {
         errors.push_back("value Rewards: needs one row per pass level");
         return out;
     }
     for (size_t level = 0; level < rows->size(); ++level) {
-        const nlohmann::json& row = (*rows)[level];
-        const std::string where = "value Rewards: level " + std::to_string(level) + ": ";
-        if (!row.is_object()) {
+        const DataNode& row = (*rows)[level];
+        const std::string where = fmt::format("value Rewards: level {}: ", level);
+        if (!row.isObject()) {
             errors.push_back(where + "is not an object");
             return out;
         }
-        for (const auto& [key, v] : row.items())
+        for (const auto& [key, v] : row.members())
             if (key != "free" && key != "freeValue" && key != "paid" && key != "paidValue")
-                errors.push_back(where + "unknown key \"" + key + "\"");
+                errors.push_back(fmt::format("{}unknown key \"{}\"", where, key));
         PassLevelRewards r;
         if (!readKind(row, "free", r.freeKind, where, errors) ||
             !readValue(row, "freeValue", r.freeKind, r.freeValue, where, errors))
@@ -95,23 +97,23 @@ int LevelSteps::at(int level) const {
     return value;
 }
 
-LevelSteps readLevelSteps(const nlohmann::json* list, const std::string& what, std::vector<std::string>& errors) {
+LevelSteps readLevelSteps(const DataNode* list, const std::string& what, std::vector<std::string>& errors) {
     LevelSteps out;
-    if (!list || !list->is_array() || list->empty()) {
+    if (!list || !list->isArray() || list->empty()) {
         errors.push_back("value " + what + ": needs [[first level, value], ...]");
         return out;
     }
     for (const auto& step : *list) {
-        if (!step.is_array() || step.size() != 2 || !step[0].is_number_integer() || !step[1].is_number_integer()) {
+        if (!step.isArray() || step.size() != 2 || !step[0].isInteger() || !step[1].isInteger()) {
             errors.push_back("value " + what + ": each step is [first level, value] in whole numbers");
             return {};
         }
-        const int first = step[0].get<int>();
+        const int first = step[0].asInt();
         if ((out.steps.empty() && first != 0) || (!out.steps.empty() && first <= out.steps.back()[0])) {
             errors.push_back("value " + what + ": levels start at 0 and rise");
             return {};
         }
-        out.steps.push_back({first, step[1].get<int>()});
+        out.steps.push_back({first, step[1].asInt()});
     }
     return out;
 }

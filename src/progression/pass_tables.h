@@ -1,12 +1,12 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <string>
 #include <vector>
 
 namespace grumb {
+
+class DataNode;
 
 // What a reward slot of the season pass gives; the numbers are the kinds the cells store and show.
 enum PassRewardKind : int {
@@ -36,7 +36,7 @@ struct PassLevelRewards {
 // "paidValue" for the kinds that carry an amount; KIND is one of "box", "big_box", "mega_box", "capsule",
 // "coins", "gems", "power_points", "token_doublers", "season_fighter" (paid only), and "paid" may be left
 // out for a level without a paid reward. Every problem goes to `errors`.
-std::vector<PassLevelRewards> readPassRewards(const nlohmann::json* rows, std::vector<std::string>& errors);
+std::vector<PassLevelRewards> readPassRewards(const DataNode* rows, std::vector<std::string>& errors);
 
 // A kind by its name in the tables ("season_advance" included); -1 when unknown.
 int passRewardKind(const std::string& name);
@@ -53,6 +53,6 @@ struct LevelSteps {
 };
 
 // Reads [[level, value], ...] with levels rising from 0; problems go to `errors` naming `what`.
-LevelSteps readLevelSteps(const nlohmann::json* list, const std::string& what, std::vector<std::string>& errors);
+LevelSteps readLevelSteps(const DataNode* list, const std::string& what, std::vector<std::string>& errors);
 
 } // namespace grumb

@@ -17,6 +17,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -98,7 +100,7 @@ void PowerPoinReward::ActivPower() {
 
 PowerPoinList::PowerPoinList(ControllerContext& context)
     : names_(std::make_unique<FighterTexts>(context.texts())), distributionPanel_(&context.node("PoitGrumb")) {
-    for (const std::string& id : names_->missing()) context.error("unknown text id \"" + id + "\"");
+    for (const std::string& id : names_->missing()) context.error(fmt::format("unknown text id \"{}\"", id));
     Node& entryTemplate = context.node("Template");
     Node& list = context.node("List");
     entryTemplate.setActive(false);
@@ -137,16 +139,12 @@ PowerPoinList::PowerPoinList(ControllerContext& context)
 }
 
 void PowerPoinList::link(Scene& scene, std::vector<std::string>& errors) {
-    auto* point = scene.controller<PointGrumb>();
-    auto* holder = scene.controller<PointRewrdFloat>();
-    auto* hub = scene.controller<RewardTrofei>();
-    auto* counter = scene.controller<GrumbPointBox>();
-    auto* language = scene.controller<GlobalLocal>();
-    if (!point || !holder || !hub || !counter || !language) {
-        errors.push_back("controller PowerPoinList: the scene needs PointGrumb, PointRewrdFloat, RewardTrofei and "
-                         "GrumbPointBox and GlobalLocal");
-        return;
-    }
+    auto* point = scene.require<PointGrumb>(errors, *this);
+    auto* holder = scene.require<PointRewrdFloat>(errors, *this);
+    auto* hub = scene.require<RewardTrofei>(errors, *this);
+    auto* counter = scene.require<GrumbPointBox>(errors, *this);
+    auto* language = scene.require<GlobalLocal>(errors, *this);
+    if (!point || !holder || !hub || !counter || !language) return;
     holder->Grumbs.clear();
     for (PowerPoinReward* entry : entries_) {
         entry->Point = point;

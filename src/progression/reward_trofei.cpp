@@ -17,6 +17,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,23 +61,20 @@ RewardTrofei::RewardTrofei(ControllerContext& context)
     std::vector<std::string> problems;
     milestones_ = readRoadMilestones(context.value("Milestones"), context.stringList("MilestonePictures"), problems);
     if (milestones_.size() != static_cast<size_t>(kMilestoneCount))
-        problems.push_back("value Milestones: needs " + std::to_string(kMilestoneCount) + " milestones");
+        problems.push_back(fmt::format("value Milestones: needs {} milestones", kMilestoneCount));
     for (const std::string& p : problems) context.error(p);
     progress_.reserve(32);
     context.method("ActivReward", [this] { ActivReward(); });
 }
 
 void RewardTrofei::link(Scene& scene, std::vector<std::string>& errors) {
-    TrofeiReturn = scene.controller<Game>();
-    NewGrumb = scene.controller<NevGrumb>();
-    OpBox = scene.controller<OpenBox>();
-    Bonus = scene.controller<BonusReward>();
-    PoitReward = scene.controller<PointRewrdFloat>();
-    Poinf = scene.controller<PointGrumb>();
-    Stas = scene.controller<ProfilStation>();
-    if (!TrofeiReturn || !NewGrumb || !OpBox || !Bonus || !PoitReward || !Poinf || !Stas)
-        errors.push_back("controller RewardTrofei: the scene needs Game, NevGrumb, OpenBox, BonusReward, "
-                         "PointRewrdFloat, PointGrumb and ProfilStation");
+    TrofeiReturn = scene.require<Game>(errors, *this);
+    NewGrumb = scene.require<NevGrumb>(errors, *this);
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Bonus = scene.require<BonusReward>(errors, *this);
+    PoitReward = scene.require<PointRewrdFloat>(errors, *this);
+    Poinf = scene.require<PointGrumb>(errors, *this);
+    Stas = scene.require<ProfilStation>(errors, *this);
 }
 
 const RoadMilestone* RewardTrofei::current() const {
@@ -188,7 +187,7 @@ void RewardTrofei::claimBookkeeping() {
     if (SobytieMani == 1.0f) Activ = kPresenting;
     if (SobytieCase == 1.0f) {
         const int box = OpBox->OpBox;
-        if (box >= boxes::kBox && box <= boxes::kMegaBox) Stas->StatiProgres[static_cast<size_t>(box - 1)] += 1.0f;
+        if (box >= boxes::kBox && box <= boxes::kMegaBox) Stas->StatiProgres[keys::openedStat(box)] += 1.0f;
         Activ = kPresenting;
     }
 }

@@ -1,8 +1,9 @@
 #include "progression/road_milestones.h"
 
 #include "core/keys.h"
+#include "platform/data_node.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <array>
 #include <string_view>
@@ -28,38 +29,37 @@ bool needsAmount(RoadReward reward) {
 
 } // namespace
 
-std::vector<RoadMilestone> readRoadMilestones(const nlohmann::json* list, const std::vector<std::string>& pictures,
+std::vector<RoadMilestone> readRoadMilestones(const DataNode* list, const std::vector<std::string>& pictures,
                                               std::vector<std::string>& errors) {
     std::vector<RoadMilestone> out;
-    if (!list || !list->is_array() || list->empty()) {
+    if (!list || !list->isArray() || list->empty()) {
         errors.push_back("value Milestones: needs a list of milestones");
         return out;
     }
     if (pictures.size() != list->size())
-        errors.push_back("pictures MilestonePictures: needs one picture per milestone (" +
-                         std::to_string(list->size()) + ")");
+        errors.push_back(fmt::format("pictures MilestonePictures: needs one picture per milestone ({})", list->size()));
     const int starting = keys::tierSize(1);
     for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        const std::string where = "value Milestones: milestone " + std::to_string(i + 1) + ": ";
-        if (!entry.is_object()) {
+        const DataNode& entry = (*list)[i];
+        const std::string where = fmt::format("value Milestones: milestone {}: ", i + 1);
+        if (!entry.isObject()) {
             errors.push_back(where + "is not an object");
             return out;
         }
-        for (const auto& [key, v] : entry.items())
+        for (const auto& [key, v] : entry.members())
             if (key != "trophies" && key != "reward" && key != "amount" && key != "fighter")
-                errors.push_back(where + "unknown key \"" + key + "\"");
+                errors.push_back(fmt::format("{}unknown key \"{}\"", where, key));
         RoadMilestone m;
-        const auto trophies = entry.find("trophies");
-        if (trophies == entry.end() || !trophies->is_number() || trophies->get<float>() <= 0.0f) {
+        const DataNode* trophies = entry.find("trophies");
+        if (!trophies || !trophies->isNumber() || trophies->asFloat() <= 0.0f) {
             errors.push_back(where + "needs \"trophies\" above 0");
             return out;
         }
-        m.trophies = trophies->get<float>();
+        m.trophies = trophies->asFloat();
         if (!out.empty() && m.trophies <= out.back().trophies)
             errors.push_back(where + "needs more trophies than the one before");
-        const auto reward = entry.find("reward");
-        const std::string name = reward != entry.end() && reward->is_string() ? reward->get<std::string>() : "";
+        const DataNode* reward = entry.find("reward");
+        const std::string name = reward && reward->isString() ? reward->string() : "";
         bool known = false;
         for (const auto& [text, kind] : kRewardNames)
             if (text == name) {
@@ -67,26 +67,25 @@ std::vector<RoadMilestone> readRoadMilestones(const nlohmann::json* list, const 
                 known = true;
             }
         if (!known) {
-            errors.push_back(where + "unknown reward \"" + name + "\"");
+            errors.push_back(fmt::format("{}unknown reward \"{}\"", where, name));
             return out;
         }
-        const auto amount = entry.find("amount");
+        const DataNode* amount = entry.find("amount");
         if (needsAmount(m.reward)) {
-            if (amount == entry.end() || !amount->is_number() || amount->get<float>() <= 0.0f)
+            if (!amount || !amount->isNumber() || amount->asFloat() <= 0.0f)
                 errors.push_back(where + "needs an \"amount\" above 0");
             else
-                m.amount = amount->get<float>();
-        } else if (amount != entry.end()) {
-            errors.push_back(where + "a " + name + " has no amount");
+                m.amount = amount->asFloat();
+        } else if (amount) {
+            errors.push_back(fmt::format("{}a {} has no amount", where, name));
         }
-        const auto fighter = entry.find("fighter");
+        const DataNode* fighter = entry.find("fighter");
         if (m.reward == RoadReward::Fighter) {
-            if (fighter == entry.end() || !fighter->is_number_integer() || fighter->get<int>() < 1 ||
-                fighter->get<int>() > starting)
-                errors.push_back(where + "needs a \"fighter\" number 1.." + std::to_string(starting));
+            if (!fighter || !fighter->isInteger() || fighter->asInt() < 1 || fighter->asInt() > starting)
+                errors.push_back(fmt::format("{}needs a \"fighter\" number 1..{}", where, starting));
             else
-                m.fighter = fighter->get<int>();
-        } else if (fighter != entry.end()) {
+                m.fighter = fighter->asInt();
+        } else if (fighter) {
             errors.push_back(where + "only a fighter reward names a fighter");
         }
         if (i < pictures.size()) m.picture = pictures[i];

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <vector>
 
 namespace grumb {
+
+class DataNode;
 
 // What a trophy-road milestone gives.
 enum class RoadReward { Box, BigBox, MegaBox, PowerPoints, Coins, TokenDoublers, Fighter };
@@ -23,7 +23,7 @@ struct RoadMilestone {
 // "fighter") and, by kind, its "amount" or its "fighter" (a starting fighter's number); `pictures` the
 // milestones' pictures in the same order. Thresholds must rise from milestone to milestone. Every
 // problem goes to `errors`; the milestones read so far are kept.
-std::vector<RoadMilestone> readRoadMilestones(const nlohmann::json* list, const std::vector<std::string>& pictures,
+std::vector<RoadMilestone> readRoadMilestones(const DataNode* list, const std::vector<std::string>& pictures,
                                               std::vector<std::string>& errors);
 
 } // namespace grumb

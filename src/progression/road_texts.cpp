@@ -14,7 +14,7 @@ RoadTexts::RoadTexts(ControllerContext& context)
       fighterText_(context.textId("road.fighter_close")) {}
 
 void RoadTexts::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "RoadTexts", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void RoadTexts::update(float) {

@@ -17,7 +17,7 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,20 +42,19 @@ constexpr float kArrivalDistance = 0.5f;
 constexpr float kScatterLeft = -312.0f;
 constexpr float kScatterRight = 306.0f;
 
-std::vector<StarPassRow> readRows(const nlohmann::json* list, std::vector<std::string>& errors) {
+std::vector<StarPassRow> readRows(const DataNode* list, std::vector<std::string>& errors) {
     std::vector<StarPassRow> rows;
-    if (!list || !list->is_array() || list->size() != 9) {
+    if (!list || !list->isArray() || list->size() != 9) {
         errors.push_back("value RankTable: needs nine rows [rank shown, from, to, per hour, cap]");
         return rows;
     }
     for (const auto& r : *list) {
-        if (!r.is_array() || r.size() != 5 || !std::all_of(r.begin(), r.end(), [](const nlohmann::json& v) {
-                return v.is_number_integer() && v.get<int>() >= 0;
-            })) {
+        if (!r.isArray() || r.size() != 5 ||
+            !std::all_of(r.begin(), r.end(), [](const DataNode& v) { return v.isInteger() && v.asInt() >= 0; })) {
             errors.push_back("value RankTable: each row is five whole numbers from 0");
             return {};
         }
-        StarPassRow row{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
+        StarPassRow row{r[0].asInt(), r[1].asInt(), r[2].asInt(), r[3].asInt(), r[4].asInt()};
         if (row.rankFrom > row.rankTo || row.rankFrom < kLowestRank ||
             (!rows.empty() && row.rankFrom <= rows.back().rankTo)) {
             errors.push_back("value RankTable: rank ranges start at 6, rise and do not overlap");
@@ -69,7 +68,7 @@ std::vector<StarPassRow> readRows(const nlohmann::json* list, std::vector<std::s
 Vec2 pointValue(ControllerContext& context, const char* name) {
     const std::vector<float> v = context.numberList(name);
     if (v.size() != 2) {
-        context.error(std::string("value ") + name + ": needs [x, y]");
+        context.error(fmt::format("value {}: needs [x, y]", name));
         return {};
     }
     return {v[0], v[1]};
@@ -105,9 +104,9 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
     // The rows of the rank table live on the information panel, one "Групп (n)" each.
     Node& table = context.node("RankRows");
     for (int id = 0; id < static_cast<int>(rows_.size()); ++id) {
-        Node* row = table.find("Групп (" + std::to_string(id + 1) + ")");
+        Node* row = table.find(fmt::format("Групп ({})", id + 1));
         if (!row) {
-            context.error("field RankRows: no row \"Групп (" + std::to_string(id + 1) + ")\"");
+            context.error(fmt::format("field RankRows: no row \"Групп ({})\"", id + 1));
             continue;
         }
         auto controller = std::make_unique<LauerPassStar>(*this, *row, id, errors);
@@ -119,13 +118,10 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
 }
 
 void StarPassGrumb::link(Scene& scene, std::vector<std::string>& errors) {
-    GrumbId = scene.controller<InforGrumbers>();
-    Times = scene.controller<GlobalTime>();
-    nav = scene.controller<Navigation>();
-    Ad = scene.controller<ADReward>();
-    if (!GrumbId || !Times || !nav || !Ad)
-        errors.push_back(
-            "controller StarPassGrumb: the scene needs InforGrumbers, GlobalTime, Navigation and ADReward");
+    GrumbId = scene.require<InforGrumbers>(errors, *this);
+    Times = scene.require<GlobalTime>(errors, *this);
+    nav = scene.require<Navigation>(errors, *this);
+    Ad = scene.require<ADReward>(errors, *this);
 }
 
 const std::string& StarPassGrumb::fighter() const {
@@ -241,7 +237,8 @@ void StarPassGrumb::accumulate() {
     if (!now) return;
     if (!start) {
         // A start time that cannot be read counts nothing; the star pass starts over from now.
-        services_.log.warning("star pass: the start time of " + shownFighter_ + " cannot be read; it starts again now");
+        services_.log.warning(
+            fmt::format("star pass: the start time of {} cannot be read; it starts again now", shownFighter_));
         store_.setString(timeKey_, Times->Time);
         PassValueFl = 0.0f;
         return;
@@ -323,7 +320,7 @@ LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector
     auto text = [&](const char* name) -> TextComponent* {
         Node* n = row.find(name);
         if (n && n->text) return n->text.get();
-        errors.push_back("star pass row " + std::to_string(id + 1) + ": no text \"" + name + "\"");
+        errors.push_back(fmt::format("star pass row {}: no text \"{}\"", id + 1, name));
         static TextComponent standIn;
         return &standIn;
     };
@@ -331,7 +328,7 @@ LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector
     InHour = text("В час");
     Max = text("Макс");
     if (!row.image) {
-        errors.push_back("star pass row " + std::to_string(id + 1) + ": the row has no image");
+        errors.push_back(fmt::format("star pass row {}: the row has no image", id + 1));
         row.image = std::make_unique<ImageComponent>();
     }
     Lauer = row.image.get();

@@ -64,7 +64,7 @@ namespace grumb {
 
 namespace {
 template <typename T> void add(ControllerRegistry& registry, const char* name) {
-    registry.add(name, [](ControllerContext& context) { return std::make_unique<T>(context); });
+    registry.add<T>(name, [](ControllerContext& context) { return std::make_unique<T>(context); });
 }
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -36,7 +38,7 @@ SpawnSmill::SpawnSmill(ControllerContext& context)
     const std::vector<float> xy = context.numberList("PositionSmil");
     if (xy.size() != 24) context.error("value PositionSmil: needs twelve positions as 24 numbers");
     for (size_t i = 0; i + 1 < xy.size(); i += 2) PositionSmil.push_back({xy[i], xy[i + 1]});
-    if (!Smill->image) context.error("field Smill: node \"" + Smill->path() + "\" has no image");
+    if (!Smill->image) context.error(fmt::format("field Smill: node \"{}\" has no image", Smill->path()));
 }
 
 SpawnSmill::~SpawnSmill() {
@@ -44,7 +46,7 @@ SpawnSmill::~SpawnSmill() {
 }
 
 void SpawnSmill::link(Scene& scene, std::vector<std::string>& errors) {
-    navigation_ = scene.require<Navigation>(errors, "SpawnSmill", "Navigation");
+    navigation_ = scene.require<Navigation>(errors, *this);
 }
 
 void SpawnSmill::start() {

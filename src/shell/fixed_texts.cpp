@@ -6,6 +6,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 FixedTexts::FixedTexts(ControllerContext& context) : texts_(context.texts()) {
@@ -14,7 +16,7 @@ FixedTexts::FixedTexts(ControllerContext& context) : texts_(context.texts()) {
     if (nodes.size() != ids.size()) context.error("values Ids: one text id for each element of Texts");
     for (size_t i = 0; i < nodes.size() && i < ids.size(); ++i) {
         if (!nodes[i]->text) {
-            context.error("field Texts: node \"" + nodes[i]->path() + "\" has no text");
+            context.error(fmt::format("field Texts: node \"{}\" has no text", nodes[i]->path()));
             continue;
         }
         targets_.push_back(nodes[i]->text.get());
@@ -23,7 +25,7 @@ FixedTexts::FixedTexts(ControllerContext& context) : texts_(context.texts()) {
 }
 
 void FixedTexts::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "FixedTexts", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void FixedTexts::update(float) {

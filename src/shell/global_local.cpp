@@ -29,9 +29,8 @@ GlobalLocal::GlobalLocal(ControllerContext& context)
 }
 
 void GlobalLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    allGrumb = scene.controller<Game>();
-    Navi = scene.controller<Navigation>();
-    if (!allGrumb || !Navi) errors.push_back("controller GlobalLocal: the scene needs Game and Navigation");
+    allGrumb = scene.require<Game>(errors, *this);
+    Navi = scene.require<Navigation>(errors, *this);
 }
 
 void GlobalLocal::update(float) {
@@ -60,7 +59,7 @@ LocalGames::LocalGames(ControllerContext& context)
 }
 
 void LocalGames::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "LocalGames", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void LocalGames::update(float) {

@@ -3,6 +3,8 @@
 #include "ui/controller_context.h"
 #include "ui/node.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ Rgba8 readColour(ControllerContext& context, std::string_view name, Rgba8 fallba
     if (text.empty()) return fallback;
     Color c;
     if (!Color::parseHex(text.data(), text.size(), c)) {
-        context.error("value " + std::string(name) + ": needs \"#rrggbb\" or \"#rrggbbaa\"");
+        context.error(fmt::format("value {}: needs \"#rrggbb\" or \"#rrggbbaa\"", name));
         return fallback;
     }
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };

@@ -31,9 +31,9 @@ Logo::Logo(ControllerContext& context)
 }
 
 void Logo::link(Scene& scene, std::vector<std::string>& errors) {
-    nav = scene.require<Navigation>(errors, "Logo", "Navigation");
-    Pb = scene.require<PointGrumb>(errors, "Logo", "PointGrumb");
-    Lun = scene.require<Lunarnewyear>(errors, "Logo", "Lunarnewyear");
+    nav = scene.require<Navigation>(errors, *this);
+    Pb = scene.require<PointGrumb>(errors, *this);
+    Lun = scene.require<Lunarnewyear>(errors, *this);
 }
 
 void Logo::start() {

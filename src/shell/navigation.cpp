@@ -18,6 +18,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace grumb {
@@ -97,7 +99,7 @@ Navigation::Navigation(ControllerContext& context)
             Bg.push_back(bg->image.get());
             if (!firstBg_) firstBg_ = bg;
         } else
-            context.error("field Bg: node \"" + bg->path() + "\" has no image");
+            context.error(fmt::format("field Bg: node \"{}\" has no image", bg->path()));
     }
     if (Sprit.size() != 6) context.error("value Sprit: needs six pictures (three backgrounds and their decorations)");
     context.methodInt("NavigatinButton", [this](int screen) { NavigatinButton(screen); });
@@ -108,17 +110,15 @@ Navigation::Navigation(ControllerContext& context)
 }
 
 void Navigation::link(Scene& scene, std::vector<std::string>& errors) {
-    OpBox = scene.controller<OpenBox>();
-    Trof = scene.controller<RewardTrofei>();
-    game = scene.controller<Game>();
-    time = scene.controller<GlobalTime>();
+    OpBox = scene.require<OpenBox>(errors, *this);
+    Trof = scene.require<RewardTrofei>(errors, *this);
+    game = scene.require<Game>(errors, *this);
+    time = scene.require<GlobalTime>(errors, *this);
     GPStadion = scene.controller<GrumbPassStadion>();
     Star = scene.controller<StarPassGrumb>();
     logo = scene.controller<Logo>();
     Lun = scene.controller<Lunarnewyear>();
     hints_ = &scene.pictureHints;
-    if (!OpBox || !Trof || !game || !time)
-        errors.push_back("controller Navigation: the scene needs OpenBox, RewardTrofei, Game and GlobalTime");
 }
 
 void Navigation::start() {

@@ -16,7 +16,7 @@ ScreenTitle::ScreenTitle(ControllerContext& context) : title_(&context.text("Tit
 }
 
 void ScreenTitle::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "ScreenTitle", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void ScreenTitle::update(float) {

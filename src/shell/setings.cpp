@@ -15,6 +15,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 namespace grumb {
 
 namespace {
@@ -25,7 +27,7 @@ constexpr int kWrap = 2;
 std::array<Node*, 2> pair(ControllerContext& context, std::string_view field) {
     std::array<Node*, 2> out{};
     const std::vector<Node*> nodes = context.nodeList(field);
-    if (nodes.size() != 2) context.error("field " + std::string(field) + ": needs the \"on\" and \"off\" elements");
+    if (nodes.size() != 2) context.error(fmt::format("field {}: needs the \"on\" and \"off\" elements", field));
     for (size_t i = 0; i < 2; ++i) out[i] = i < nodes.size() ? nodes[i] : &context.node(field);
     return out;
 }
@@ -34,7 +36,7 @@ std::array<Node*, 2> pair(ControllerContext& context, std::string_view field) {
 void openAddress(Services& services, const std::string& url) {
     // Only web pages: an address from the settings file never starts another kind of program.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        services.log.warning("not opening \"" + url + "\": only http:// and https:// addresses are opened");
+        services.log.warning(fmt::format("not opening \"{}\": only http:// and https:// addresses are opened", url));
         return;
     }
     if (services.system.openUrl)
@@ -55,11 +57,11 @@ Setings::Setings(ControllerContext& context)
     const std::vector<Node*> buttons = context.nodeList("LocButton");
     for (size_t i = 0; i < buttons.size() && i < 2; ++i) {
         LocButton[i] = buttons[i]->image.get();
-        if (!LocButton[i]) context.error("field LocButton: node \"" + buttons[i]->path() + "\" has no image");
+        if (!LocButton[i]) context.error(fmt::format("field LocButton: node \"{}\" has no image", buttons[i]->path()));
     }
     if (buttons.size() != 2) context.error("field LocButton: needs the two language buttons");
     if (LocButtonSprit.size() != 2) context.error("pictures LocButtonSprit: needs the normal and the selected picture");
-    if (!Bloc->image) context.error("field Bloc: node \"" + Bloc->path() + "\" has no image");
+    if (!Bloc->image) context.error(fmt::format("field Bloc: node \"{}\" has no image", Bloc->path()));
     // The panel's clips for closed, opening, open and closing.
     const std::vector<std::string> clips = context.stringList("Clips");
     if (clips.size() != clips_.size()) context.error("value Clips: needs the closed, opening, open and closing clips");
@@ -76,7 +78,7 @@ Setings::Setings(ControllerContext& context)
 }
 
 void Setings::link(Scene& scene, std::vector<std::string>& errors) {
-    GlobasLocas = scene.require<GlobalLocal>(errors, "Setings", "GlobalLocal");
+    GlobasLocas = scene.require<GlobalLocal>(errors, *this);
 }
 
 void Setings::Songs(int id) {

@@ -10,6 +10,8 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace grumb {
@@ -38,7 +40,7 @@ SetingsLocal::SetingsLocal(ControllerContext& context)
     if (songs.size() != kSongTexts.size()) context.error("field Song: needs the six music and effects texts");
     for (size_t i = 0; i < songs.size() && i < kSongTexts.size(); ++i) {
         if (!songs[i]->text) {
-            context.error("field Song: node \"" + songs[i]->path() + "\" has no text");
+            context.error(fmt::format("field Song: node \"{}\" has no text", songs[i]->path()));
             continue;
         }
         captions_.push_back({songs[i]->text.get(), context.textId(kSongTexts[i])});
@@ -48,6 +50,7 @@ SetingsLocal::SetingsLocal(ControllerContext& context)
     if (infor.size() == 2 && infor[0]->text && infor[1]->text) {
         disclaimer_ = infor[0]->text.get();
         pointer_ = infor[1]->text.get();
+        pointerNode_ = infor[1];
     } else {
         context.error("field Infor: needs the disclaimer and the policy pointer texts");
     }
@@ -56,7 +59,7 @@ SetingsLocal::SetingsLocal(ControllerContext& context)
 }
 
 void SetingsLocal::link(Scene& scene, std::vector<std::string>& errors) {
-    Loc = scene.require<GlobalLocal>(errors, "SetingsLocal", "GlobalLocal");
+    Loc = scene.require<GlobalLocal>(errors, *this);
 }
 
 void SetingsLocal::ContentPolicy() {
@@ -91,8 +94,9 @@ void SetingsLocal::update(float) {
     disclaimer_->set(composed_);
     // Without a configured page neither the pointer to it nor its button is shown.
     go_->setActive(!url.empty());
+    if (pointerNode_) pointerNode_->setActive(!url.empty());
     composed_.clear();
-    if (!url.empty()) texts_.format(composed_, pointerText_, language, {licensor, shownUrl});
+    texts_.format(composed_, pointerText_, language, {licensor, shownUrl});
     pointer_->set(composed_);
 }
 

@@ -37,6 +37,7 @@ private:
     std::vector<Caption> captions_;
     TextComponent* disclaimer_;
     TextComponent* pointer_;
+    Node* pointerNode_ = nullptr;
     // The button that opens the content-policy page, shown only while that page is configured.
     Node* go_;
     TextId disclaimerText_, pointerText_;

@@ -1,8 +1,7 @@
 #include "sim/play_style.h"
 
+#include "platform/data_node.h"
 #include "sim/progression.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -12,46 +11,44 @@ namespace grumb::sim {
 
 namespace {
 
-using nlohmann::json;
-
 const std::set<std::string> kStoreOffers = {"StoreBox",    "StoreBigBox", "StoreMegaBox", "StoreStarToken",
                                             "StoreGems1",  "StoreGems2",  "StoreGems3",   "StoreCoins1",
                                             "StoreCoins2", "StoreCoins3"};
 
 // Reads one style; appends "style NAME: key: problem" messages for what is wrong.
-PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions, std::vector<std::string>& errors) {
+PlayStyle readStyle(const DataNode& j, const std::vector<std::string>& knownActions, std::vector<std::string>& errors) {
     PlayStyle s;
-    if (j.contains("name") && j["name"].is_string()) s.name = j["name"].get<std::string>();
+    if (j.contains("name") && j["name"].isString()) s.name = j["name"].string();
     const std::string where = "style " + (s.name.empty() ? std::string("(no name)") : s.name) + ": ";
     if (s.name.empty()) errors.push_back(where + "\"name\" must be a non-empty text");
     auto number = [&](const char* key, float& out, float lo, float hi) {
         if (!j.contains(key)) return;
-        if (!j[key].is_number() || j[key].get<double>() < lo || j[key].get<double>() > hi)
+        if (!j[key].isNumber() || j[key].number() < lo || j[key].number() > hi)
             errors.push_back(where + "\"" + key + "\" must be a number from " + std::to_string(lo) + " to " +
                              std::to_string(hi));
         else
-            out = j[key].get<float>();
+            out = j[key].asFloat();
     };
     auto whole = [&](const char* key, int& out, int lo, int hi) {
         if (!j.contains(key)) return;
-        if (!j[key].is_number_integer() || j[key].get<int64_t>() < lo || j[key].get<int64_t>() > hi)
+        if (!j[key].isInteger() || j[key].integer() < lo || j[key].integer() > hi)
             errors.push_back(where + "\"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
                              std::to_string(hi));
         else
-            out = j[key].get<int>();
+            out = j[key].asInt();
     };
     auto names = [&](const char* key, std::vector<std::string>& out, auto known) {
         if (!j.contains(key)) return;
-        if (!j[key].is_array()) {
+        if (!j[key].isArray()) {
             errors.push_back(where + "\"" + key + "\" must be a list of names");
             return;
         }
-        for (const json& e : j[key]) {
-            if (!e.is_string() || !known(e.get<std::string>())) {
+        for (const DataNode& e : j[key]) {
+            if (!e.isString() || !known(e.string())) {
                 errors.push_back(where + "\"" + key + "\" names an unknown entry " + e.dump());
                 continue;
             }
-            out.push_back(e.get<std::string>());
+            out.push_back(e.string());
         }
     };
     static const std::set<std::string> keys = {"name",
@@ -69,7 +66,7 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
                                                "passCoinsPerVisit",
                                                "buyPaidTrack",
                                                "goals"};
-    for (const auto& [key, value] : j.items())
+    for (const auto& [key, value] : j.members())
         if (!keys.count(key)) errors.push_back(where + "unknown key \"" + key + "\"");
     number("tapsPerMinute", s.tapsPerMinute, 0.0f, 600.0f);
     number("minutesPerDay", s.minutesPerDay, 1.0f, 600.0f);
@@ -83,15 +80,16 @@ PlayStyle readStyle(const json& j, const std::vector<std::string>& knownActions,
     });
     names("buyOrder", s.buyOrder, [](const std::string& n) { return kStoreOffers.count(n) > 0; });
     if (j.contains("coinsFirst")) {
-        if (j["coinsFirst"] == "upgrade" || j["coinsFirst"] == "trophies")
-            s.coinsFirst = j["coinsFirst"].get<std::string>();
+        const DataNode& coinsFirst = j["coinsFirst"];
+        if (coinsFirst.isString() && (coinsFirst.string() == "upgrade" || coinsFirst.string() == "trophies"))
+            s.coinsFirst = j["coinsFirst"].string();
         else
             errors.push_back(where + "\"coinsFirst\" must be \"upgrade\" or \"trophies\"");
     }
     auto flag = [&](const char* key, bool& out) {
         if (!j.contains(key)) return;
-        if (j[key].is_boolean())
-            out = j[key].get<bool>();
+        if (j[key].isBoolean())
+            out = j[key].boolean();
         else
             errors.push_back(where + "\"" + key + "\" must be true or false");
     };
@@ -121,20 +119,24 @@ std::string goalRuledOut(const PlayStyle& style, const std::string& goal) {
 
 std::vector<PlayStyle> loadPlayStyles(const std::filesystem::path& file, const std::vector<std::string>& knownActions,
                                       std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
+    if (!std::ifstream(file)) {
         errors.push_back(file.string() + ": cannot be read");
         return {};
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("styles") || !doc["styles"].is_array()) {
-        errors.push_back(file.string() + ": must be a JSON object with a \"styles\" list");
+    std::string error;
+    const DataNode doc = DataNode::parseFile(file, file.string(), error);
+    if (!error.empty()) {
+        errors.push_back(error);
+        return {};
+    }
+    if (!doc.isObject() || !doc.contains("styles") || !doc["styles"].isArray()) {
+        errors.push_back(doc.where() + ": must be a JSON object with a \"styles\" list");
         return {};
     }
     std::vector<PlayStyle> styles;
-    for (const json& j : doc["styles"]) {
-        if (!j.is_object()) {
-            errors.push_back(file.string() + ": every style must be an object");
+    for (const DataNode& j : doc["styles"]) {
+        if (!j.isObject()) {
+            errors.push_back(j.where() + ": every style must be an object");
             continue;
         }
         const size_t before = errors.size();

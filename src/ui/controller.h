@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace grumb {
 
 class Node;
 class Scene;
+
+// The name each controller class is registered under, by its C++ type.
+using ControllerNames = std::map<std::type_index, std::string>;
 
 // A controller's finished flag. It reads and assigns like a bool; setting it counts a finish for the
 // scene the controller belongs to, so that the scene looks for finished controllers only after one.
@@ -52,6 +57,9 @@ public:
 
     Node* host = nullptr;
     std::string typeName;
+    // Where the scene lists the controller ("box_controllers.json:12:3"), for messages; empty for one
+    // made at run time.
+    std::string entryPlace;
     // Set by the controller when it has done its work; the scene removes it (and its host node, if
     // `removeHost`) after this frame's steps.
     FinishedFlag finished;

@@ -3,11 +3,11 @@
 #include "ui/node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 namespace grumb {
 
-ControllerContext::ControllerContext(Scene& s, Services& svc, Node& h, std::string type, const nlohmann::json& entry,
+ControllerContext::ControllerContext(Scene& s, Services& svc, Node& h, std::string type, const DataNode& entry,
                                      std::vector<std::string>& errors, std::string file)
     : scene(s), services(svc), host(h), type_(std::move(type)), entry_(entry), errors_(errors), file_(std::move(file)) {
 }
@@ -15,10 +15,19 @@ ControllerContext::ControllerContext(Scene& s, Services& svc, Node& h, std::stri
 ControllerContext::~ControllerContext() = default;
 
 void ControllerContext::error(std::string_view message) {
-    std::string who = "controller " + type_;
-    const auto instance = entry_.find("instance");
-    if (instance != entry_.end() && instance->is_string()) who += " \"" + instance->get<std::string>() + "\"";
-    errors_.push_back(file_ + ": " + host.path() + ": " + who + ": " + std::string(message));
+    error(entry_, message);
+}
+
+void ControllerContext::error(const DataNode& at, std::string_view message) {
+    const DataNode& instance = entry_["instance"];
+    // A value the entry lacks is reported at the entry.
+    const DataNode& place = at.missing() ? entry_ : at;
+    const std::string where = place.missing() ? file_ : place.where();
+    if (instance.isString())
+        errors_.push_back(
+            fmt::format("{}: {}: controller {} \"{}\": {}", where, host.path(), type_, instance.string(), message));
+    else
+        errors_.push_back(fmt::format("{}: {}: controller {}: {}", where, host.path(), type_, message));
 }
 
 void ControllerContext::markRead(std::string_view section, std::string_view key) const {
@@ -27,15 +36,15 @@ void ControllerContext::markRead(std::string_view section, std::string_view key)
 
 void ControllerContext::reportUnreadKeys() {
     for (const char* section : {"fields", "values", "pictures"}) {
-        const auto it = entry_.find(section);
-        if (it == entry_.end()) continue;
-        if (!it->is_object()) {
-            error(std::string("\"") + section + "\" must be an object");
+        const DataNode* it = entry_.find(section);
+        if (!it) continue;
+        if (!it->isObject()) {
+            error(*it, fmt::format("\"{}\" must be an object", section));
             continue;
         }
-        for (const auto& [key, value] : it->items())
+        for (const auto& [key, value] : it->members())
             if (key != "comment" && !read_.count(std::string(section) + "/" + key))
-                error(std::string(section) + ": unknown key \"" + key + "\"");
+                error(value, fmt::format("{}: unknown key \"{}\"", section, key));
     }
 }
 
@@ -49,16 +58,16 @@ Node& ControllerContext::standIn() {
 }
 
 Node* ControllerContext::resolve(std::string_view field, bool required) {
-    const auto fields = entry_.find("fields");
+    const DataNode& given = entry_["fields"][field];
     const std::string key(field);
     markRead("fields", key);
-    if (fields == entry_.end() || !fields->contains(key) || !(*fields)[key].is_string()) {
-        if (required) error("field " + key + ": no path given in the scene");
+    if (!given.isString()) {
+        if (required) error(given, "field " + key + ": no path given in the scene");
         return nullptr;
     }
-    const std::string path = (*fields)[key].get<std::string>();
+    const std::string& path = given.string();
     Node* node = scene.find(path);
-    if (!node && required) error("field " + key + ": no node at path \"" + path + "\"");
+    if (!node && required) error(given, "field " + key + ": no node at path \"" + path + "\"");
     return node;
 }
 
@@ -119,18 +128,18 @@ SliderComponent& ControllerContext::slider(std::string_view field) {
 
 std::vector<Node*> ControllerContext::nodeList(std::string_view field) {
     std::vector<Node*> out;
-    const auto fields = entry_.find("fields");
+    const DataNode& given = entry_["fields"][field];
     const std::string key(field);
     markRead("fields", key);
-    if (fields == entry_.end() || !fields->contains(key) || !(*fields)[key].is_array()) {
-        error("field " + key + ": no list of paths given in the scene");
+    if (!given.isArray()) {
+        error(given, "field " + key + ": no list of paths given in the scene");
         return out;
     }
-    for (const auto& item : (*fields)[key]) {
-        const std::string path = item.is_string() ? item.get<std::string>() : std::string();
+    for (const DataNode& item : given.elements()) {
+        const std::string path = item.isString() ? item.string() : std::string();
         Node* n = scene.find(path);
         if (!n) {
-            error("field " + key + ": no node at path \"" + path + "\"");
+            error(item, "field " + key + ": no node at path \"" + path + "\"");
             n = &standIn();
         }
         out.push_back(n);
@@ -138,67 +147,63 @@ std::vector<Node*> ControllerContext::nodeList(std::string_view field) {
     return out;
 }
 
-const nlohmann::json* ControllerContext::value(std::string_view name) const {
+const DataNode* ControllerContext::value(std::string_view name) const {
     markRead("values", name);
-    const auto values = entry_.find("values");
-    if (values == entry_.end()) return nullptr;
-    const auto it = values->find(std::string(name));
-    return it == values->end() ? nullptr : &*it;
+    return entry_["values"].find(name);
 }
 
 float ControllerContext::number(std::string_view name, float fallback) const {
-    const auto* v = value(name);
-    return v && v->is_number() ? v->get<float>() : fallback;
+    const DataNode* v = value(name);
+    return v && v->isNumber() ? v->asFloat() : fallback;
 }
 
 int ControllerContext::integer(std::string_view name, int fallback) const {
-    const auto* v = value(name);
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
+    const DataNode* v = value(name);
+    return v && v->isInteger() ? v->asInt() : fallback;
 }
 
 bool ControllerContext::flag(std::string_view name, bool fallback) const {
-    const auto* v = value(name);
-    return v && v->is_boolean() ? v->get<bool>() : fallback;
+    const DataNode* v = value(name);
+    return v && v->isBoolean() ? v->boolean() : fallback;
 }
 
 std::string ControllerContext::string(std::string_view name, std::string_view fallback) const {
-    const auto* v = value(name);
-    return v && v->is_string() ? v->get<std::string>() : std::string(fallback);
+    const DataNode* v = value(name);
+    return v && v->isString() ? v->string() : std::string(fallback);
 }
 
 float ControllerContext::requiredNumber(std::string_view name) {
-    const auto* v = value(name);
-    if (v && v->is_number()) return v->get<float>();
-    error("values: \"" + std::string(name) + "\" is required (a number)");
+    const DataNode* v = value(name);
+    if (v && v->isNumber()) return v->asFloat();
+    error(v ? *v : entry_, "values: \"" + std::string(name) + "\" is required (a number)");
     return 0.0f;
 }
 
 std::vector<std::string> ControllerContext::stringList(std::string_view name) const {
     std::vector<std::string> out;
-    const nlohmann::json* v = value(name);
+    const DataNode* v = value(name);
     if (!v) {
         // Picture lists live under "pictures" so that the validator can check them.
-        const auto pictures = entry_.find("pictures");
         markRead("pictures", name);
-        if (pictures != entry_.end() && pictures->contains(std::string(name))) v = &(*pictures)[std::string(name)];
+        v = entry_["pictures"].find(name);
     }
-    if (v && v->is_array())
-        for (const auto& item : *v)
-            if (item.is_string()) out.push_back(item.get<std::string>());
+    if (v)
+        for (const DataNode& item : v->elements())
+            if (item.isString()) out.push_back(item.string());
     return out;
 }
 
 std::vector<float> ControllerContext::numberList(std::string_view name) const {
     std::vector<float> out;
-    if (const auto* v = value(name); v && v->is_array())
-        for (const auto& item : *v)
-            if (item.is_number()) out.push_back(item.get<float>());
+    if (const DataNode* v = value(name))
+        for (const DataNode& item : v->elements())
+            if (item.isNumber()) out.push_back(item.asFloat());
     return out;
 }
 
 std::string ControllerContext::methodPrefix() const {
-    const auto instance = entry_.find("instance");
-    if (instance != entry_.end() && instance->is_string()) return instance->get<std::string>() + ".";
+    const DataNode& instance = entry_["instance"];
+    if (instance.isString()) return instance.string() + ".";
     return type_ + ".";
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/data_node.h"
 #include "ui/components.h"
 #include "ui/text_table.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -25,7 +24,7 @@ class Controller;
 class ControllerContext {
 public:
     // `file` is the scene file that holds the entry; errors name it, the host node and the controller.
-    ControllerContext(Scene& scene, Services& services, Node& host, std::string type, const nlohmann::json& entry,
+    ControllerContext(Scene& scene, Services& services, Node& host, std::string type, const DataNode& entry,
                       std::vector<std::string>& errors, std::string file = "scene.json");
     ~ControllerContext();
 
@@ -55,7 +54,8 @@ public:
     std::string string(std::string_view name, std::string_view fallback) const;
     std::vector<std::string> stringList(std::string_view name) const;
     std::vector<float> numberList(std::string_view name) const;
-    const nlohmann::json* value(std::string_view name) const;
+    // The value itself, for tables read by the controller; null when the entry gives none.
+    const DataNode* value(std::string_view name) const;
     // A value the scene must give: a missing value or one of another kind is a start-up error.
     float requiredNumber(std::string_view name);
 
@@ -69,7 +69,9 @@ public:
     void methodInt(std::string_view name, std::function<void(int)> fn);
     void methodCall(std::string_view name, std::function<void(const MethodCall&)> fn);
 
+    // Records an error at the entry's place in its file; the second form at the place of one of its values.
     void error(std::string_view message);
+    void error(const DataNode& at, std::string_view message);
 
 private:
     Node* resolve(std::string_view field, bool required);
@@ -79,7 +81,7 @@ private:
     void markRead(std::string_view section, std::string_view key) const;
 
     std::string type_;
-    const nlohmann::json& entry_;
+    const DataNode& entry_;
     std::vector<std::string>& errors_;
     std::string file_;
     // "section/key" for every key the controller asked for.

@@ -1,5 +1,7 @@
 #include "ui/scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace grumb {
@@ -16,6 +18,14 @@ Scene::Scene() : root_(std::make_unique<Node>("")) {
 }
 
 Scene::~Scene() = default;
+
+std::string Scene::missingLink(const Controller& who, std::type_index needed) const {
+    const auto name = controllerNames_.find(needed);
+    const std::string_view neededName = name != controllerNames_.end() ? std::string_view(name->second) : "needed";
+    return fmt::format("{}{}{}: controller {}: the scene has no {} controller", who.entryPlace,
+                       who.entryPlace.empty() ? "" : ": ", who.host ? who.host->path() : "(no node)", who.typeName,
+                       neededName);
+}
 
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
     if (controller->host) controller->host->hostsController = true;

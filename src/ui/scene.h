@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace grumb {
@@ -49,12 +50,16 @@ public:
         return nullptr;
     }
 
-    // The first controller of a type for `who`'s link step; records a start-up error when there is none.
-    template <typename T> T* require(std::vector<std::string>& errors, const char* who, const char* what) const {
+    // The first controller of type `T`, for `who`'s link step. When there is none, records a start-up
+    // error naming `who` (its node and type) and the type it needs by its registered name.
+    template <typename T> T* require(std::vector<std::string>& errors, const Controller& who) const {
         T* found = controller<T>();
-        if (!found) errors.push_back(std::string("controller ") + who + ": the scene has no " + what + " controller");
+        if (!found) errors.push_back(missingLink(who, typeid(T)));
         return found;
     }
+    std::string missingLink(const Controller& who, std::type_index needed) const;
+    // The registered names of the controller classes, for those messages.
+    void setControllerNames(ControllerNames names) { controllerNames_ = std::move(names); }
 
     // Keeps a stand-in node alive for a controller whose element was missing at load.
     Node& keepStandIn(std::unique_ptr<Node> node) {
@@ -97,6 +102,7 @@ public:
 
 private:
     enum class Phase { Update, LateUpdate };
+    ControllerNames controllerNames_;
     // Steps every controller whose host is active, as a loop over all of them would, but reading
     // only those of `running_`: the list is rebuilt (from the next controller on) whenever activity
     // in the tree or the controller list changed, also in the middle of the pass.

@@ -1,28 +1,27 @@
 #include "ui/scene_loader.h"
 
+#include "platform/data_node.h"
 #include "ui/scene.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
+#include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace grumb {
 
 namespace {
 
-using nlohmann::json;
-
-// One error for every key of `j` outside `known` ("comment" aside), with the prefix naming its place.
-void reportUnknownKeys(const json& j, std::initializer_list<std::string_view> known, const std::string& where,
+// One error for every key of `j` outside `known` ("comment" aside), at the key's place and with `what`
+// (when given) naming what the object is.
+void reportUnknownKeys(const DataNode& j, std::initializer_list<std::string_view> known, const std::string& what,
                        std::vector<std::string>& errors) {
-    if (!j.is_object()) return;
-    for (const auto& [key, value] : j.items()) {
+    if (!j.isObject()) return;
+    for (const auto& [key, value] : j.members()) {
         if (key == "comment") continue;
         bool found = false;
         for (std::string_view k : known) found = found || k == key;
-        if (!found) errors.push_back(where + ": unknown key \"" + key + "\"");
+        if (!found)
+            errors.push_back(value.where() + ": " + (what.empty() ? "" : what + ": ") + "unknown key \"" + key + "\"");
     }
 }
 
@@ -31,139 +30,129 @@ class Reader {
 public:
     Reader(const std::filesystem::path& dir, SceneLoadReport& report) : dir_(dir), report_(report) {}
 
-    bool parseFile(const std::string& name, json& out) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        if (!in) {
-            report_.errors.push_back(name + ": cannot open file");
-            return false;
-        }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        out = json::parse(buffer.str(), nullptr, false);
-        if (out.is_discarded()) {
-            report_.errors.push_back(name + ": not valid JSON");
-            return false;
-        }
-        return true;
+    bool parseFile(const std::string& name, DataNode& out) {
+        std::string error;
+        out = DataNode::parseFile(dir_ / name, name, error);
+        if (!error.empty()) report_.errors.push_back(error);
+        return error.empty();
     }
 
-    void fail(const std::string& file, const std::string& where, const std::string& reason) {
-        report_.errors.push_back(file + ": " + where + ": " + reason);
+    // An error at the place of `at` in its file, about the node at `where`.
+    void fail(const DataNode& at, const std::string& where, const std::string& reason) {
+        report_.errors.push_back(at.where() + ": " + where + ": " + reason);
     }
 
     // One error for every key of a component object that the loader does not read.
-    void checkKeys(const json& j, std::initializer_list<std::string_view> known, const char* what,
-                   const std::string& file, const std::string& path) {
-        reportUnknownKeys(j, known, file + ": " + path + ": " + what, report_.errors);
+    void checkKeys(const DataNode& j, std::initializer_list<std::string_view> known, const char* what,
+                   const std::string& path) {
+        reportUnknownKeys(j, known, path + ": " + what, report_.errors);
     }
 
     // A text from a fixed set of names; anything else is an error and leaves `fallback`.
     template <typename E>
-    E readEnum(const json& j, const char* key, std::initializer_list<std::pair<std::string_view, E>> names, E fallback,
-               const std::string& file, const std::string& path) {
+    E readEnum(const DataNode& j, const char* key, std::initializer_list<std::pair<std::string_view, E>> names,
+               E fallback, const std::string& path) {
         if (!j.contains(key)) return fallback;
-        const std::string name = j[key].get<std::string>();
+        const std::string name = j[key].string();
         for (const auto& [n, value] : names)
             if (n == name) return value;
-        fail(file, path, std::string("unknown ") + key + " \"" + name + "\"");
+        fail(j[key], path, std::string("unknown ") + key + " \"" + name + "\"");
         return fallback;
     }
 
     // A node and its subtree; nullptr (and counted in `lostNodes_`) when the node cannot be built.
-    std::unique_ptr<Node> readNode(const json& j, const std::string& file, const std::string& parentPath, int depth) {
-        auto node = readNodeOrNull(j, file, parentPath, depth);
+    std::unique_ptr<Node> readNode(const DataNode& j, const std::string& parentPath, int depth) {
+        auto node = readNodeOrNull(j, parentPath, depth);
         if (!node) ++lostNodes_;
         return node;
     }
 
-    std::unique_ptr<Node> readNodeOrNull(const json& j, const std::string& file, const std::string& parentPath,
-                                         int depth) {
+    std::unique_ptr<Node> readNodeOrNull(const DataNode& j, const std::string& parentPath, int depth) {
         if (depth > 64) {
-            fail(file, parentPath, "nodes nested too deeply");
+            fail(j, parentPath, "nodes nested too deeply");
             return nullptr;
         }
-        if (!j.is_object()) {
-            fail(file, parentPath, "a node must be an object");
+        if (!j.isObject()) {
+            fail(j, parentPath, "a node must be an object");
             return nullptr;
         }
         if (j.contains("include")) {
-            if (!j["include"].is_string()) {
-                fail(file, parentPath, "\"include\" must name a file");
+            if (!j["include"].isString()) {
+                fail(j["include"], parentPath, "\"include\" must name a file");
                 return nullptr;
             }
-            const std::string included = j["include"].get<std::string>();
+            const std::string included = j["include"].string();
             if (included.find("..") != std::string::npos || included.empty() || included[0] == '/') {
-                fail(file, parentPath, "include \"" + included + "\" must stay inside the scene folder");
+                fail(j["include"], parentPath, "include \"" + included + "\" must stay inside the scene folder");
                 return nullptr;
             }
             if (!includeStack_.insert(included).second) {
-                fail(file, parentPath, "include \"" + included + "\" includes itself");
+                fail(j["include"], parentPath, "include \"" + included + "\" includes itself");
                 return nullptr;
             }
-            json sub;
+            DataNode sub;
             std::unique_ptr<Node> node;
-            if (parseFile(included, sub)) node = readNode(sub, included, parentPath, depth + 1);
+            if (parseFile(included, sub)) node = readNode(sub, parentPath, depth + 1);
             includeStack_.erase(included);
             return node;
         }
-        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            fail(file, parentPath, "node without a name");
+        if (!j.contains("name") || !j["name"].isString() || j["name"].string().empty()) {
+            fail(j, parentPath, "node without a name");
             return nullptr;
         }
-        const std::string name = j["name"].get<std::string>();
+        const std::string name = j["name"].string();
         if (name.find('/') != std::string::npos) {
-            fail(file, parentPath, "node name \"" + name + "\" contains '/'");
+            fail(j["name"], parentPath, "node name \"" + name + "\" contains '/'");
             return nullptr;
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         try {
-            return readNodeBody(j, name, path, file, depth);
-        } catch (const nlohmann::json::exception& e) {
-            fail(file, path, std::string("a value has the wrong type (") + e.what() + ")");
+            return readNodeBody(j, name, path, depth);
+        } catch (const DataError& e) {
+            report_.errors.push_back(e.place + ": " + path + ": a value has the wrong type (" + e.problem + ")");
             return nullptr;
         }
     }
 
-    std::unique_ptr<Node> readNodeBody(const json& j, const std::string& name, const std::string& path,
-                                       const std::string& file, int depth) {
+    std::unique_ptr<Node> readNodeBody(const DataNode& j, const std::string& name, const std::string& path, int depth) {
         auto node = std::make_unique<Node>(name);
         static const std::set<std::string> known = {
             "name",   "active", "anchor",    "pivot",  "pos",   "size",   "scale",    "rotation", "image",   "text",
             "button", "slider", "animation", "layout", "input", "scroll", "children", "comment",  "opacity", "clip"};
-        for (const auto& [key, value] : j.items())
-            if (!known.count(key)) fail(file, path, "unknown property \"" + key + "\"");
-        readRect(j, *node, file, path);
-        if (j.contains("opacity") && j["opacity"].is_number()) node->opacity = j["opacity"].get<float>();
+        for (const auto& [key, value] : j.members())
+            if (!known.count(key)) fail(value, path, "unknown property \"" + key + "\"");
+        readRect(j, *node, path);
+        if (j.contains("opacity") && j["opacity"].isNumber()) node->opacity = j["opacity"].asFloat();
         if (j.contains("clip")) {
-            if (j["clip"].is_boolean())
-                node->clipsChildren = j["clip"].get<bool>();
+            if (j["clip"].isBoolean())
+                node->clipsChildren = j["clip"].boolean();
             else
-                fail(file, path, "\"clip\" must be true or false");
+                fail(j["clip"], path, "\"clip\" must be true or false");
         }
-        if (j.contains("active")) node->active = j["active"].is_boolean() ? j["active"].get<bool>() : true;
-        if (j.contains("image")) readImage(j["image"], *node, file, path);
-        if (j.contains("text")) readText(j["text"], *node, file, path);
-        if (j.contains("button")) readButton(j["button"], *node, file, path);
-        if (j.contains("slider")) readSlider(j["slider"], *node, file, path);
-        if (j.contains("animation")) readAnimation(j["animation"], *node, file, path);
+        if (j.contains("active")) node->active = j["active"].isBoolean() ? j["active"].boolean() : true;
+        if (j.contains("image")) readImage(j["image"], *node, path);
+        if (j.contains("text")) readText(j["text"], *node, path);
+        if (j.contains("button")) readButton(j["button"], *node, path);
+        if (j.contains("slider")) readSlider(j["slider"], *node, path);
+        if (j.contains("animation")) readAnimation(j["animation"], *node, path);
         if (j.contains("layout")) {
-            checkKeys(j["layout"], {"spacing", "paddingTop", "fit"}, "layout", file, path);
+            checkKeys(j["layout"], {"spacing", "paddingTop", "fit"}, "layout", path);
             node->verticalLayout = std::make_unique<VerticalLayoutComponent>();
             node->verticalLayout->spacing = j["layout"].value("spacing", 0.0f);
             node->verticalLayout->paddingTop = j["layout"].value("paddingTop", 0.0f);
             node->verticalLayout->fitContentHeight = j["layout"].value("fit", true);
         }
         if (j.contains("input")) {
-            checkKeys(j["input"], {"maxLength", "placeholder", "submit"}, "input", file, path);
+            checkKeys(j["input"], {"maxLength", "placeholder", "submit"}, "input", path);
             node->textInput = std::make_unique<TextInputComponent>();
             node->textInput->maxLength = j["input"].value("maxLength", 16u);
             node->textInput->placeholder = j["input"].value("placeholder", std::string());
             node->textInput->submitMethod = j["input"].value("submit", std::string());
             if (!node->textInput->submitMethod.empty())
-                bindings_.push_back({path, node->textInput->submitMethod, file});
+                bindings_.push_back({path, node->textInput->submitMethod, j["input"]["submit"].where()});
         }
         if (j.contains("scroll")) {
-            checkKeys(j["scroll"], {"horizontal", "vertical", "deceleration", "elasticity"}, "scroll", file, path);
+            checkKeys(j["scroll"], {"horizontal", "vertical", "deceleration", "elasticity"}, "scroll", path);
             node->scrollArea = std::make_unique<ScrollAreaComponent>();
             node->scrollArea->horizontal = j["scroll"].value("horizontal", false);
             node->scrollArea->vertical = j["scroll"].value("vertical", true);
@@ -171,13 +160,13 @@ public:
             node->scrollArea->elasticity = j["scroll"].value("elasticity", 0.1f);
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) {
-                fail(file, path, "\"children\" must be a list");
+            if (!j["children"].isArray()) {
+                fail(j["children"], path, "\"children\" must be a list");
             } else {
                 for (const auto& c : j["children"]) {
-                    auto child = readNode(c, file, path, depth + 1);
+                    auto child = readNode(c, path, depth + 1);
                     if (!child) continue;
-                    if (node->child(child->name())) fail(file, path, "two children named \"" + child->name() + "\"");
+                    if (node->child(child->name())) fail(c, path, "two children named \"" + child->name() + "\"");
                     node->addChild(std::move(child));
                 }
             }
@@ -188,7 +177,7 @@ public:
     struct Binding {
         std::string path;
         std::string method;
-        std::string file;
+        std::string place; // "file:line:column" of the name, for messages
     };
     std::vector<Binding> bindings_;
     std::set<std::string> pictures_;
@@ -198,26 +187,26 @@ public:
     int lostNodes_ = 0;
 
 private:
-    bool readVec2(const json& j, const char* key, Vec2& out, const std::string& file, const std::string& path) {
+    bool readVec2(const DataNode& j, const char* key, Vec2& out, const std::string& path) {
         if (!j.contains(key)) return false;
-        const json& v = j[key];
-        if (v.is_number()) {
-            out = {v.get<float>(), v.get<float>()};
+        const DataNode& v = j[key];
+        if (v.isNumber()) {
+            out = {v.asFloat(), v.asFloat()};
             return true;
         }
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-            out = {v[0].get<float>(), v[1].get<float>()};
+        if (v.isArray() && v.size() == 2 && v[0].isNumber() && v[1].isNumber()) {
+            out = {v[0].asFloat(), v[1].asFloat()};
             return true;
         }
-        fail(file, path, std::string("\"") + key + "\" must be [x, y]");
+        fail(v, path, std::string("\"") + key + "\" must be [x, y]");
         return false;
     }
 
-    void readRect(const json& j, Node& node, const std::string& file, const std::string& path) {
+    void readRect(const DataNode& j, Node& node, const std::string& path) {
         RectTransform& rt = node.editRect();
         if (j.contains("anchor")) {
-            const json& a = j["anchor"];
-            if (a.is_string()) {
+            const DataNode& a = j["anchor"];
+            if (a.isString()) {
                 static const std::map<std::string, std::array<float, 4>> presets = {
                     {"center", {0.5f, 0.5f, 0.5f, 0.5f}},
                     {"stretch", {0, 0, 1, 1}},
@@ -235,153 +224,152 @@ private:
                     {"right-stretch", {1, 0, 1, 1}},
                     {"middle-stretch", {0, 0.5f, 1, 0.5f}},
                     {"center-stretch", {0.5f, 0, 0.5f, 1}}};
-                const auto it = presets.find(a.get<std::string>());
+                const auto it = presets.find(a.string());
                 if (it == presets.end()) {
-                    fail(file, path, "unknown anchor \"" + a.get<std::string>() + "\"");
+                    fail(a, path, "unknown anchor \"" + a.string() + "\"");
                 } else {
                     rt.anchorMin = {it->second[0], it->second[1]};
                     rt.anchorMax = {it->second[2], it->second[3]};
                 }
-            } else if (a.is_array() && a.size() == 4) {
-                rt.anchorMin = {a[0].get<float>(), a[1].get<float>()};
-                rt.anchorMax = {a[2].get<float>(), a[3].get<float>()};
+            } else if (a.isArray() && a.size() == 4) {
+                rt.anchorMin = {a[0].asFloat(), a[1].asFloat()};
+                rt.anchorMax = {a[2].asFloat(), a[3].asFloat()};
             } else {
-                fail(file, path, "\"anchor\" must be a preset name or [minX, minY, maxX, maxY]");
+                fail(a, path, "\"anchor\" must be a preset name or [minX, minY, maxX, maxY]");
             }
         }
-        readVec2(j, "pivot", rt.pivot, file, path);
-        readVec2(j, "pos", rt.position, file, path);
-        readVec2(j, "size", rt.size, file, path);
-        readVec2(j, "scale", rt.scale, file, path);
-        if (j.contains("rotation") && j["rotation"].is_number()) rt.rotation = j["rotation"].get<float>();
+        readVec2(j, "pivot", rt.pivot, path);
+        readVec2(j, "pos", rt.position, path);
+        readVec2(j, "size", rt.size, path);
+        readVec2(j, "scale", rt.scale, path);
+        if (j.contains("rotation") && j["rotation"].isNumber()) rt.rotation = j["rotation"].asFloat();
     }
 
-    bool readColor(const json& j, const char* key, Color& out, const std::string& file, const std::string& path) {
+    bool readColor(const DataNode& j, const char* key, Color& out, const std::string& path) {
         if (!j.contains(key)) return false;
-        const json& v = j[key];
-        if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+        const DataNode& v = j[key];
+        if (v.isString()) {
+            const std::string s = v.string();
             if (Color::parseHex(s.data(), s.size(), out)) return true;
         }
-        fail(file, path, std::string("\"") + key + "\" must be \"#rrggbb\" or \"#rrggbbaa\"");
+        fail(v, path, std::string("\"") + key + "\" must be \"#rrggbb\" or \"#rrggbbaa\"");
         return false;
     }
 
-    void readImage(const json& j, Node& node, const std::string& file, const std::string& path) {
-        if (!j.is_object()) {
-            fail(file, path, "\"image\" must be an object");
+    void readImage(const DataNode& j, Node& node, const std::string& path) {
+        if (!j.isObject()) {
+            fail(j, path, "\"image\" must be an object");
             return;
         }
         checkKeys(j, {"picture", "color", "fill", "fillAmount", "fillFromEnd", "aspect", "raycast", "slice"}, "image",
-                  file, path);
+                  path);
         auto image = std::make_unique<ImageComponent>();
         image->picture = j.value("picture", std::string());
         if (!image->picture.empty()) pictures_.insert(image->picture);
-        readColor(j, "color", image->color, file, path);
+        readColor(j, "color", image->color, path);
         image->fill = readEnum<FillMethod>(j, "fill",
                                            {{"none", FillMethod::None},
                                             {"horizontal", FillMethod::Horizontal},
                                             {"vertical", FillMethod::Vertical},
                                             {"radial", FillMethod::Radial}},
-                                           FillMethod::None, file, path);
+                                           FillMethod::None, path);
         image->fillAmount = j.value("fillAmount", 1.0f);
         image->fillFromEnd = j.value("fillFromEnd", false);
         image->preserveAspect = j.value("aspect", false);
         image->raycastTarget = j.value("raycast", true);
         if (j.contains("slice")) {
-            const json& s = j["slice"];
-            if (s.is_number()) {
-                for (float& b : image->slice) b = s.get<float>();
-            } else if (s.is_array() && s.size() == 4) {
-                for (int i = 0; i < 4; ++i) image->slice[i] = s[static_cast<size_t>(i)].get<float>();
+            const DataNode& s = j["slice"];
+            if (s.isNumber()) {
+                for (float& b : image->slice) b = s.asFloat();
+            } else if (s.isArray() && s.size() == 4) {
+                for (int i = 0; i < 4; ++i) image->slice[i] = s[static_cast<size_t>(i)].asFloat();
             } else {
-                fail(file, path, "\"slice\" must be a number or [left, bottom, right, top]");
+                fail(s, path, "\"slice\" must be a number or [left, bottom, right, top]");
             }
         }
         node.image = std::move(image);
     }
 
-    void readText(const json& j, Node& node, const std::string& file, const std::string& path) {
-        if (!j.is_object()) {
-            fail(file, path, "\"text\" must be an object");
+    void readText(const DataNode& j, Node& node, const std::string& path) {
+        if (!j.isObject()) {
+            fail(j, path, "\"text\" must be an object");
             return;
         }
-        checkKeys(j, {"text", "size", "color", "align", "valign", "bold", "wrap", "outline", "autoFit"}, "text", file,
-                  path);
+        checkKeys(j, {"text", "size", "color", "align", "valign", "bold", "wrap", "outline", "autoFit"}, "text", path);
         auto text = std::make_unique<TextComponent>();
         text->markup = j.value("text", std::string());
         text->fontSize = j.value("size", 32.0f);
-        readColor(j, "color", text->color, file, path);
+        readColor(j, "color", text->color, path);
         text->align = readEnum<TextAlign>(
             j, "align", {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
-            TextAlign::Center, file, path);
+            TextAlign::Center, path);
         text->valign = readEnum<TextVAlign>(
             j, "valign", {{"top", TextVAlign::Top}, {"middle", TextVAlign::Middle}, {"bottom", TextVAlign::Bottom}},
-            TextVAlign::Middle, file, path);
+            TextVAlign::Middle, path);
         text->bold = j.value("bold", true);
         text->wrap = j.value("wrap", true);
         text->outline = j.value("outline", false);
         if (j.contains("autoFit")) {
-            const json& f = j["autoFit"];
-            if (f.is_array() && f.size() == 2) {
+            const DataNode& f = j["autoFit"];
+            if (f.isArray() && f.size() == 2) {
                 text->autoFit = true;
-                text->autoFitMin = f[0].get<float>();
-                text->autoFitMax = f[1].get<float>();
+                text->autoFitMin = f[0].asFloat();
+                text->autoFitMax = f[1].asFloat();
             } else {
-                fail(file, path, "\"autoFit\" must be [smallest, largest]");
+                fail(f, path, "\"autoFit\" must be [smallest, largest]");
             }
         }
         node.text = std::move(text);
     }
 
-    std::optional<MethodCall> readCall(const json& j, const std::string& file, const std::string& path) {
+    std::optional<MethodCall> readCall(const DataNode& j, const std::string& path) {
         MethodCall call;
-        if (j.is_string()) {
-            call.method = j.get<std::string>();
-        } else if (j.is_object() && j.contains("call") && j["call"].is_string()) {
-            checkKeys(j, {"call", "arg"}, "call", file, path);
-            call.method = j["call"].get<std::string>();
+        if (j.isString()) {
+            call.method = j.string();
+        } else if (j.isObject() && j.contains("call") && j["call"].isString()) {
+            checkKeys(j, {"call", "arg"}, "call", path);
+            call.method = j["call"].string();
             if (j.contains("arg")) {
-                if (j["arg"].is_number_integer()) {
+                if (j["arg"].isInteger()) {
                     call.hasArg = true;
-                    call.arg = j["arg"].get<int>();
-                } else if (j["arg"].is_string()) {
-                    call.textArg = j["arg"].get<std::string>();
+                    call.arg = j["arg"].asInt();
+                } else if (j["arg"].isString()) {
+                    call.textArg = j["arg"].string();
                 } else {
-                    fail(file, path, "a call's \"arg\" must be a whole number or a text");
+                    fail(j["arg"], path, "a call's \"arg\" must be a whole number or a text");
                 }
             }
         } else {
-            fail(file, path, "a call must be \"Controller.Method\" or {\"call\": ..., \"arg\": ...}");
+            fail(j, path, "a call must be \"Controller.Method\" or {\"call\": ..., \"arg\": ...}");
             return std::nullopt;
         }
-        bindings_.push_back({path, call.method, file});
+        bindings_.push_back({path, call.method, j.where()});
         return call;
     }
 
-    void readButton(const json& j, Node& node, const std::string& file, const std::string& path) {
+    void readButton(const DataNode& j, Node& node, const std::string& path) {
         auto button = std::make_unique<ButtonComponent>();
-        if (j.is_object()) {
-            checkKeys(j, {"interactable", "pressScale", "onClick"}, "button", file, path);
+        if (j.isObject()) {
+            checkKeys(j, {"interactable", "pressScale", "onClick"}, "button", path);
             button->interactable = j.value("interactable", true);
             button->pressScale = j.value("pressScale", 0.95f);
             if (j.contains("onClick")) {
-                const json& calls = j["onClick"];
-                if (calls.is_array()) {
+                const DataNode& calls = j["onClick"];
+                if (calls.isArray()) {
                     for (const auto& c : calls)
-                        if (auto call = readCall(c, file, path)) button->onClick.push_back(*call);
-                } else if (auto call = readCall(calls, file, path)) {
+                        if (auto call = readCall(c, path)) button->onClick.push_back(*call);
+                } else if (auto call = readCall(calls, path)) {
                     button->onClick.push_back(*call);
                 }
             }
         } else {
-            fail(file, path, "\"button\" must be an object");
+            fail(j, path, "\"button\" must be an object");
         }
         node.button = std::move(button);
     }
 
-    void readSlider(const json& j, Node& node, const std::string& file, const std::string& path) {
-        checkKeys(j, {"value", "min", "max", "fill"}, "slider", file, path);
+    void readSlider(const DataNode& j, Node& node, const std::string& path) {
+        checkKeys(j, {"value", "min", "max", "fill"}, "slider", path);
         auto slider = std::make_unique<SliderComponent>();
         slider->value = j.value("value", 0.0f);
         slider->minValue = j.value("min", 0.0f);
@@ -390,14 +378,14 @@ private:
         node.slider = std::move(slider);
     }
 
-    void readAnimation(const json& j, Node& node, const std::string& file, const std::string& path) {
-        checkKeys(j, {"default", "playOnEnable", "clips"}, "animation", file, path);
+    void readAnimation(const DataNode& j, Node& node, const std::string& path) {
+        checkKeys(j, {"default", "playOnEnable", "clips"}, "animation", path);
         auto player = std::make_unique<AnimationPlayerComponent>();
         player->defaultClip = j.value("default", std::string());
         player->playOnEnable = j.value("playOnEnable", false);
-        if (j.contains("clips") && j["clips"].is_array())
+        if (j.contains("clips") && j["clips"].isArray())
             for (const auto& c : j["clips"])
-                if (c.is_string()) clipUses_.push_back({path, c.get<std::string>(), file});
+                if (c.isString()) clipUses_.push_back({path, c.string(), c.where()});
         node.animation = std::move(player);
     }
 
@@ -417,39 +405,39 @@ AnimProperty parseProperty(const std::string& name, bool& ok) {
     return ok ? it->second : AnimProperty::Scale;
 }
 
-void readClip(const json& c, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report);
+void readClip(const DataNode& c, Scene& scene, Reader& reader, SceneLoadReport& report);
 
-void readClips(const json& doc, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report) {
-    if (!doc.contains("clips") || !doc["clips"].is_array()) {
-        report.errors.push_back(file + ": needs a \"clips\" list");
+void readClips(const DataNode& doc, Scene& scene, Reader& reader, SceneLoadReport& report) {
+    if (!doc.contains("clips") || !doc["clips"].isArray()) {
+        report.errors.push_back(doc.where() + ": needs a \"clips\" list");
         return;
     }
-    reportUnknownKeys(doc, {"clips"}, file, report.errors);
+    reportUnknownKeys(doc, {"clips"}, "", report.errors);
     for (const auto& c : doc["clips"]) {
-        const std::string clipName = c.is_object() && c.contains("name") && c["name"].is_string()
-                                         ? c["name"].get<std::string>()
-                                         : std::string("(unnamed)");
+        const std::string clipName =
+            c.isObject() && c.contains("name") && c["name"].isString() ? c["name"].string() : std::string("(unnamed)");
         try {
-            readClip(c, file, scene, reader, report);
-        } catch (const nlohmann::json::exception& e) {
-            report.errors.push_back(file + ": clip " + clipName + ": a value has the wrong type (" + e.what() + ")");
+            readClip(c, scene, reader, report);
+        } catch (const DataError& e) {
+            report.errors.push_back(e.place + ": clip " + clipName + ": a value has the wrong type (" + e.problem +
+                                    ")");
         }
     }
 }
 
-void readClip(const json& c, const std::string& file, Scene& scene, Reader& reader, SceneLoadReport& report) {
+void readClip(const DataNode& c, Scene& scene, Reader& reader, SceneLoadReport& report) {
     {
         AnimationClip clip;
         clip.name = c.value("name", std::string());
         if (clip.name.empty()) {
-            report.errors.push_back(file + ": a clip without a name");
+            report.errors.push_back(c.where() + ": a clip without a name");
             return;
         }
-        const std::string where = file + ": clip " + clip.name;
+        const std::string where = "clip " + clip.name;
         reportUnknownKeys(c, {"name", "length", "loop", "tracks", "events"}, where, report.errors);
         clip.length = c.value("length", 0.0f);
         clip.loop = c.value("loop", false);
-        if (c.contains("tracks") && c["tracks"].is_array()) {
+        if (c.contains("tracks") && c["tracks"].isArray()) {
             for (const auto& t : c["tracks"]) {
                 AnimationTrack track;
                 reportUnknownKeys(t, {"target", "property", "keys"}, where + ": track", report.errors);
@@ -457,38 +445,39 @@ void readClip(const json& c, const std::string& file, Scene& scene, Reader& read
                 bool ok = false;
                 const std::string property = t.value("property", std::string());
                 track.property = parseProperty(property, ok);
-                if (!ok) report.errors.push_back(where + ": unknown property \"" + property + "\"");
-                if (t.contains("keys") && t["keys"].is_array())
+                if (!ok)
+                    report.errors.push_back(t["property"].where() + ": " + where + ": unknown property \"" + property +
+                                            "\"");
+                if (t.contains("keys") && t["keys"].isArray())
                     for (const auto& k : t["keys"])
-                        if (k.is_array() && k.size() == 2) track.keys.push_back({k[0].get<float>(), k[1].get<float>()});
+                        if (k.isArray() && k.size() == 2) track.keys.push_back({k[0].asFloat(), k[1].asFloat()});
                 std::sort(track.keys.begin(), track.keys.end(),
                           [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
                 clip.tracks.push_back(std::move(track));
             }
         }
-        if (c.contains("events") && c["events"].is_array()) {
+        if (c.contains("events") && c["events"].isArray()) {
             for (const auto& e : c["events"]) {
                 AnimationEvent event;
                 reportUnknownKeys(e, {"time", "call", "arg"}, where + ": event", report.errors);
                 event.time = e.value("time", 0.0f);
-                json callJson = e;
                 if (auto call = [&]() -> std::optional<MethodCall> {
                         MethodCall mc;
                         mc.method = e.value("call", std::string());
-                        if (e.contains("arg") && e["arg"].is_number_integer()) {
+                        if (e.contains("arg") && e["arg"].isInteger()) {
                             mc.hasArg = true;
-                            mc.arg = e["arg"].get<int>();
-                        } else if (e.contains("arg") && e["arg"].is_string()) {
-                            mc.textArg = e["arg"].get<std::string>();
+                            mc.arg = e["arg"].asInt();
+                        } else if (e.contains("arg") && e["arg"].isString()) {
+                            mc.textArg = e["arg"].string();
                         }
                         if (mc.method.empty()) return std::nullopt;
                         return mc;
                     }()) {
                     event.call = *call;
-                    reader.bindings_.push_back({"clip " + clip.name, call->method, file});
+                    reader.bindings_.push_back({"clip " + clip.name, call->method, e.where()});
                     clip.events.push_back(std::move(event));
                 } else {
-                    report.errors.push_back(file + ": clip " + clip.name + ": an event without \"call\"");
+                    report.errors.push_back(e.where() + ": clip " + clip.name + ": an event without \"call\"");
                 }
             }
             std::sort(clip.events.begin(), clip.events.end(),
@@ -503,7 +492,7 @@ void attachClips(Scene& scene, Reader& reader, SceneLoadReport& report) {
         Node* node = scene.find(use.path);
         const AnimationClip* clip = scene.clips().find(use.method);
         if (!clip) {
-            report.errors.push_back(use.file + ": " + use.path + ": unknown animation clip \"" + use.method + "\"");
+            report.errors.push_back(use.place + ": " + use.path + ": unknown animation clip \"" + use.method + "\"");
             continue;
         }
         if (node && node->animation) node->animation->clips.push_back(clip);
@@ -515,21 +504,21 @@ void attachClips(Scene& scene, Reader& reader, SceneLoadReport& report) {
 namespace {
 
 struct ControllerEntry {
-    json entry;
+    DataNode entry;
     std::string file;
 };
 
 // "Type" or "Type \"instance\"" for messages.
-std::string describe(const json& entry) {
+std::string describe(const DataNode& entry) {
     std::string label = entry.value("type", std::string("?"));
-    if (entry.contains("instance") && entry["instance"].is_string())
-        label += " \"" + entry["instance"].get<std::string>() + "\"";
+    if (entry.contains("instance") && entry["instance"].isString()) label += " \"" + entry["instance"].string() + "\"";
     return label;
 }
 
-bool answersTo(const json& entry, const std::string& name) {
-    return (entry.contains("type") && entry["type"] == name) ||
-           (entry.contains("instance") && entry["instance"] == name);
+bool answersTo(const DataNode& entry, const std::string& name) {
+    const DataNode& type = entry["type"];
+    const DataNode& instance = entry["instance"];
+    return (type.isString() && type.string() == name) || (instance.isString() && instance.string() == name);
 }
 
 // Controllers step in list order. An entry's "after" names the types or instances that must step
@@ -537,29 +526,30 @@ bool answersTo(const json& entry, const std::string& name) {
 // is an error naming both, not a wrong reward at run time.
 void checkOrder(const std::vector<ControllerEntry>& entries, std::vector<std::string>& errors) {
     for (size_t i = 0; i < entries.size(); ++i) {
-        const auto& [entry, file] = entries[i];
-        if (!entry.is_object() || !entry.contains("after")) continue;
-        const json& after = entry["after"];
-        if (!after.is_array()) {
-            errors.push_back(file + ": controller " + describe(entry) + ": \"after\" must be a list of controllers");
+        const DataNode& entry = entries[i].entry;
+        if (!entry.isObject() || !entry.contains("after")) continue;
+        const DataNode& after = entry["after"];
+        if (!after.isArray()) {
+            errors.push_back(after.where() + ": controller " + describe(entry) +
+                             ": \"after\" must be a list of controllers");
             continue;
         }
-        for (const json& item : after) {
-            const std::string name = item.is_string() ? item.get<std::string>() : item.dump();
+        for (const DataNode& item : after) {
+            const std::string name = item.isString() ? item.string() : item.dump();
             bool found = false;
             for (size_t j = 0; j < entries.size(); ++j) {
-                if (j == i || !entries[j].entry.is_object() || !answersTo(entries[j].entry, name)) continue;
+                if (j == i || !entries[j].entry.isObject() || !answersTo(entries[j].entry, name)) continue;
                 found = true;
                 if (j > i) {
-                    errors.push_back(file + ": controller " + describe(entry) + " must step after " +
-                                     describe(entries[j].entry) + " (" + entries[j].file +
+                    errors.push_back(item.where() + ": controller " + describe(entry) + " must step after " +
+                                     describe(entries[j].entry) + " (" + entries[j].entry.where() +
                                      "), but the list puts it before");
                     break;
                 }
             }
             if (!found)
-                errors.push_back(file + ": controller " + describe(entry) + ": \"after\" names no controller \"" +
-                                 name + "\"");
+                errors.push_back(item.where() + ": controller " + describe(entry) +
+                                 ": \"after\" names no controller \"" + name + "\"");
         }
     }
 }
@@ -569,41 +559,41 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
     SceneLoadReport report;
     Reader reader(sceneDir, report);
 
-    json doc;
+    DataNode doc;
     if (!reader.parseFile("scene.json", doc)) return report;
-    reportUnknownKeys(doc, {"sounds", "animations", "backButton", "nodes", "controllers"}, "scene.json", report.errors);
+    reportUnknownKeys(doc, {"sounds", "animations", "backButton", "nodes", "controllers"}, "", report.errors);
     scene.texts().load(sceneDir.parent_path() / "text", report.errors);
     // Animation clips: the files scene.json lists under "animations" (default: animations.json).
     std::vector<std::string> clipFiles{"animations.json"};
-    if (doc.contains("animations") && doc["animations"].is_array()) {
+    if (doc.contains("animations") && doc["animations"].isArray()) {
         clipFiles.clear();
         for (const auto& f : doc["animations"])
-            if (f.is_string()) clipFiles.push_back(f.get<std::string>());
+            if (f.isString()) clipFiles.push_back(f.string());
     }
     for (const std::string& clipFile : clipFiles) {
-        json clipsDoc;
+        DataNode clipsDoc;
         if (clipFile.find("..") != std::string::npos || clipFile.empty() || clipFile[0] == '/')
-            report.errors.push_back("scene.json: animation file \"" + clipFile +
+            report.errors.push_back(doc["animations"].where() + ": animation file \"" + clipFile +
                                     "\" must stay inside the scene folder");
         else if (reader.parseFile(clipFile, clipsDoc))
-            readClips(clipsDoc, clipFile, scene, reader, report);
+            readClips(clipsDoc, scene, reader, report);
     }
-    if (!doc.contains("nodes") || !doc["nodes"].is_array()) {
-        report.errors.push_back("scene.json: needs a \"nodes\" list");
+    if (!doc.contains("nodes") || !doc["nodes"].isArray()) {
+        report.errors.push_back(doc.where() + ": needs a \"nodes\" list");
         return report;
     }
     for (const auto& n : doc["nodes"]) {
-        auto node = reader.readNode(n, "scene.json", "", 0);
+        auto node = reader.readNode(n, "", 0);
         if (!node) continue;
         if (scene.root().child(node->name()))
-            report.errors.push_back("scene.json: two top-level nodes named \"" + node->name() + "\"");
+            report.errors.push_back(n.where() + ": two top-level nodes named \"" + node->name() + "\"");
         scene.root().addChild(std::move(node));
     }
     attachClips(scene, reader, report);
-    if (doc.contains("backButton") && doc["backButton"].is_string()) {
-        scene.backButton = scene.find(doc["backButton"].get<std::string>());
+    if (doc.contains("backButton") && doc["backButton"].isString()) {
+        scene.backButton = scene.find(doc["backButton"].string());
         if (!scene.backButton || !scene.backButton->button)
-            report.errors.push_back("scene.json: backButton \"" + doc["backButton"].get<std::string>() +
+            report.errors.push_back(doc["backButton"].where() + ": backButton \"" + doc["backButton"].string() +
                                     "\" is not a button of the scene");
     }
     // Controllers are only built over a tree that has every node, so that one mistake gives one error;
@@ -613,17 +603,17 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
 
     // Controller entries in scene order; {"include": "file.json"} stands for the list in that file.
     std::vector<ControllerEntry> entries;
-    if (doc.contains("controllers") && doc["controllers"].is_array()) {
+    if (doc.contains("controllers") && doc["controllers"].isArray()) {
         for (const auto& entry : doc["controllers"]) {
-            if (entry.is_object() && entry.contains("include") && entry["include"].is_string()) {
-                const std::string included = entry["include"].get<std::string>();
-                json list;
+            if (entry.isObject() && entry.contains("include") && entry["include"].isString()) {
+                const std::string included = entry["include"].string();
+                DataNode list;
                 if (included.find("..") != std::string::npos || included.empty() || included[0] == '/') {
-                    report.errors.push_back("scene.json: controllers include \"" + included +
+                    report.errors.push_back(entry["include"].where() + ": controllers include \"" + included +
                                             "\" must stay inside the scene folder");
                 } else if (reader.parseFile(included, list)) {
-                    if (!list.is_array())
-                        report.errors.push_back(included + ": must be a list of controllers");
+                    if (!list.isArray())
+                        report.errors.push_back(list.where() + ": must be a list of controllers");
                     else
                         for (const auto& e : list) entries.push_back({e, included});
                 }
@@ -635,45 +625,48 @@ SceneLoadReport loadSceneUnchecked(Scene& scene, const std::filesystem::path& sc
     if (report.errors.size() > errorsBeforeControllers) return report;
     checkOrder(entries, report.errors);
     for (const auto& [entry, file] : entries) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            report.errors.push_back(file + ": controller entry needs \"type\" as a text");
+        if (!entry.isObject() || !entry.contains("type") || !entry["type"].isString()) {
+            report.errors.push_back(entry.where() + ": controller entry needs \"type\" as a text");
             continue;
         }
         const std::string type = entry.value("type", std::string());
         const std::string hostPath = entry.value("node", std::string());
         reportUnknownKeys(entry, {"type", "instance", "node", "fields", "values", "pictures", "after"},
-                          file + ": " + hostPath + ": controller " + type, report.errors);
+                          hostPath + ": controller " + type, report.errors);
         const ControllerFactory* factory = registry.find(type);
         if (!factory) {
-            report.errors.push_back(file + ": unknown controller type \"" + type + "\"");
+            report.errors.push_back(entry["type"].where() + ": unknown controller type \"" + type + "\"");
             continue;
         }
         Node* host = scene.find(hostPath);
         if (!host) {
-            report.errors.push_back(file + ": controller " + type + ": no host node \"" + hostPath + "\"");
+            report.errors.push_back((entry.contains("node") ? entry["node"] : entry).where() + ": controller " + type +
+                                    ": no host node \"" + hostPath + "\"");
             continue;
         }
-        if (entry.contains("pictures") && entry["pictures"].is_object())
-            for (const auto& [key, list] : entry["pictures"].items())
+        if (entry.contains("pictures") && entry["pictures"].isObject())
+            for (const auto& [key, list] : entry["pictures"].members())
                 for (const auto& item : list)
-                    if (item.is_string()) reader.pictures_.insert(item.get<std::string>());
+                    if (item.isString()) reader.pictures_.insert(item.string());
         ControllerContext context(scene, services, *host, type, entry, report.errors, file);
         auto controller = (*factory)(context);
         context.reportUnreadKeys();
         controller->host = host;
         controller->typeName = type;
+        controller->entryPlace = entry.where();
         scene.addController(std::move(controller));
     }
+    scene.setControllerNames(registry.names());
     for (const auto& c : scene.controllers()) c->link(scene, report.errors);
 
     for (const auto& b : reader.bindings_)
         if (!scene.methods().has(b.method))
-            report.errors.push_back(b.file + ": " + b.path + ": unknown method \"" + b.method + "\"");
+            report.errors.push_back(b.place + ": " + b.path + ": unknown method \"" + b.method + "\"");
 
     report.pictures.assign(reader.pictures_.begin(), reader.pictures_.end());
-    if (doc.contains("sounds") && doc["sounds"].is_array())
+    if (doc.contains("sounds") && doc["sounds"].isArray())
         for (const auto& sound : doc["sounds"])
-            if (sound.is_string()) report.sounds.push_back(sound.get<std::string>());
+            if (sound.isString()) report.sounds.push_back(sound.string());
     return report;
 }
 
@@ -683,9 +676,9 @@ SceneLoadReport loadScene(Scene& scene, const std::filesystem::path& sceneDir, c
                           Services& services) {
     try {
         return loadSceneUnchecked(scene, sceneDir, registry, services);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const DataError& e) {
         SceneLoadReport report;
-        report.errors.push_back("scene: a value has the wrong type (" + std::string(e.what()) + ")");
+        report.errors.push_back(e.place + ": a value has the wrong type (" + e.problem + ")");
         return report;
     }
 }

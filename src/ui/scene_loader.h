@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/controller.h"
 #include "ui/controller_context.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace grumb {
@@ -16,6 +18,12 @@ struct Services;
 class ControllerRegistry {
 public:
     void add(std::string type, ControllerFactory factory) { factories_[std::move(type)] = std::move(factory); }
+    // Registers the class `T` under `type`, so that messages about a missing `T` can name it.
+    template <typename T> void add(std::string type, ControllerFactory factory) {
+        names_[std::type_index(typeid(T))] = type;
+        add(std::move(type), std::move(factory));
+    }
+    const ControllerNames& names() const { return names_; }
     const ControllerFactory* find(const std::string& type) const {
         const auto it = factories_.find(type);
         return it == factories_.end() ? nullptr : &it->second;
@@ -23,6 +31,7 @@ public:
 
 private:
     std::map<std::string, ControllerFactory> factories_;
+    ControllerNames names_;
 };
 
 struct SceneLoadReport {

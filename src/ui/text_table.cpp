@@ -1,9 +1,10 @@
 #include "ui/text_table.h"
 
 #include "base/ids.h"
+#include "platform/data_node.h"
 #include "ui/markup.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <fstream>
@@ -34,44 +35,47 @@ std::set<int> placeholders(std::string_view text) {
     return found;
 }
 
+// One text of a table and where it stands ("ru/store.json:3:12").
+struct TableText {
+    std::string id;
+    std::string text;
+    std::string place;
+};
+
 // Reads one table as id → text, in file order; records what is wrong with it.
-std::vector<std::pair<std::string, std::string>> readTable(const std::filesystem::path& path,
-                                                           std::vector<std::string>& errors) {
-    std::vector<std::pair<std::string, std::string>> texts;
-    const std::string where = "text table " + path.parent_path().filename().string() + "/" + path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(where + ": cannot be read");
+std::vector<TableText> readTable(const std::filesystem::path& path, std::vector<std::string>& errors) {
+    std::vector<TableText> texts;
+    const std::string name = path.parent_path().filename().string() + "/" + path.filename().string();
+    if (!std::ifstream(path, std::ios::binary)) {
+        errors.push_back("text table " + name + ": cannot be read");
         return texts;
     }
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back(where + ": not valid JSON: " + e.what());
+    std::string error;
+    const DataNode table = DataNode::parseFile(path, name, error);
+    if (!error.empty()) {
+        errors.push_back("text table " + error);
         return texts;
     }
-    if (!json.is_object()) {
-        errors.push_back(where + ": must be a JSON object of id → text");
+    if (!table.isObject()) {
+        errors.push_back("text table " + table.where() + ": must be a JSON object of id → text");
         return texts;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : table.members()) {
         if (key == "comment") continue;
-        if (!value.is_string()) {
-            errors.push_back(where + ": text \"" + key + "\" is not a string");
+        if (!value.isString()) {
+            errors.push_back("text table " + value.where() + ": text \"" + key + "\" is not a string");
             continue;
         }
-        const std::string text = value.get<std::string>();
+        const std::string& text = value.string();
         if (const std::string problem = checkMarkup(text); !problem.empty())
-            errors.push_back(where + ": text \"" + key + "\": " + problem);
-        texts.emplace_back(key, text);
+            errors.push_back("text table " + value.where() + ": text \"" + key + "\": " + problem);
+        texts.push_back({key, text, value.where()});
     }
     return texts;
 }
 
 // Reads every table file of one language's folder, in name order; an id given twice is an error.
-std::vector<std::pair<std::string, std::string>> readLanguage(const std::filesystem::path& folder,
-                                                              std::vector<std::string>& errors) {
+std::vector<TableText> readLanguage(const std::filesystem::path& folder, std::vector<std::string>& errors) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(folder, ec))
@@ -81,14 +85,14 @@ std::vector<std::pair<std::string, std::string>> readLanguage(const std::filesys
         return {};
     }
     std::sort(files.begin(), files.end());
-    std::vector<std::pair<std::string, std::string>> all;
+    std::vector<TableText> all;
     std::map<std::string, std::string> seenIn;
     for (const auto& file : files) {
         for (auto& text : readTable(file, errors)) {
-            const std::string name = folder.filename().string() + "/" + file.filename().string();
-            const auto [it, fresh] = seenIn.emplace(text.first, name);
+            const auto [it, fresh] = seenIn.emplace(text.id, text.place);
             if (!fresh)
-                errors.push_back("text table " + name + ": text \"" + text.first + "\" is also in " + it->second);
+                errors.push_back(
+                    fmt::format("text table {}: text \"{}\" is also in {}", text.place, text.id, it->second));
             else
                 all.push_back(std::move(text));
         }
@@ -107,29 +111,31 @@ void TextTable::load(const std::filesystem::path& dir, std::vector<std::string>&
     index_.clear();
     // A scene without a text folder has no texts; any id its controllers ask for is then an error.
     if (!std::filesystem::exists(dir)) return;
-    std::map<std::string, std::string> english;
-    std::vector<std::pair<std::string, std::string>> russian;
+    std::map<std::string, TableText> english;
+    std::vector<TableText> russian;
     for (const LanguageFolder& language : kFolders) {
         auto table = readLanguage(dir / language.folder, errors);
         if (language.language == kRussian)
             russian = std::move(table);
         else
-            english.insert(table.begin(), table.end());
+            for (TableText& text : table) english.emplace(text.id, std::move(text));
     }
-    for (auto& [key, text] : russian) {
-        const auto en = english.find(key);
+    for (TableText& ru : russian) {
+        const auto en = english.find(ru.id);
         if (en == english.end()) {
-            errors.push_back("text tables: text \"" + key + "\" is missing in English (en/)");
+            errors.push_back(fmt::format("text table {}: text \"{}\" is missing in English (en/)", ru.place, ru.id));
             continue;
         }
-        if (placeholders(text) != placeholders(en->second))
-            errors.push_back("text tables: text \"" + key + "\" uses different {N} placeholders in ru/ and en/");
-        index_.emplace(key, static_cast<uint32_t>(entries_.size()));
-        entries_.push_back({key, std::move(text), std::move(en->second)});
+        if (placeholders(ru.text) != placeholders(en->second.text))
+            errors.push_back(
+                fmt::format("text table {}: text \"{}\" uses different {{N}} placeholders in ru/ and en/ ({})",
+                            ru.place, ru.id, en->second.place));
+        index_.emplace(ru.id, static_cast<uint32_t>(entries_.size()));
+        entries_.push_back({ru.id, std::move(ru.text), std::move(en->second.text)});
         english.erase(en);
     }
-    for (const auto& [key, text] : english)
-        errors.push_back("text tables: text \"" + key + "\" is missing in Russian (ru/)");
+    for (const auto& [id, en] : english)
+        errors.push_back(fmt::format("text table {}: text \"{}\" is missing in Russian (ru/)", en.place, id));
 }
 
 bool TextTable::find(std::string_view key, TextId& out) const {

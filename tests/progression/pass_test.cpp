@@ -229,7 +229,7 @@ TEST(PassClaims, EveryKindOnBothTracksIsPresentedAndPaid) {
         {"free gems", 2, "Free",
          [](GameFixture& g) {
              EXPECT_EQ(g.controller<BonusReward>().Tips, 2.0f);
-             EXPECT_EQ(g.controller<ProfilStation>().StatiProgres[5], 10.0f);
+             EXPECT_EQ(g.controller<ProfilStation>().StatiProgres[keys::kGemsStat], 10.0f);
          },
          [](GameFixture& g) { EXPECT_EQ(g.store().getFloat("RealGems"), 10.0f); }},
         {"free token doublers", 50, "Free", [](GameFixture& g) { EXPECT_EQ(g.controller<BonusReward>().Tips, 1.0f); },

@@ -1,8 +1,8 @@
 // The trophy road's milestones as the scene gives them: what a broken entry reports.
+#include "platform/data_node.h"
 #include "progression/road_milestones.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -11,15 +11,18 @@ namespace grumb {
 namespace {
 
 std::vector<std::string> problemsOf(const char* list, std::vector<std::string> pictures = {"a", "b"}) {
-    const nlohmann::json parsed = nlohmann::json::parse(list);
+    std::string error;
+    const DataNode parsed = DataNode::parse(list, "milestones", error);
     std::vector<std::string> errors;
     readRoadMilestones(&parsed, pictures, errors);
     return errors;
 }
 
 TEST(RoadMilestones, AGoodListIsReadWithItsPictures) {
-    const nlohmann::json list = nlohmann::json::parse(
-        R"([{"trophies": 5, "reward": "box"}, {"trophies": 10, "reward": "fighter", "fighter": 2}])");
+    std::string error;
+    const DataNode list =
+        DataNode::parse(R"([{"trophies": 5, "reward": "box"}, {"trophies": 10, "reward": "fighter", "fighter": 2}])",
+                        "milestones", error);
     std::vector<std::string> errors;
     const auto road = readRoadMilestones(&list, {"Вознагрождение_2", "Вознагрождение_7"}, errors);
     EXPECT_TRUE(errors.empty());

@@ -120,7 +120,8 @@ TEST(TrophyRoad, ABoxMilestoneAdvancesOnlyWhenItsOpeningEnds) {
     RewardTrofei& hub = game.controller<RewardTrofei>();
     EXPECT_EQ(box.OpBox, 1);
     EXPECT_EQ(hub.Activ, 2.0f);
-    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[0], 1.0f) << "the road's box is counted at the claim";
+    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[keys::kBoxesStat], 1.0f)
+        << "the road's box is counted at the claim";
     // Claims during the opening are ignored and start nothing more.
     game.controller<RewardTrofei>().ActivReward();
     testing::openToSummary(game);
@@ -130,7 +131,7 @@ TEST(TrophyRoad, ABoxMilestoneAdvancesOnlyWhenItsOpeningEnds) {
     EXPECT_EQ(hub.LvlReawerd, 2.0f);
     EXPECT_EQ(hub.Activ, 0.0f);
     EXPECT_EQ(hub.SobytieCase, 0.0f);
-    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[0], 1.0f);
+    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[keys::kBoxesStat], 1.0f);
     EXPECT_EQ(game.store().getFloat("LvlReawerd"), 2.0f);
 }
 
@@ -175,11 +176,12 @@ TEST(TrophyRoad, ATotalBeyondSeveralMilestonesIsClaimedOneAtATime) {
     EXPECT_EQ(hub.LvlReawerd, 4.0f);
 
     const float coins = game.store().getFloat("RealMani");
-    const float earned = game.controller<ProfilStation>().StatiProgres[4];
+    const float earned = game.controller<ProfilStation>().StatiProgres[keys::kCoinsStat];
     claimAndClose(game, testing::kCoinPanelClaim);
     EXPECT_EQ(hub.LvlReawerd, 5.0f);
     EXPECT_EQ(game.store().getFloat("RealMani"), coins + 30.0f);
-    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[4], earned + 30.0f) << "counted once, when credited";
+    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[keys::kCoinsStat], earned + 30.0f)
+        << "counted once, when credited";
     EXPECT_TRUE(shown(game, testing::kRoadClaim));
     EXPECT_EQ(hub.MaxTrofeiReaward, 40.0f);
 }

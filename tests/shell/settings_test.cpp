@@ -231,9 +231,11 @@ TEST(Settings, PagesThatAreNotConfiguredAreNotOffered) {
         EXPECT_EQ(game.node(std::string(kPanel) + "Privacy").activeInHierarchy(), c.privacyShown);
         EXPECT_EQ(game.node(std::string(kPanel) + "Report").activeInHierarchy(), c.reportShown);
         EXPECT_EQ(game.node(std::string(kPanel) + "Politic/Go").activeInHierarchy(), c.goShown);
-        const std::string& pointer = game.node(std::string(kPanel) + "Politic/Pointer").text->markup;
-        EXPECT_EQ(pointer.find("licensor.example/ru") != std::string::npos, c.goShown) << pointer;
-        EXPECT_EQ(pointer.empty(), !c.goShown) << pointer;
+        const Node& pointer = game.node(std::string(kPanel) + "Politic/Pointer");
+        EXPECT_EQ(pointer.activeInHierarchy(), c.goShown);
+        if (c.goShown) {
+            EXPECT_NE(pointer.text->markup.find("licensor.example/ru"), std::string::npos);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace grumb {
 namespace {
@@ -168,13 +169,13 @@ TEST(SceneLoader, EachMistakeGivesOneErrorNamingTheFileAndTheNode) {
     const Mistake mistakes[] = {
         {"invalid JSON",
          [](json&, json&, SceneFolder& f) { f.write("scene.json", std::string(R"({"nodes": [ {"name": "Canvas",)")); },
-         {"scene.json", "not valid JSON"}},
+         {"scene.json:1:31: not valid JSON"}},
         {"invalid JSON in an included file",
          [](json& s, json&, SceneFolder& f) {
              f.write("broken.json", std::string("{\"name\": \"Broken\""));
              addChild(s, json{{"include", "broken.json"}});
          },
-         {"broken.json", "not valid JSON"}},
+         {"broken.json:1:18: not valid JSON"}},
         {"unknown node property",
          [](json& s, json&, SceneFolder&) { lampNode(s)["colour"] = "#ffffff"; },
          {"scene.json", "Canvas/Lamp", "unknown property \"colour\""}},
@@ -364,6 +365,63 @@ TEST(SceneLoader, AValueOfTheWrongTypeIsAnErrorNamingItsFileAndNodeNotACrash) {
     for (const Mistake& mistake : mistakes) {
         SCOPED_TRACE(mistake.name);
         expectFirstErrorMentions(loadWithMistake(mistake), mistake);
+    }
+}
+
+// What the file holds where an error says "file:line:column: ...", from that column to the line's end.
+std::string textAtPlace(const SceneFolder& folder, const std::string& error) {
+    const size_t first = error.find(':');
+    const size_t second = error.find(':', first + 1);
+    const size_t third = error.find(':', second + 1);
+    if (third == std::string::npos) return "(no place in \"" + error + "\")";
+    const std::string file = error.substr(0, first);
+    const int line = std::stoi(error.substr(first + 1, second - first - 1));
+    const size_t column = std::stoul(error.substr(second + 1, third - second - 1));
+    std::istringstream text(testing::readWholeFile(folder.dir() / file));
+    std::string at;
+    for (int i = 0; i < line; ++i) std::getline(text, at);
+    return column <= at.size() ? at.substr(column - 1) : "(past the line's end)";
+}
+
+TEST(SceneLoader, EveryErrorPointsAtTheLineAndColumnOfItsCause) {
+    struct Case {
+        const char* name;
+        std::function<void(json& scene, SceneFolder& folder)> change;
+        const char* causeStarts; // what the file holds at the place the error names
+    };
+    const Case cases[] = {
+        {"a missing comma in an included controller list",
+         [](json& s, SceneFolder& f) {
+             f.write("lamps.json",
+                     std::string("[\n  {\"type\": \"Lamp\", \"node\": \"Canvas/Lamp\"\n   \"values\": {}}\n]"));
+             s["controllers"] = json::array({json{{"include", "lamps.json"}}});
+         },
+         "\"values\": {}}"},
+        {"an unknown property", [](json& s, SceneFolder&) { lampNode(s)["colour"] = "#abcdef"; }, "\"#abcdef\""},
+        {"a value of the wrong type",
+         [](json& s, SceneFolder&) {
+             lampNode(s)["text"] = json{{"size", "big"}};
+         },
+         "\"big\""},
+        {"a controller's field naming no node",
+         [](json& s, SceneFolder&) { s["controllers"][0]["fields"]["Bulb"] = "Canvas/Lamp/Bulbb"; },
+         "\"Canvas/Lamp/Bulbb\""},
+        {"a controller's misspelt value",
+         [](json& s, SceneFolder&) { s["controllers"][0]["values"]["brightnes"] = 0.75; }, "0.75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFolder folder;
+        json scene = lampScene();
+        folder.write("bulb.json", bulbFile());
+        folder.write("animations.json", blinkClips());
+        c.change(scene, folder);
+        folder.write("scene.json", scene);
+        Scene loaded;
+        const std::vector<std::string> errors = folder.load(loaded).errors;
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(textAtPlace(folder, errors.front()).rfind(c.causeStarts, 0), 0u)
+            << errors.front() << " points at \"" << textAtPlace(folder, errors.front()) << "\"";
     }
 }
 

@@ -53,14 +53,16 @@ TEST(TextTable, EachProblemIsReportedWithTheFileAndTheId) {
         const char* id;
     };
     const Case cases[] = {
-        {"missing in English", R"({"a": "А", "b": "Б"})", R"({"a": "A"})", "English", "\"b\""},
-        {"missing in Russian", R"({"a": "А"})", R"({"a": "A", "c": "C"})", "Russian", "\"c\""},
+        {"missing in English", R"({"a": "А", "b": "Б"})", R"({"a": "A"})", "ru/screen.json:1:17: text \"b\"",
+         "English"},
+        {"missing in Russian", R"({"a": "А"})", R"({"a": "A", "c": "C"})", "en/screen.json:1:17: text \"c\"",
+         "Russian"},
         {"markup left open", R"({"a": "<size=18>А"})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
         {"malformed colour", R"({"a": "А"})", R"({"a": "<COLOR=#12>A</COLOR>"})", "en/screen.json", "\"a\""},
         {"stray closing tag", R"({"a": "А</i>"})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
-        {"placeholders differ", R"({"a": "{0} А"})", R"({"a": "A"})", "placeholders", "\"a\""},
-        {"not a string", R"({"a": 5})", R"({"a": "A"})", "ru/screen.json", "\"a\""},
-        {"not JSON", R"({"a": )", R"({"a": "A"})", "ru/screen.json", "JSON"},
+        {"placeholders differ", R"({"a": "{0} А"})", R"({"a": "A"})", "ru/screen.json:1:7: text \"a\"", "placeholders"},
+        {"not a string", R"({"a": 5})", R"({"a": "A"})", "ru/screen.json:1:7", "\"a\""},
+        {"not JSON", R"({"a": )", R"({"a": "A"})", "ru/screen.json:1:", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +82,7 @@ TEST(TextTable, AnIdInTwoFilesOfOneLanguageIsAnError) {
     TextTable table;
     std::vector<std::string> errors;
     table.load(folder.path(), errors);
-    EXPECT_TRUE(anyMentions(errors, "ru/b.json", "also in ru/a.json"));
+    EXPECT_TRUE(anyMentions(errors, "ru/b.json:1:7", "also in ru/a.json:1:7"));
 }
 
 } // namespace
