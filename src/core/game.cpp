@@ -142,29 +142,77 @@ void Game::showCounters(float tokens, float coins, float gems) {
     trophyLabel_.show(RealTrofei);
 }
 
-void Game::creditPending() {
+ProfileStore::KeySlot Game::slotOf(Currency currency) const {
+    switch (currency) {
+    case Currency::Tokens:
+        return slots_.tokens;
+    case Currency::StarTokens:
+        return slots_.starTokens;
+    case Currency::Coins:
+        return slots_.coins;
+    case Currency::Gems:
+        return slots_.gems;
+    case Currency::Doublers:
+        break;
+    }
+    return slots_.doubler;
+}
+
+float* Game::copyOf(Currency currency) {
+    switch (currency) {
+    case Currency::Tokens:
+        return &RealJeton;
+    case Currency::StarTokens:
+        return &RealStarJeton;
+    case Currency::Coins:
+        return &RealMani;
+    case Currency::Gems:
+        return &RealGems;
+    case Currency::Doublers:
+        break;
+    }
+    return nullptr;
+}
+
+float Game::balance(Currency currency) const {
+    return services_.store.getFloat(slotOf(currency));
+}
+
+void Game::add(Currency currency, float amount) {
     ProfileStore& store = services_.store;
+    const ProfileStore::KeySlot slot = slotOf(currency);
+    const float total = store.getFloat(slot) + amount;
+    store.setFloat(slot, total);
+    // The frame's copy follows, so guards that read it later in the frame see the change.
+    if (float* copy = copyOf(currency)) *copy = total;
+}
+
+bool Game::spend(Currency currency, float price) {
+    if (price > balance(currency)) return false;
+    add(currency, -price);
+    return true;
+}
+
+void Game::creditPending() {
     // An opening's coins are counted as earned when they are credited, in the same frame: an opening
     // cut short (the game killed) neither credits nor counts them.
     if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
         Stas->StatiProgres[4] += Opers->Gold;
-        RealMani += Opers->Gold;
+        add(Currency::Coins, Opers->Gold);
         Opers->Gold = 0.0f;
-        store.setFloat(slots_.coins, RealMani);
     }
     if (Reward->Mani > 0.0f && Reward->Activ == 0) {
         Stas->StatiProgres[4] += Reward->Mani;
-        RealMani += Reward->Mani;
+        add(Currency::Coins, Reward->Mani);
         Reward->Mani = 0.0f;
-        store.setFloat(slots_.coins, RealMani);
     }
     const bool idle = Opers->OpBox == 0 && Reward->Activ == 0;
     if (RewardBonus->Tips == 1 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(slots_.doubler, store.getFloat(slots_.doubler) + RewardBonus->RewarFloaty);
+        add(Currency::Doublers, RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
     if (RewardBonus->Tips == 2 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(slots_.gems, store.getFloat(slots_.gems) + RewardBonus->RewarFloaty);
+        add(Currency::Gems, RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
 }

@@ -21,6 +21,9 @@ class ProfilStation;
 class Navigation;
 class GlobalTime;
 
+// The currencies whose live totals the main controller owns.
+enum class Currency { Tokens, StarTokens, Coins, Gems, Doublers };
+
 // The main controller: live currency totals, the top bar, first-run set-up and season migration,
 // crediting of pending coins and bonuses, the version check, the wipe, and the tap that spawns a
 // flying token.
@@ -33,6 +36,15 @@ public:
 
     // Called by the main tap area: spawns one flying token.
     void Clickes();
+
+    // The live total of a currency: the profile's value at this moment, not a copy from earlier in
+    // the frame.
+    float balance(Currency currency) const;
+    // Adds `amount` (negative to take) to the live total at the moment the source acts, so that two
+    // sources acting in one frame (a capsule's coins and a second of passive income) both count.
+    void add(Currency currency, float amount);
+    // Takes `price` when the live total holds it; false (and nothing taken) otherwise.
+    bool spend(Currency currency, float price);
 
     float RealJeton = 0.0f;
     float RealMani = 0.0f;
@@ -56,6 +68,8 @@ private:
     void showLeague();
     void showCounters(float tokens, float coins, float gems);
     void creditPending();
+    ProfileStore::KeySlot slotOf(Currency currency) const;
+    float* copyOf(Currency currency);
 
     Services& services_;
     Scene& scene_;

@@ -129,24 +129,22 @@ const keys::Fighter* InforGrumbers::shownFighter() {
 void InforGrumbers::BuiTrofei() {
     const keys::Fighter* f = shownFighter();
     if (!f || Block->active || Trofei > kLastBuyableTrophy || Games->RealMani < Rang || !oneFinger()) return;
-    Games->RealMani -= Rang;
+    Games->add(Currency::Coins, -Rang);
     LvlTrofei += 1.0f;
     Trofei += 1.0f;
     store_.setFloat(f->key(FighterKey::Trofei), Trofei);
     store_.setFloat(f->key(FighterKey::LvlTrofei), LvlTrofei);
-    store_.setFloat(keys::RealMani, Games->RealMani);
 }
 
 void InforGrumbers::BuiUpgraid() {
     const keys::Fighter* f = shownFighter();
     if (!f || Lvl > kLastUpgradeLevel || Games->RealMani < UpgraidLvlMani || !oneFinger()) return;
-    Games->RealMani -= UpgraidLvlMani;
+    Games->add(Currency::Coins, -UpgraidLvlMani);
     Opet -= MaxOpet;
     Lvl += 1.0f;
     store_.setFloat(keys::PlayerExperience, store_.getFloat(keys::PlayerExperience) + kExperiencePerUpgrade);
     store_.setFloat(f->key(FighterKey::Lvl), Lvl);
     store_.setFloat(f->key(FighterKey::RealOpet), Opet);
-    store_.setFloat(keys::RealMani, Games->RealMani);
 }
 
 void InforGrumbers::showRateGroups() {

@@ -150,7 +150,7 @@ void Lunarnewyear::ExploidReward() {
     const float amount = static_cast<float>(ValueRewards);
     switch (shown) {
     case Boxes:
-        OpBox->BoxSkoc = ValueRewards;
+        OpBox->BoxSkoc += ValueRewards;
         break;
     case Coins:
         TfRewards->Mani = amount;
@@ -158,7 +158,7 @@ void Lunarnewyear::ExploidReward() {
         TfRewards->Activ = 2;
         break;
     case BigBoxes:
-        OpBox->BidBoxSkoc = ValueRewards;
+        OpBox->BidBoxSkoc += ValueRewards;
         break;
     case Doublers:
     case Gems:
@@ -169,7 +169,7 @@ void Lunarnewyear::ExploidReward() {
         if (shown == Gems) Statis->StatiProgres[5] += amount;
         break;
     case MegaBoxes:
-        OpBox->MegaBoxSkoc = ValueRewards;
+        OpBox->MegaBoxSkoc += ValueRewards;
         break;
     default:
         return;

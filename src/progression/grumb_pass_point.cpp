@@ -256,7 +256,7 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
         Statis->StatiProgres[static_cast<size_t>(kind)] += 1.0f;
         break;
     case kPassCoins:
-        TfRewards->Mani = amount;
+        TfRewards->Mani += amount;
         TfRewards->SobytieMani = 2.0f;
         TfRewards->Activ = 2.0f;
         break;
