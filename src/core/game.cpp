@@ -23,10 +23,14 @@
 #include "ui/markup.h"
 #include "ui/scene.h"
 
+#include <algorithm>
+
 namespace grumb {
 
 namespace {
 constexpr const char* kTokenType = "FlyingJeton";
+// More tokens than taps could ever have in the air at once come from a damaged profile.
+constexpr int kMaxTokensLeftFlying = 10000;
 } // namespace
 
 Game::Game(ControllerContext& context)
@@ -99,11 +103,33 @@ void Game::start() {
         store.setFloat(keys::rareKey(1), 1.0f);
         store.setFloat(first.key(keys::FighterKey::MaxOpet), 20.0f);
     }
+    creditTokensLeftFlying();
     if (services_.system.developmentBuild) {
         SmileObj->setActive(false);
         store.setFloat(keys::RealGems, 20000.0f);
         store.setFloat(keys::RealJeton, 2000000.0f);
     }
+}
+
+void Game::creditTokensLeftFlying() {
+    // Tokens tapped before the last close that had not reached the counter land now, each as it would
+    // have: doubled while a doubler charge is left.
+    const int flying = std::clamp(services_.store.getInt(keys::JetonFlying), 0, kMaxTokensLeftFlying);
+    if (services_.store.has(keys::JetonFlying)) services_.store.remove(keys::JetonFlying);
+    for (int i = 0; i < flying; ++i) {
+        const bool doubled = balance(Currency::Doublers) > 0.0f;
+        if (doubled) add(Currency::Doublers, -1.0f);
+        const float earned = doubled ? 2.0f : 1.0f;
+        Stas->StatiProgres[6] += earned;
+        add(Currency::Tokens, earned);
+    }
+}
+
+void Game::lateUpdate() {
+    const int flying = std::max(0, static_cast<int>(JetonPrifab));
+    if (flying == keptFlying_) return;
+    keptFlying_ = flying;
+    services_.store.setInt(keys::JetonFlying, flying);
 }
 
 void Game::checkVersion() {

@@ -9,6 +9,7 @@
 #include "boxes/open_box.h"
 #include "boxes/opening_record.h"
 #include "boxes/point_grumb.h"
+#include "core/game.h"
 #include "core/keys.h"
 #include "platform/profile_store.h"
 #include "progression/bonus_reward.h"
@@ -140,16 +141,16 @@ private:
     int lastStage_ = 0;
 };
 
-// Whether the game owes the player nothing more and shows nothing.
+// Whether the game owes the player nothing more, shows nothing and has no token in the air.
 bool settled(GameFixture& game) {
     const OpenBox& box = game.controller<OpenBox>();
     const RewardTrofei& hub = game.controller<RewardTrofei>();
     const PointGrumb& points = game.controller<PointGrumb>();
-    return box.OpBox == 0 && box.Gold == 0.0f && box.BoxSkoc + box.BidBoxSkoc + box.MegaBoxSkoc == 0 &&
-           hub.Activ == 0.0f && hub.Mani == 0.0f && hub.SobytiePoit == 0.0f && hub.SobytieMani == 0.0f &&
-           hub.SobytieBonus == 0.0f && hub.Sobytie == 0.0f && hub.Bonus->RewarFloaty == 0.0f &&
-           points.PointReward == 0.0f && points.RespecPoint <= 0.0f && !game.store().has(keys::OpeningRun) &&
-           game.store().getFloat(keys::PendingPoint) == 0.0f;
+    return game.controller<Game>().JetonPrifab == 0.0f && box.OpBox == 0 && box.Gold == 0.0f &&
+           box.BoxSkoc + box.BidBoxSkoc + box.MegaBoxSkoc == 0 && hub.Activ == 0.0f && hub.Mani == 0.0f &&
+           hub.SobytiePoit == 0.0f && hub.SobytieMani == 0.0f && hub.SobytieBonus == 0.0f && hub.Sobytie == 0.0f &&
+           hub.Bonus->RewarFloaty == 0.0f && points.PointReward == 0.0f && points.RespecPoint <= 0.0f &&
+           !game.store().has(keys::OpeningRun) && game.store().getFloat(keys::PendingPoint) == 0.0f;
 }
 
 std::string state(GameFixture& game) {
@@ -170,7 +171,7 @@ struct Source {
     std::string claim;                              // the tap that pays or claims, the sequence's first frame
     std::function<int(const ProfileStore&)> claims; // how many claims the profile holds now
     // What one claim costs and gives.
-    Holdings price;
+    Holdings price{};
     int openings = 0; // box openings (the capsule's own not counted)
     int capsules = 0;
     float hubCoins = 0, hubDoublers = 0, hubPoints = 0;
@@ -225,138 +226,134 @@ void openCalendar(GameFixture& game) {
 }
 
 std::vector<Source> sources() {
-    const std::string calendarTime = "2021-02-17 12:00:00";
-    Holdings box, bigBox, megaBox;
+    const auto calendar = serverAt("2021-02-17 12:00:00");
+    Holdings box, bigBox, megaBox, token;
     box.tokens = 100;
     bigBox.starTokens = 10;
     megaBox.gems = 80;
+    token.tokens = -1; // a tap earns one
+    const auto storeOffer = [](const char* offer) {
+        return std::string("Canvas/Screens/Магазин/Offers/") + offer + "/Buy";
+    };
     return {
-        {"store box", serverAt(calendarTime), player, openStore, "Canvas/Screens/Магазин/Offers/StoreBox/Buy",
-         counted(keys::statisticsKey(0), 0), box, 1, 0, 0, 0, 0, 2},
-        {"big box", serverAt(calendarTime), player, openStore, "Canvas/Screens/Магазин/Offers/StoreBigBox/Buy",
-         counted(keys::statisticsKey(1), 0), bigBox, 1, 0, 0, 0, 0, 3},
-        {"mega box", serverAt(calendarTime), player, openStore, "Canvas/Screens/Магазин/Offers/StoreMegaBox/Buy",
-         counted(keys::statisticsKey(2), 0), megaBox, 1, 0, 0, 0, 0, 4},
-        {"capsule advertisement",
-         serverAt(calendarTime),
-         player,
-         [](GameFixture& game) {
-             openStore(game);
-             game.tap("Canvas/Screens/Магазин/Offers/AdCapsule/Buy");
-             game.wait(17.0f); // loaded and watched to its end
-         },
-         "Canvas/Advert/Close",
-         counted(keys::statisticsKey(3), 0),
-         {},
-         0,
-         1,
-         0,
-         0,
-         0,
-         3},
-        {"trophy road box",
-         serverAt(calendarTime),
-         [](ProfileStore& store) {
-             player(store);
-             store.setFloat("НачалВоин_1Trofei", 5.0f);
-         },
-         [](GameFixture&) {},
-         "Canvas/Screens/НачальноеМеню/Road/Claim",
-         [](const ProfileStore& store) { return static_cast<int>(store.getFloat(keys::LvlReawerd)) - 1; },
-         {},
-         1,
-         0,
-         0,
-         0,
-         0,
-         2},
-        {"pass box",
-         serverAt(calendarTime),
-         [](ProfileStore& store) {
-             player(store);
-             store.setInt(keys::LvlRewardPass, 0);
-         },
-         [](GameFixture& game) {
-             game.tap("Canvas/GrumbPassMini");
-             game.wait(3.5f);
-         },
-         "Canvas/Screens/GrumbPass/Scroll/Content/Пункт (0)/Free",
-         [](const ProfileStore& store) { return store.getInt("Point0GP4Free") == 2 ? 1 : 0; },
-         {},
-         1,
-         0,
-         0,
-         0,
-         0,
-         3},
-        {"calendar boxes",
-         serverAt(calendarTime),
-         withStreak(9),
-         openCalendar,
-         kCalendarClaim,
-         dayClaims(9),
-         {},
-         2,
-         0,
-         0,
-         0,
-         0,
-         4},
-        {"event boxes",
-         serverAt("2021-02-15 12:00:00"),
-         player,
-         [](GameFixture& game) {
-             game.tap(kEventButton);
-             game.frames(1);
-         },
-         kEventClaim,
-         [](const ProfileStore& store) { return store.getInt("Lunarnewyear0"); },
-         {},
-         5,
-         0,
-         0,
-         0,
-         0,
-         9},
-        {"calendar coins",
-         serverAt(calendarTime),
-         withStreak(0),
-         openCalendar,
-         kCalendarClaim,
-         dayClaims(0),
-         {},
-         0,
-         0,
-         100,
-         0,
-         0,
-         1},
-        {"calendar doublers",
-         serverAt(calendarTime),
-         withStreak(1),
-         openCalendar,
-         kCalendarClaim,
-         dayClaims(1),
-         {},
-         0,
-         0,
-         0,
-         100,
-         0,
-         1},
-        {"picker points",
-         serverAt(calendarTime),
-         withStreak(4),
-         openCalendar,
-         kCalendarClaim,
-         dayClaims(4),
-         {},
-         0,
-         0,
-         0,
-         0,
-         30,
-         1},
+        {.name = "store box",
+         .services = calendar,
+         .profile = player,
+         .reach = openStore,
+         .claim = storeOffer("StoreBox"),
+         .claims = counted(keys::statisticsKey(0), 0),
+         .price = box,
+         .openings = 1,
+         .stride = 2},
+        {.name = "big box",
+         .services = calendar,
+         .profile = player,
+         .reach = openStore,
+         .claim = storeOffer("StoreBigBox"),
+         .claims = counted(keys::statisticsKey(1), 0),
+         .price = bigBox,
+         .openings = 1,
+         .stride = 3},
+        {.name = "mega box",
+         .services = calendar,
+         .profile = player,
+         .reach = openStore,
+         .claim = storeOffer("StoreMegaBox"),
+         .claims = counted(keys::statisticsKey(2), 0),
+         .price = megaBox,
+         .openings = 1,
+         .stride = 4},
+        {.name = "capsule advertisement",
+         .services = calendar,
+         .profile = player,
+         .reach =
+             [storeOffer](GameFixture& game) {
+                 openStore(game);
+                 game.tap(storeOffer("AdCapsule"));
+                 game.wait(17.0f); // loaded and watched to its end
+             },
+         .claim = "Canvas/Advert/Close",
+         .claims = counted(keys::statisticsKey(3), 0),
+         .capsules = 1,
+         .stride = 3},
+        {.name = "trophy road box",
+         .services = calendar,
+         .profile =
+             [](ProfileStore& store) {
+                 player(store);
+                 store.setFloat("НачалВоин_1Trofei", 5.0f);
+             },
+         .reach = [](GameFixture&) {},
+         .claim = "Canvas/Screens/НачальноеМеню/Road/Claim",
+         .claims = [](const ProfileStore& store) { return static_cast<int>(store.getFloat(keys::LvlReawerd)) - 1; },
+         .openings = 1,
+         .stride = 2},
+        {.name = "pass box",
+         .services = calendar,
+         .profile =
+             [](ProfileStore& store) {
+                 player(store);
+                 store.setInt(keys::LvlRewardPass, 0);
+             },
+         .reach =
+             [](GameFixture& game) {
+                 game.tap("Canvas/GrumbPassMini");
+                 game.wait(3.5f);
+             },
+         .claim = "Canvas/Screens/GrumbPass/Scroll/Content/Пункт (0)/Free",
+         .claims = [](const ProfileStore& store) { return store.getInt("Point0GP4Free") == 2 ? 1 : 0; },
+         .openings = 1,
+         .stride = 3},
+        {.name = "calendar boxes",
+         .services = calendar,
+         .profile = withStreak(9),
+         .reach = openCalendar,
+         .claim = kCalendarClaim,
+         .claims = dayClaims(9),
+         .openings = 2,
+         .stride = 4},
+        {.name = "event boxes",
+         .services = serverAt("2021-02-15 12:00:00"),
+         .profile = player,
+         .reach =
+             [](GameFixture& game) {
+                 game.tap(kEventButton);
+                 game.frames(1);
+             },
+         .claim = kEventClaim,
+         .claims = [](const ProfileStore& store) { return store.getInt("Lunarnewyear0"); },
+         .openings = 5,
+         .stride = 9},
+        {.name = "calendar coins",
+         .services = calendar,
+         .profile = withStreak(0),
+         .reach = openCalendar,
+         .claim = kCalendarClaim,
+         .claims = dayClaims(0),
+         .hubCoins = 100},
+        {.name = "calendar doublers",
+         .services = calendar,
+         .profile = withStreak(1),
+         .reach = openCalendar,
+         .claim = kCalendarClaim,
+         .claims = dayClaims(1),
+         .hubDoublers = 100},
+        {.name = "picker points",
+         .services = calendar,
+         .profile = withStreak(4),
+         .reach = openCalendar,
+         .claim = kCalendarClaim,
+         .claims = dayClaims(4),
+         .hubPoints = 30},
+        // A tap is the player's from the frame it lands on the tap area, its token still flying.
+        {.name = "tapped token",
+         .services = calendar,
+         .profile = player,
+         .reach = [](GameFixture&) {},
+         .claim = "Canvas/Screens/НачальноеМеню/TapArea",
+         .claims = [](const ProfileStore&) { return 1; },
+         .price = token,
+         .stride = 2},
     };
 }
 
