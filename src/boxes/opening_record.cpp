@@ -59,8 +59,8 @@ public:
             return;
         }
         value = floatFromBits(static_cast<uint32_t>(v));
-        // An amount that is not a finite number cannot have been written by the game.
-        if (!(value == value) || value - value != 0.0f) ok_ = false;
+        // Every amount the game keeps is a finite number of at least 0.
+        if (!(value >= 0.0f) || value - value != 0.0f) ok_ = false;
     }
     bool done() const { return ok_ && rest_.empty(); }
 
