@@ -31,15 +31,13 @@ namespace {
 using testing::GameFixture;
 using File = std::map<std::string, StoredValue, std::less<>>;
 
-// The profile file as the committed frames leave it. Once frozen (the game "killed") it takes nothing
-// more, whatever the dying process would still write.
+// The profile file as the committed frames leave it: a copy of it after a frame is what a kill
+// right after that frame leaves on the device.
 class FileBackend : public StoreBackend {
 public:
-    FileBackend(std::shared_ptr<File> file, std::shared_ptr<bool> frozen)
-        : file_(std::move(file)), frozen_(std::move(frozen)) {}
+    explicit FileBackend(std::shared_ptr<File> file) : file_(std::move(file)) {}
     std::vector<std::pair<std::string, StoredValue>> loadAll() override { return {file_->begin(), file_->end()}; }
     void submit(StoreBatch batch) override {
-        if (*frozen_) return;
         if (batch.clearAll) file_->clear();
         for (StoreChange& change : batch.changes) {
             if (change.value)
@@ -52,7 +50,6 @@ public:
 
 private:
     std::shared_ptr<File> file_;
-    std::shared_ptr<bool> frozen_;
 };
 
 constexpr const char* kStoreButton = "Canvas/Screens/НачальноеМеню/Menu/Store";
@@ -373,28 +370,40 @@ bool playUntilSettled(GameFixture& game, Watcher& watcher) {
     return quiet >= 30;
 }
 
-// The whole claim, uninterrupted: the frames from the claim until everything has been given.
-int sequenceLength(const Source& source, uint64_t seed) {
+// What a kill after one frame leaves: the profile file as committed, and what the player had been
+// shown until then.
+struct Ending {
+    int frame = 0;
+    File file;
+    Watcher watcher;
+};
+
+// Plays the claim through without a break, keeping the file after every `stride`-th frame from the
+// claim's own on; the last kept is the settled end. The holdings just before the claim go to `before`.
+std::vector<Ending> playThrough(const Source& source, int stride, uint64_t seed, Holdings& before) {
     auto file = std::make_shared<File>();
-    auto frozen = std::make_shared<bool>(false);
     GameFixture game(
         [&](OfflineServices& s) {
             source.services(s);
             source.profile(s.store);
         },
-        seed, std::make_unique<FileBackend>(file, frozen));
+        seed, std::make_unique<FileBackend>(file));
     game.pastLoading();
     source.reach(game);
+    before = holdings(game.store());
     Watcher watcher;
     game.tap(source.claim);
     game.frames(1);
-    int frames = 1;
+    watcher.look(game);
+    std::vector<Ending> endings{{0, *file, watcher}};
     int quiet = 0;
-    for (; frames < 60 * 120 && quiet < 30; ++frames) {
+    for (int frame = 1; frame < 60 * 120 && quiet < 30; ++frame) {
         playOn(game, watcher);
         quiet = settled(game) ? quiet + 1 : 0;
+        if (frame % stride == 0 || quiet == 1) endings.push_back({frame, *file, watcher});
     }
-    return frames - quiet;
+    EXPECT_EQ(quiet, 30) << "the uninterrupted claim never settled: " << state(game);
+    return endings;
 }
 
 void checkLedger(const Source& source, const Holdings& before, const ProfileStore& store,
@@ -437,37 +446,27 @@ void checkLedger(const Source& source, const Holdings& before, const ProfileStor
     EXPECT_EQ(after.owned, before.owned + owned) << "fighters unlocked against fighters shown";
 }
 
+// The sanitizers make a game ten to thirty times slower to build and run: there the soak ends it at
+// every sixth of the frames it ends it at otherwise, so that it still takes seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStrideFactor = 6;
+#else
+constexpr int kStrideFactor = 1;
+#endif
+
 TEST(OpeningLedger, EveryRewardSourceBalancesWhereverTheGameIsEnded) {
     for (const Source& source : sources()) {
         SCOPED_TRACE(source.name);
         const uint64_t seed = 38;
-        const int length = sequenceLength(source, seed);
-        ASSERT_LT(length, 60 * 110) << "the uninterrupted claim never settled";
-        for (int end = 0; end <= length; end += source.stride) {
-            SCOPED_TRACE("ended after frame " + std::to_string(end) + " of " + std::to_string(length));
-            auto file = std::make_shared<File>();
-            auto frozen = std::make_shared<bool>(false);
-            Holdings before;
-            Watcher watcher;
-            {
-                GameFixture game(
-                    [&](OfflineServices& s) {
-                        source.services(s);
-                        source.profile(s.store);
-                    },
-                    seed, std::make_unique<FileBackend>(file, frozen));
-                game.pastLoading();
-                source.reach(game);
-                before = holdings(game.store());
-                game.tap(source.claim);
-                game.frames(1);
-                watcher.look(game);
-                for (int frame = 1; frame <= end; ++frame) playOn(game, watcher);
-                *frozen = true;
-            }
-            *frozen = false;
-            GameFixture game(source.services, seed + 1 + static_cast<uint64_t>(end),
-                             std::make_unique<FileBackend>(file, frozen));
+        Holdings before;
+        const std::vector<Ending> endings = playThrough(source, source.stride * kStrideFactor, seed, before);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE("ended after frame " + std::to_string(ending.frame) + " of " +
+                         std::to_string(endings.back().frame));
+            Watcher watcher = ending.watcher;
+            GameFixture game(source.services, seed + 1 + static_cast<uint64_t>(ending.frame),
+                             std::make_unique<FileBackend>(std::make_shared<File>(ending.file)));
             watcher.restarted(game.store());
             game.pastLoading();
             ASSERT_TRUE(playUntilSettled(game, watcher)) << "the restarted game never settled: " << state(game);
