@@ -40,6 +40,16 @@ float receivedPoints(const ProfileStore& store, const keys::Fighter& fighter) {
     return store.getFloat(fighter.key(keys::FighterKey::MAXopet));
 }
 
+// Whether the item of `slot` is a power-point item: a box has them only when its reward is power
+// points, a big box's last one stands in for its reward item then.
+bool powerPointSlot(int kindCode, const boxes::BoxKind& kind, float reward, int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= kind.pointItems.size()) return false;
+    if (kindCode == boxes::kBox) return reward == boxes::kRewardPowerPoints;
+    if (kindCode == boxes::kBigBox && static_cast<size_t>(slot) + 1 == kind.pointItems.size())
+        return reward == boxes::kRewardPowerPoints;
+    return true;
+}
+
 } // namespace
 
 void OpenBox::readKeptOpening() {
@@ -118,10 +128,11 @@ void OpenBox::resumeItems(const OpeningRecord& record, const boxes::BoxKind& kin
         Spritec[slot] = fighter;
         Grumb[slot] = fighter ? static_cast<float>(fighter->tier) : 0.0f;
     }
-    ScocPoint = record.itemPoints;
     // The item on screen gets what its count-up had still to give.
     const int slot = kind.coinStage - 1 - Taps;
-    if (ScocPoint <= 0.0f || slot < 0 || static_cast<size_t>(slot) >= OpeningRecord::kPickSlots) return;
+    const bool pointItem = powerPointSlot(OpBox, kind, TipLutta, slot);
+    ScocPoint = pointItem ? record.itemPoints : 0.0f;
+    if (ScocPoint <= 0.0f) return;
     const keys::Fighter* fighter = fighterAt(record.picked[static_cast<size_t>(slot)]);
     if (!fighter) return;
     const float counted = receivedPoints(store_, *fighter) - record.itemBase;

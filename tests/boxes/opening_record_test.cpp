@@ -96,5 +96,36 @@ TEST(OpeningRecord, AGameThatFindsADamagedRecordSaysSoAndPlaysOn) {
     EXPECT_EQ(game.store().getString(keys::OpeningRun), "1 7 1 0 banana") << "kept until an opening replaces it";
 }
 
+// A record no opening could have left (an edited profile: points of an item at the summary, where no
+// item is on screen) still ends when the player taps through it, instead of hiding the tap area behind
+// a count-up that never runs.
+TEST(OpeningRecord, AKeptSummaryWithPointsOfNoItemStillEnds) {
+    OpeningRecord record;
+    record.kind = 1;
+    record.stage = 0;
+    record.left = -1;
+    record.reward = 1.0f;
+    record.coins = 20.0f;
+    record.itemPoints = 12.0f;
+    record.picked = {1, 2, 3, 0, 0};
+    std::string line;
+    record.writeTo(line);
+    testing::GameFixture game([&](OfflineServices& s) {
+        testing::namedPlayerWithoutIncome(s);
+        s.store.setString(keys::OpeningRun, line);
+    });
+    game.pastLoading();
+    const OpenBox& box = game.controller<OpenBox>();
+    ASSERT_EQ(box.OpBox, 1) << "taken up again";
+    for (int i = 0; i < 60 * 30 && box.OpBox != 0; ++i) {
+        game.run("try tap Canvas/BoxOpening/But");
+        game.frames(1);
+    }
+    EXPECT_EQ(box.OpBox, 0) << "the opening ends";
+    game.frames(2);
+    EXPECT_FALSE(game.store().has(keys::OpeningRun));
+    EXPECT_EQ(game.store().getFloat(keys::RealMani), 20.0f) << "its coins are credited";
+}
+
 } // namespace
 } // namespace grumb
