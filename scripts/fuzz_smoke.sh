@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 runs=${GRUMB_FUZZ_RUNS:-2000}
-targets=(markup scene_loader server_time profile_loader script_runner calendar)
+targets=(markup scene_loader server_time profile_loader script_runner calendar opening_record)
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ is not installed; the fuzz targets are skipped"

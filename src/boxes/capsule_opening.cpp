@@ -115,17 +115,15 @@ void OpenBox::applyCapsuleReward() {
         return;
     }
     case kCoins:
-        Games->RealMani += CapGold;
-        store_.setFloat(keys::RealMani, Games->RealMani);
+        Games->add(Currency::Coins, CapGold);
         stats[keys::kCoinsStat] += CapGold;
         break;
     case kGems:
-        Games->RealGems += CapGem;
-        store_.setFloat(keys::RealGems, Games->RealGems);
+        Games->add(Currency::Gems, CapGem);
         stats[keys::kGemsStat] += CapGem;
         break;
     case kDoublers:
-        store_.setFloat(keys::DoublerCharges, store_.getFloat(keys::DoublerCharges) + CapJet);
+        Games->add(Currency::Doublers, CapJet);
         break;
     case kPowerPoints:
         // The player picks the fighter; the trophy road does not move on for these points.

@@ -92,6 +92,14 @@ void NevGrumb::endReward() {
     clearPortrait();
 }
 
+void NevGrumb::resumeGranted(const keys::Fighter& fighter) {
+    Rande = static_cast<float>(fighter.tier);
+    IdGrumb = fighter.number;
+    drawnForBox_ = true;
+    Tips = 1.0f;
+    setPortrait(&fighter);
+}
+
 void NevGrumb::unlock(const keys::Fighter& fighter) {
     // A new fighter starts at level 1 with that level's income; it gets no coin key without coin income.
     const roster::IncomeRates rates =

@@ -43,6 +43,8 @@ public:
     void clearPortrait();
     // The end of an opening: the next reward starts from nothing (no fighter shown, no number drawn).
     void endReward();
+    // An opening taken up again after a restart had already unlocked `fighter`: it shows it again.
+    void resumeGranted(const keys::Fighter& fighter);
 
     ImageComponent* Icon;
     ImageComponent* Bg;

@@ -138,6 +138,7 @@ OpenBox::OpenBox(ControllerContext& context)
     Spritec.fill(nullptr);
     context.method("BoxerTaps", [this] { BoxerTaps(); });
     readWaitingBoxes();
+    readKeptOpening();
 }
 
 void OpenBox::readWaitingBoxes() {
@@ -197,6 +198,7 @@ void OpenBox::lateUpdate() {
         keptQueue_[i] = queue[i];
         store_.setInt(kQueueKeys[i], queue[i]);
     }
+    keepOpening();
 }
 
 void OpenBox::startWaitingBox() {
@@ -413,6 +415,8 @@ void OpenBox::endOpening() {
         Rewarde->Activ = 0.0f;
         Rewarde->SobytieCase = 0.0f;
         Rewarde->LvlReawerd += 1.0f;
+        // Saved with the end of the opening, so a close right after it cannot give the box again.
+        store_.setFloat(keys::LvlReawerd, Rewarde->LvlReawerd);
     }
     OpBox = boxes::kNoBox;
     Taps = 0;
@@ -451,8 +455,13 @@ void OpenBox::update(float) {
     But->setActive(OpBox >= 1 && Poitos->RespecPoint <= 0.0f);
     // A fighter that becomes fully levelled forfeits the rest of its item.
     if (Poitos->MAXopet == roster::kFullyLevelledPoints) Poitos->RespecPoint = 0.0f;
-    // Waiting boxes start once the candidate list is complete and the last opening's coins are credited.
-    if (!Poitos->load && Gold <= 0.0f) startWaitingBox();
+    // An opening kept from the last run goes on before any waiting box, once the candidate list is
+    // complete (as a waiting box would); waiting boxes start once the last opening's coins are credited.
+    // Complete means counted as well as listed: a box started while a new fighter is still being
+    // counted would stall behind the load panel that the count brings up.
+    const bool candidatesReady = !Poitos->load && Poitos->loor;
+    if (resume_ && candidatesReady) resumeKeptOpening();
+    if (!resume_ && candidatesReady && Gold <= 0.0f) startWaitingBox();
     switch (OpBox) {
     case boxes::kBox:
         runBox();

@@ -2,13 +2,19 @@
 
 #include "boxes/box_animator.h"
 #include "boxes/kind_ranges.h"
+#include "boxes/opening_record.h"
 #include "core/keys.h"
 #include "ui/controller.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace grumb {
+
+namespace boxes {
+struct BoxKind;
+}
 
 class ADReward;
 class ControllerContext;
@@ -45,8 +51,8 @@ public:
     explicit OpenBox(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
-    // Keeps the waiting boxes in the profile: their sources (the calendar, the event) have already
-    // marked them as given.
+    // Keeps the waiting boxes and the running opening in the profile, in the same frame's transaction
+    // as the payment, claim or grant that changed them: their sources have already marked them given.
     void lateUpdate() override;
 
     // The press of the tap area.
@@ -103,6 +109,19 @@ public:
 
 private:
     std::array<int, 3> keptQueue_{};
+    // The running opening as last written to the profile, and one kept from the last run that has
+    // yet to be taken up again (once the distributor's candidate list is complete).
+    OpeningRecord kept_;
+    bool hasKept_ = false;
+    std::optional<OpeningRecord> resume_;
+    std::string keptLine_;
+
+    void readKeptOpening();
+    void resumeKeptOpening();
+    void resumeItems(const OpeningRecord& record, const boxes::BoxKind& kind);
+    void resumePrize(const OpeningRecord& record);
+    OpeningRecord currentRecord() const;
+    void keepOpening();
 
     void linkCapsule(ControllerContext& context);
     void runCapsule();

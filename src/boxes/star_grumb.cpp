@@ -44,6 +44,13 @@ void StarGrumb::grant(const keys::Fighter& fighter) {
     Lolic = 1.0f;
 }
 
+void StarGrumb::resumeGranted(const keys::Fighter& fighter) {
+    Rande = static_cast<float>(fighter.tier);
+    IdGrumb = fighter.number;
+    portrait_ = &fighter;
+    Lolic = 1.0f;
+}
+
 void StarGrumb::update(float) {
     const int tier = static_cast<int>(Rande);
     if (tier >= 1 && tier <= keys::kTierCount && IdGrumb >= 1) {

@@ -30,6 +30,8 @@ public:
     void skup();
 
     const keys::Fighter* portrait() const { return portrait_; }
+    // An opening taken up again after a restart had already granted `fighter` its star.
+    void resumeGranted(const keys::Fighter& fighter);
 
     ImageComponent* Icon;
     OpenBox* Open = nullptr;

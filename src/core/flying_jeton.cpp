@@ -56,17 +56,12 @@ void FlyingJeton::arrive() {
     finished = true;
     removeHost = true;
     playClip(*Target, "AniPrfabCoins");
-    ProfileStore& store = services_.store;
-    const float charges = store.getFloat(keys::DoublerCharges);
-    if (charges > 0.0f) {
-        Stat->StatiProgres[keys::kTokensStat] += 2.0f;
-        Games->RealJeton += 2.0f;
-        store.setFloat(keys::DoublerCharges, charges - 1.0f);
-    } else {
-        Stat->StatiProgres[keys::kTokensStat] += 1.0f;
-        Games->RealJeton += 1.0f;
-    }
-    store.setFloat(keys::RealJeton, Games->RealJeton);
+    // A doubler charge left doubles this token.
+    const bool doubled = Games->balance(Currency::Doublers) > 0.0f;
+    if (doubled) Games->add(Currency::Doublers, -1.0f);
+    const float earned = doubled ? 2.0f : 1.0f;
+    Stat->StatiProgres[keys::kTokensStat] += earned;
+    Games->add(Currency::Tokens, earned);
     Games->JetonPrifab -= 1.0f;
     playEffect(services_, "token_arrive", 0.5f);
 }

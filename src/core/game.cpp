@@ -23,10 +23,14 @@
 #include "ui/markup.h"
 #include "ui/scene.h"
 
+#include <algorithm>
+
 namespace grumb {
 
 namespace {
 constexpr const char* kTokenType = "FlyingJeton";
+// More tokens than taps could ever have in the air at once come from a damaged profile.
+constexpr int kMaxTokensLeftFlying = 10000;
 } // namespace
 
 Game::Game(ControllerContext& context)
@@ -102,11 +106,33 @@ void Game::start() {
         store.setFloat(keys::rareKey(1), 1.0f);
         store.setFloat(first.key(keys::FighterKey::MaxOpet), 20.0f);
     }
+    creditTokensLeftFlying();
     if (services_.system.developmentBuild) {
         SmileObj->setActive(false);
         store.setFloat(keys::RealGems, 20000.0f);
         store.setFloat(keys::RealJeton, 2000000.0f);
     }
+}
+
+void Game::creditTokensLeftFlying() {
+    // Tokens tapped before the last close that had not reached the counter land now, each as it would
+    // have: doubled while a doubler charge is left.
+    const int flying = std::clamp(services_.store.getInt(keys::JetonFlying), 0, kMaxTokensLeftFlying);
+    if (services_.store.has(keys::JetonFlying)) services_.store.remove(keys::JetonFlying);
+    for (int i = 0; i < flying; ++i) {
+        const bool doubled = balance(Currency::Doublers) > 0.0f;
+        if (doubled) add(Currency::Doublers, -1.0f);
+        const float earned = doubled ? 2.0f : 1.0f;
+        Stas->StatiProgres[keys::kTokensStat] += earned;
+        add(Currency::Tokens, earned);
+    }
+}
+
+void Game::lateUpdate() {
+    const int flying = std::max(0, static_cast<int>(JetonPrifab));
+    if (flying == keptFlying_) return;
+    keptFlying_ = flying;
+    services_.store.setInt(keys::JetonFlying, flying);
 }
 
 void Game::checkVersion() {
@@ -145,29 +171,77 @@ void Game::showCounters(float tokens, float coins, float gems) {
     trophyLabel_.show(RealTrofei);
 }
 
-void Game::creditPending() {
+ProfileStore::KeySlot Game::slotOf(Currency currency) const {
+    switch (currency) {
+    case Currency::Tokens:
+        return slots_.tokens;
+    case Currency::StarTokens:
+        return slots_.starTokens;
+    case Currency::Coins:
+        return slots_.coins;
+    case Currency::Gems:
+        return slots_.gems;
+    case Currency::Doublers:
+        break;
+    }
+    return slots_.doubler;
+}
+
+float* Game::copyOf(Currency currency) {
+    switch (currency) {
+    case Currency::Tokens:
+        return &RealJeton;
+    case Currency::StarTokens:
+        return &RealStarJeton;
+    case Currency::Coins:
+        return &RealMani;
+    case Currency::Gems:
+        return &RealGems;
+    case Currency::Doublers:
+        break;
+    }
+    return nullptr;
+}
+
+float Game::balance(Currency currency) const {
+    return services_.store.getFloat(slotOf(currency));
+}
+
+void Game::add(Currency currency, float amount) {
     ProfileStore& store = services_.store;
+    const ProfileStore::KeySlot slot = slotOf(currency);
+    const float total = store.getFloat(slot) + amount;
+    store.setFloat(slot, total);
+    // The frame's copy follows, so guards that read it later in the frame see the change.
+    if (float* copy = copyOf(currency)) *copy = total;
+}
+
+bool Game::spend(Currency currency, float price) {
+    if (price > balance(currency)) return false;
+    add(currency, -price);
+    return true;
+}
+
+void Game::creditPending() {
     // An opening's coins are counted as earned when they are credited, in the same frame: an opening
     // cut short (the game killed) neither credits nor counts them.
     if (Opers->Gold > 0.0f && Opers->OpBox == 0) {
         Stas->StatiProgres[keys::kCoinsStat] += Opers->Gold;
-        RealMani += Opers->Gold;
+        add(Currency::Coins, Opers->Gold);
         Opers->Gold = 0.0f;
-        store.setFloat(slots_.coins, RealMani);
     }
     if (Reward->Mani > 0.0f && Reward->Activ == 0) {
         Stas->StatiProgres[keys::kCoinsStat] += Reward->Mani;
-        RealMani += Reward->Mani;
+        add(Currency::Coins, Reward->Mani);
         Reward->Mani = 0.0f;
-        store.setFloat(slots_.coins, RealMani);
     }
     const bool idle = Opers->OpBox == 0 && Reward->Activ == 0;
     if (RewardBonus->Tips == 1 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(slots_.doubler, store.getFloat(slots_.doubler) + RewardBonus->RewarFloaty);
+        add(Currency::Doublers, RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
     if (RewardBonus->Tips == 2 && RewardBonus->RewarFloaty > 0.0f && idle) {
-        store.setFloat(slots_.gems, store.getFloat(slots_.gems) + RewardBonus->RewarFloaty);
+        add(Currency::Gems, RewardBonus->RewarFloaty);
         RewardBonus->RewarFloaty = 0.0f;
     }
 }

@@ -21,18 +21,33 @@ class ProfilStation;
 class Navigation;
 class GlobalTime;
 
+// The currencies whose live totals the main controller owns.
+enum class Currency { Tokens, StarTokens, Coins, Gems, Doublers };
+
 // The main controller: live currency totals, the top bar, first-run set-up and season migration,
 // crediting of pending coins and bonuses, the version check, the wipe, and the tap that spawns a
 // flying token.
-class Game : public Controller {
+class Game : public Controller, public LateUpdater {
 public:
     explicit Game(ControllerContext& context);
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void start() override;
     void update(float dt) override;
+    // Keeps the count of tapped tokens still flying, in the same frame's transaction as the taps and
+    // arrivals that change it, so that a game closed meanwhile credits them at its next start.
+    void lateUpdate() override;
 
     // Called by the main tap area: spawns one flying token.
     void Clickes();
+
+    // The live total of a currency: the profile's value at this moment, not a copy from earlier in
+    // the frame.
+    float balance(Currency currency) const;
+    // Adds `amount` (negative to take) to the live total at the moment the source acts, so that two
+    // sources acting in one frame (a capsule's coins and a second of passive income) both count.
+    void add(Currency currency, float amount);
+    // Takes `price` when the live total holds it; false (and nothing taken) otherwise.
+    bool spend(Currency currency, float price);
 
     float RealJeton = 0.0f;
     float RealMani = 0.0f;
@@ -56,6 +71,9 @@ private:
     void showLeague();
     void showCounters(float tokens, float coins, float gems);
     void creditPending();
+    void creditTokensLeftFlying();
+    ProfileStore::KeySlot slotOf(Currency currency) const;
+    float* copyOf(Currency currency);
 
     Services& services_;
     Scene& scene_;
@@ -88,6 +106,7 @@ private:
     // The counters, formatted only when their value changes.
     NumberLabel tokenLabel_, tokenLabel2_, coinLabel_, coinLabel2_, gemLabel_, gemLabel2_, starTokenLabel_,
         trophyLabel_, doublerLabel_;
+    int keptFlying_ = 0; // the tokens in flight as last written to the profile
     std::string nameMarkup_;
     std::string shownColour_;
     std::string shownName_;

@@ -243,18 +243,18 @@ void GetReword::handOver(const Reword& entry) {
     const float value = static_cast<float>(entry.VaueReward);
     switch (entry.Type) {
     case RewardType::Gold:
-        TfRewards->Mani = value;
+        TfRewards->Mani += value;
         TfRewards->SobytieMani = kFromAnotherSource;
         TfRewards->Activ = kPresenting;
         break;
     case RewardType::Box:
-        opBox->BoxSkoc = entry.VaueReward;
+        opBox->BoxSkoc += entry.VaueReward;
         break;
     case RewardType::BigBox:
-        opBox->BidBoxSkoc = entry.VaueReward;
+        opBox->BidBoxSkoc += entry.VaueReward;
         break;
     case RewardType::MegaBox:
-        opBox->MegaBoxSkoc = entry.VaueReward;
+        opBox->MegaBoxSkoc += entry.VaueReward;
         break;
     case RewardType::PowerCoin:
         Pointes->Point = value;

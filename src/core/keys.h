@@ -35,6 +35,10 @@ inline constexpr std::string_view PendingPoint = "PendingPoint";
 inline constexpr std::string_view BoxSkoc = "BoxSkoc";
 inline constexpr std::string_view BidBoxSkoc = "BidBoxSkoc";
 inline constexpr std::string_view MegaBoxSkoc = "MegaBoxSkoc";
+// The opening that runs, from its payment or claim until its summary closes (see OpeningRecord).
+inline constexpr std::string_view OpeningRun = "OpeningRun";
+// Tapped tokens still flying to the counter; credited at the next start (see Game).
+inline constexpr std::string_view JetonFlying = "JetonFlying";
 inline constexpr std::string_view LvlGrumbPass = "LvlGrumbPass";
 inline constexpr std::string_view LvlRewardPass = "LvlRewardPass";
 inline constexpr std::string_view PassCoin = "PassCoin";

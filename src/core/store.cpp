@@ -72,53 +72,37 @@ void Store::RefordActiv(const MethodCall& call) {
         return;
     }
     if (!oneFinger()) return;
-    ProfileStore& store = services_.store;
     auto& stats = Statis->StatiProgres;
     switch (kind) {
     case BoxOffer:
-        if (price > Games->RealJeton) return;
+        if (!Games->spend(Currency::Tokens, price)) return;
         stats[keys::kBoxesStat] += 1.0f;
-        Games->RealJeton -= price;
-        store.setFloat(keys::RealJeton, Games->RealJeton);
         startOpening(boxes::kBox);
         break;
     case BigBoxOffer:
-        if (price > Games->RealStarJeton) return;
+        if (!Games->spend(Currency::StarTokens, price)) return;
         stats[keys::kBigBoxesStat] += 1.0f;
-        Games->RealStarJeton -= price;
-        store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
         startOpening(boxes::kBigBox);
         break;
     case StarTokenOffer:
-        if (price > Games->RealJeton) return;
+        if (!Games->spend(Currency::Tokens, price)) return;
         stats[keys::kStarTokensStat] += 1.0f;
-        Games->RealJeton -= price;
-        Games->RealStarJeton += 1.0f;
-        store.setFloat(keys::RealJeton, Games->RealJeton);
-        store.setFloat(keys::RealStarJeton, Games->RealStarJeton);
+        Games->add(Currency::StarTokens, 1.0f);
         break;
     case MegaBoxOffer:
-        if (price > Games->RealGems) return;
+        if (!Games->spend(Currency::Gems, price)) return;
         stats[keys::kMegaBoxesStat] += 1.0f;
-        Games->RealGems -= price;
-        store.setFloat(keys::RealGems, Games->RealGems);
         startOpening(boxes::kMegaBox);
         break;
     case GemPack:
-        if (price > Games->RealMani) return;
+        if (!Games->spend(Currency::Coins, price)) return;
         stats[keys::kGemsStat] += All;
-        Games->RealMani -= price;
-        Games->RealGems += All;
-        store.setFloat(keys::RealMani, Games->RealMani);
-        store.setFloat(keys::RealGems, Games->RealGems);
+        Games->add(Currency::Gems, All);
         break;
     case CoinPack:
-        if (price > Games->RealGems) return;
+        if (!Games->spend(Currency::Gems, price)) return;
         stats[keys::kCoinsStat] += All;
-        Games->RealGems -= price;
-        Games->RealMani += All;
-        store.setFloat(keys::RealMani, Games->RealMani);
-        store.setFloat(keys::RealGems, Games->RealGems);
+        Games->add(Currency::Coins, All);
         break;
     default:
         return;
@@ -162,7 +146,6 @@ void Store::requestAd() {
 
 void Store::deliverAds() {
     ADReward& ads = *ScriptsAd;
-    ProfileStore& store = services_.store;
     auto& stats = Statis->StatiProgres;
     if (ads.idAds[0] == ADReward::Finished) {
         playEffect(services_, Clicps);
@@ -178,8 +161,7 @@ void Store::deliverAds() {
         playEffect(services_, Clicps);
         stats[keys::kCoinsStat] += kAdCoins;
         ads.AdZabloc[1] = 1.0f;
-        Games->RealMani += kAdCoins;
-        store.setFloat(keys::RealMani, Games->RealMani);
+        Games->add(Currency::Coins, kAdCoins);
         ads.idAds[1] = ADReward::Idle;
         ads.adCompleted = false;
     }
@@ -187,8 +169,7 @@ void Store::deliverAds() {
         playEffect(services_, Clicps);
         stats[keys::kGemsStat] += kAdGems;
         ads.AdZabloc[2] = 1.0f;
-        Games->RealGems += kAdGems;
-        store.setFloat(keys::RealGems, Games->RealGems);
+        Games->add(Currency::Gems, kAdGems);
         ads.idAds[2] = ADReward::Idle;
         ads.adCompleted = false;
     }

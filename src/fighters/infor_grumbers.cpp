@@ -131,12 +131,11 @@ const keys::Fighter* InforGrumbers::shownFighter() {
 void InforGrumbers::BuiTrofei() {
     const keys::Fighter* f = shownFighter();
     if (!f || Block->active || Trofei > kLastBuyableTrophy || Games->RealMani < Rang || !oneFinger()) return;
-    Games->RealMani -= Rang;
+    Games->add(Currency::Coins, -Rang);
     LvlTrofei += 1.0f;
     Trofei += 1.0f;
     store_.setFloat(f->key(FighterKey::Trofei), Trofei);
     store_.setFloat(f->key(FighterKey::LvlTrofei), LvlTrofei);
-    store_.setFloat(keys::RealMani, Games->RealMani);
 }
 
 void InforGrumbers::BuiUpgraid() {
@@ -144,13 +143,12 @@ void InforGrumbers::BuiUpgraid() {
     if (!f || Lvl > kLastUpgradeLevel || Games->RealMani < UpgraidLvlMani || !oneFinger()) return;
     // The button's look follows the last frame; the points held now decide.
     if (Opet < MaxOpet) return;
-    Games->RealMani -= UpgraidLvlMani;
+    Games->add(Currency::Coins, -UpgraidLvlMani);
     Opet -= MaxOpet;
     Lvl += 1.0f;
     store_.setFloat(keys::PlayerExperience, store_.getFloat(keys::PlayerExperience) + kExperiencePerUpgrade);
     store_.setFloat(f->key(FighterKey::Lvl), Lvl);
     store_.setFloat(f->key(FighterKey::RealOpet), Opet);
-    store_.setFloat(keys::RealMani, Games->RealMani);
 }
 
 void InforGrumbers::showRateGroups() {

@@ -190,7 +190,7 @@ void Lunarnewyear::ExploidReward() {
     const float amount = static_cast<float>(ValueRewards);
     switch (shown) {
     case Boxes:
-        OpBox->BoxSkoc = ValueRewards;
+        OpBox->BoxSkoc += ValueRewards;
         break;
     case Coins:
         TfRewards->Mani = amount;
@@ -198,7 +198,7 @@ void Lunarnewyear::ExploidReward() {
         TfRewards->Activ = 2;
         break;
     case BigBoxes:
-        OpBox->BidBoxSkoc = ValueRewards;
+        OpBox->BidBoxSkoc += ValueRewards;
         break;
     case Doublers:
     case Gems:
@@ -209,7 +209,7 @@ void Lunarnewyear::ExploidReward() {
         if (shown == Gems) Statis->StatiProgres[keys::kGemsStat] += amount;
         break;
     case MegaBoxes:
-        OpBox->MegaBoxSkoc = ValueRewards;
+        OpBox->MegaBoxSkoc += ValueRewards;
         break;
     default:
         return;

@@ -272,7 +272,7 @@ void GrumbPassPoint::applyClaim(int kind, int value, bool freeTrack) {
         Statis->StatiProgres[keys::openedStat(kind + 1)] += 1.0f;
         break;
     case kPassCoins:
-        TfRewards->Mani = amount;
+        TfRewards->Mani += amount;
         TfRewards->SobytieMani = 2.0f;
         TfRewards->Activ = 2.0f;
         break;

@@ -199,5 +199,40 @@ TEST(Capsule, EachRewardIsDeliveredAndNothingOfABoxsOwnIsGiven) {
     }
 }
 
+// The capsule pays its coins on the frame of the closing tap, and passive income pays once a second.
+// Collected at every frame offset of that second, a capsule's coins and the second's income both stay
+// in the balance: every coin counted as earned is held.
+TEST(Capsule, CoinsCollectedOnTheFrameOfAPassiveIncomeStepKeepThatStep) {
+    GameFixture game(
+        [](OfflineServices& s) {
+            player()(s);
+            s.store.setFloat("НачалВоин_1Man", 60000.0f); // 1000 coins a second
+            s.store.setFloat("RealGems", 0.0f);
+        },
+        38);
+    testing::waitForCandidates(game);
+    OpenBox& box = game.controller<OpenBox>();
+    auto& stats = game.controller<ProfilStation>().StatiProgres;
+    const auto held = [&] { return game.store().getFloat("RealMani") - stats[4]; };
+    const auto heldGems = [&] { return game.store().getFloat("RealGems") - stats[5]; };
+    const float coinsBefore = held();
+    const float gemsBefore = heldGems();
+    for (int offset = 0; offset < 60; ++offset) {
+        SCOPED_TRACE(offset);
+        startCapsule(game);
+        ASSERT_TRUE(revealCapsule(game));
+        box.WatShot = offset % 2 == 0 ? 50.0f : 40.0f; // coins, then gems
+        box.CapGold = 123;
+        box.CapGem = 17;
+        game.frames(1 + offset);
+        game.tap(kTapArea);
+        game.frames(2);
+        ASSERT_EQ(box.OpBox, 0);
+        // A float total of this size rounds a little each second.
+        ASSERT_NEAR(held(), coinsBefore, 1.0f) << "coins counted as earned but not held";
+        ASSERT_NEAR(heldGems(), gemsBefore, 0.01f);
+    }
+}
+
 } // namespace
 } // namespace grumb

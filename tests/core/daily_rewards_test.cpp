@@ -166,7 +166,7 @@ TEST(DailyRewards, DayThirtyWrapsToDayOne) {
     EXPECT_EQ(c.game.controller<OpenBox>().OpBox, 3) << "day 30 gives a mega box";
 }
 
-TEST(DailyRewards, TwoBoxClaimsBeforeTheQueueIsWorkedOffLeaveTheSecondAmount) {
+TEST(DailyRewards, TwoBoxClaimsBeforeTheQueueIsWorkedOffWaitBothInTheQueue) {
     Calendar c("2021-02-17 09:30:00");
     GetReword& calendar = c.calendar();
     calendar.rewards[0] = {RewardType::Box, 2, 0};
@@ -179,7 +179,7 @@ TEST(DailyRewards, TwoBoxClaimsBeforeTheQueueIsWorkedOffLeaveTheSecondAmount) {
     EXPECT_EQ(box.BoxSkoc, 2);
     c.serverTells("2021-02-17 10:00:00");
     callClaim(c.game);
-    EXPECT_EQ(box.BoxSkoc, 3) << "the second claim replaces the queued count";
+    EXPECT_EQ(box.BoxSkoc, 5) << "the second claim adds to the boxes still waiting";
 }
 
 TEST(DailyRewards, EachKindOfRewardIsHandedOver) {

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <thread>
+#include <variant>
 
 namespace grumb::e2e {
 namespace {
@@ -89,11 +91,18 @@ TEST(GrumbProfile, KillingTheGameMidRunLeavesASoundProfileWithTheTokensSoFar) {
         EXPECT_EQ(tokens->value, earned->value) << "both are written in the same frame";
     }
 
-    // The killed copy's lock went with it: the game starts again on the same file and keeps the tokens.
+    // The killed copy's lock went with it: the game starts again on the same file, keeps the tokens
+    // and credits those that were still flying (no doublers in this profile: one token each).
     const auto kept = ProfileFile(sandbox.profile()).row("RealJeton");
+    const auto flying = ProfileFile(sandbox.profile()).row("JetonFlying");
+    const std::int64_t inFlight =
+        flying && std::holds_alternative<std::int64_t>(flying->value) ? std::get<std::int64_t>(flying->value) : 0;
     const ProcessResult again = sandbox.runScript("frames 2\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(ProfileFile(sandbox.profile()).row("RealJeton")->value, kept->value);
+    const auto after = ProfileFile(sandbox.profile()).row("RealJeton");
+    ASSERT_TRUE(after && std::holds_alternative<double>(after->value));
+    EXPECT_NEAR(std::get<double>(after->value), std::get<double>(kept->value) + static_cast<double>(inFlight), 1e-3);
+    EXPECT_FALSE(ProfileFile(sandbox.profile()).row("JetonFlying")) << "each token is credited once";
 }
 
 TEST(GrumbProfile, ChangesThatCouldNotBeSavedEndTheRunWithStatusThree) {

@@ -228,14 +228,14 @@ TEST(LunarEvent, EachKindOfClaimIsHandedOverOnceADay) {
     }
 }
 
-TEST(LunarEvent, WaitingBoxesAreSetNotAddedTo) {
+TEST(LunarEvent, ClaimedBoxesJoinTheBoxesStillWaiting) {
     GameFixture game(at("2021-02-19 12:00:00"));
     openPanel(game);
     OpenBox& box = game.controller<OpenBox>();
     box.BoxSkoc = 5; // five boxes from day 0 still wait
     game.tap(std::string(kCard) + "Claim");
     // The opening may already have taken the first of them.
-    EXPECT_EQ(box.BoxSkoc + (box.OpBox > 0 ? 1 : 0), 10);
+    EXPECT_EQ(box.BoxSkoc + (box.OpBox > 0 ? 1 : 0), 15) << "the claimed boxes join the five still waiting";
 }
 
 TEST(LunarEvent, AHubClaimWaitsWhileTheHubPresentsAnotherReward) {

@@ -148,7 +148,7 @@ TEST(HubRestart, CalendarPowerPointsAreNeitherLostNorGrantedTwiceAcrossARestart)
 }
 
 // Day 10 of the calendar gives two boxes: the first opens at once, the second waits for it. A game closed
-// during the first opening still owes the second box at the next start, and only once.
+// during the first opening goes on with it at the next start and still owes the second box, only once.
 TEST(HubRestart, ABoxWaitingBehindAnOpeningIsStillOwedAfterARestart) {
     testing::TempFolder folder;
     Log log;
@@ -174,10 +174,10 @@ TEST(HubRestart, ABoxWaitingBehindAnOpeningIsStillOwedAfterARestart) {
         const OpenBox& box = game.controller<OpenBox>();
         for (int i = 0; i < 600 && box.OpBox == 0; ++i) game.frames(1);
         if (run == 0) {
-            EXPECT_EQ(box.OpBox, 1) << "the waiting box opens";
-            EXPECT_EQ(box.BoxSkoc, 0);
-            // Opens it to the end, tapping on every frame.
-            for (int i = 0; i < 60 * 30 && box.OpBox != 0; ++i) {
+            EXPECT_EQ(box.OpBox, 1) << "the running box goes on";
+            EXPECT_EQ(box.BoxSkoc, 1) << "the second still waits";
+            // Opens both to the end, tapping on every frame.
+            for (int i = 0; i < 60 * 60 && (box.OpBox != 0 || box.BoxSkoc != 0); ++i) {
                 game.run("try tap Canvas/BoxOpening/But");
                 game.run("try tap Canvas/BoxOpening/Lpoint/Skip");
                 game.frames(1);
