@@ -48,6 +48,7 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::closeProfile() {
+    if (session_) session_->close();
     session_.reset();
     return !store_ || store_->close();
 }

@@ -114,6 +114,13 @@ void Game::start() {
     }
 }
 
+void Game::settleAtClose() {
+    lateUpdate();
+    creditTokensLeftFlying();
+    JetonPrifab = 0.0f;
+    keptFlying_ = 0;
+}
+
 void Game::creditTokensLeftFlying() {
     // Tokens tapped before the last close that had not reached the counter land now, each as it would
     // have: doubled while a doubler charge is left.

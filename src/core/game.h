@@ -66,11 +66,16 @@ public:
     Navigation* Nav = nullptr;
     GlobalTime* Tim = nullptr;
 
+    // A normal close: the tap tokens still in the air are credited now, as they would have landed.
+    void settleAtClose();
+
 private:
     void checkVersion();
     void showLeague();
     void showCounters(float tokens, float coins, float gems);
     void creditPending();
+    // Credits the tap tokens the profile records as still flying ("JetonFlying"), doubled while doubler
+    // charges last.
     void creditTokensLeftFlying();
     ProfileStore::KeySlot slotOf(Currency currency) const;
     float* copyOf(Currency currency);

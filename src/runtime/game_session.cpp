@@ -1,5 +1,6 @@
 #include "runtime/game_session.h"
 
+#include "core/game.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/profile_store.h"
@@ -34,6 +35,12 @@ GameSession::GameSession(Services& services, std::filesystem::path assetsDir)
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::close() {
+    if (Game* game = scene_.controller<Game>()) game->settleAtClose();
+    // The late steps write what the credit changed (the statistics) into the store.
+    scene_.runLateSteps();
+}
 
 const SceneLoadReport& GameSession::load() {
     ControllerRegistry registry;

@@ -42,6 +42,9 @@ public:
     // One frame: deliver input, HTTP completions, timed routines and animation events; update the
     // controllers; advance animations; hand the store's changes to its writer.
     void step(float dt);
+    // The game is closing normally: settles what the frames would still have paid (tap tokens in
+    // flight) into the store, for its last commit. No frame runs after it.
+    void close();
 
     Scene& scene() { return scene_; }
     Services& services() { return services_; }

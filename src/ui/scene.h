@@ -94,6 +94,8 @@ public:
 
     void startControllers();
     void updateControllers(float dt);
+    // The late steps alone, outside a frame (the game's close).
+    void runLateSteps() { runPhase(Phase::LateUpdate, 0.0f); }
     void advanceAnimations(float dt);
     // True when a controller has finished since the last sweep.
     bool anyFinished() const { return finishes_ != sweptFinishes_; }

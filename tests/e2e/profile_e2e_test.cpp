@@ -105,6 +105,21 @@ TEST(GrumbProfile, KillingTheGameMidRunLeavesASoundProfileWithTheTokensSoFar) {
     EXPECT_FALSE(ProfileFile(sandbox.profile()).row("JetonFlying")) << "each token is credited once";
 }
 
+// A run that ends normally with tap tokens still in the air credits them at the close: the profile
+// holds every tap, once, and nothing waits for the next start.
+TEST(GrumbProfile, TokensStillFlyingAtANormalCloseAreCreditedThen) {
+    Sandbox sandbox;
+    writeProfile(sandbox.profile(), withoutIncome({{"StartGame", "float", 1.0}}));
+    std::string script = "wait 1.5\n";
+    for (int i = 0; i < 10; ++i) script += std::string("tap ") + kTapArea + "\n";
+    const ProcessResult run = sandbox.runScript(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ProfileFile profile(sandbox.profile());
+    EXPECT_TRUE(profile.holdsFloat("RealJeton", 10.0f));
+    EXPECT_TRUE(profile.holdsFloat("Statistika_7", 10.0f)) << "the tokens-earned statistic counts them too";
+    EXPECT_FALSE(profile.row("JetonFlying")) << "nothing is left for the next start";
+}
+
 TEST(GrumbProfile, ChangesThatCouldNotBeSavedEndTheRunWithStatusThree) {
     Sandbox sandbox;
     writeProfile(sandbox.profile(), {{"StartGame", "float", 1.0}, {"PlayerName", "string", std::string("Tester")}});
