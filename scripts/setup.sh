@@ -9,7 +9,9 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
-    libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+    libcurl4-openssl-dev libmicrohttpd-dev
+    # the tests' own HTTP client (cpp-httplib on OpenSSL)
+    libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the fuzz targets run by the test command: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-dev

@@ -3,7 +3,7 @@
 # MANIFEST holds a line "LAYER PATH" for every listed source file. A folder belongs to the layer of
 # its sources. A file may include its own layer's folders and those of the layers below it; only the
 # platform layer's .cpp files see SQLite and libcurl, only the app sees SDL, only the server sees
-# OpenSSL (and cpp-httplib). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
+# libmicrohttpd and GnuTLS, and no layer sees cpp-httplib or OpenSSL (the tests' client). Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
 # so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
 
@@ -84,10 +84,12 @@ foreach(file ${files})
             if(NOT (layer STREQUAL "platform" AND file MATCHES "\\.cpp$"))
                 set(reason "includes <${name}>: only the platform layer's .cpp files see SQLite and libcurl")
             endif()
-        elseif(name MATCHES "^(httplib|openssl/)")
+        elseif(name MATCHES "^(microhttpd\\.h|gnutls/)")
             if(NOT layer STREQUAL "server")
-                set(reason "includes <${name}>: only the server sees OpenSSL and cpp-httplib")
+                set(reason "includes <${name}>: only the server sees libmicrohttpd and GnuTLS")
             endif()
+        elseif(name MATCHES "^(httplib|openssl/)")
+            set(reason "includes <${name}>: cpp-httplib and OpenSSL are for the tests only")
         endif()
         if(NOT reason STREQUAL "")
             message("src/${file}: ${reason}")

@@ -1,5 +1,7 @@
 #include "server/publishing_server.h"
 
+#include "server/file_replies.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
@@ -41,7 +43,15 @@ std::string printable(std::string_view text) {
 
 } // namespace
 
-PublishingServer::PublishingServer(PublishingServerOptions options) : options_(std::move(options)) {}
+PublishingServer::PublishingServer(PublishingServerOptions options) : options_(std::move(options)) {
+    // The game's own addresses. Another text is one more line here.
+    textAddresses_ = {
+        {timePath, [this] { return std::optional<std::string>(formatDateTime(options_.clock.now())); }},
+        {versionPath, [this] { return std::optional<std::string>(options_.versionText); }},
+        {newsPaths[0], [this] { return readFile(options_.newsDir / newsPaths[0].substr(newsPrefix.size())); }},
+        {newsPaths[1], [this] { return readFile(options_.newsDir / newsPaths[1].substr(newsPrefix.size())); }},
+    };
+}
 
 PublishingServer::~PublishingServer() {
     stop();
@@ -51,13 +61,26 @@ int PublishingServer::start() {
     if (server_) throw std::runtime_error("the publishing server is already running");
     const bool https = !options_.certFile.empty() || !options_.keyFile.empty();
     if (!options_.webDir.empty()) webFiles_ = StaticFiles::scan(options_.webDir);
-    std::shared_ptr<const TlsContext> tls;
-    if (https) tls = std::make_shared<const TlsContext>(options_.certFile, options_.keyFile);
+    std::shared_ptr<const HttpFrontEnd::Tls> tls;
+    if (https) {
+        auto certificate = readFile(options_.certFile);
+        auto key = readFile(options_.keyFile);
+        if (!certificate || !key)
+            throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" with the key \"{}\"",
+                                                 options_.certFile, options_.keyFile));
+        tls = std::make_shared<const HttpFrontEnd::Tls>(HttpFrontEnd::Tls{std::move(*certificate), std::move(*key)});
+    }
     auto server = std::make_unique<HttpFrontEnd>(
         options_.limits, [this](const HttpRequestHead& request) { return answer(request); },
         [this](std::string_view method, std::string_view path, int status) { logRequest(method, path, status); },
         std::move(tls));
-    port_ = server->start(options_.bindAddress, options_.port);
+    try {
+        port_ = server->start(options_.bindAddress, options_.port);
+    } catch (const std::runtime_error& error) {
+        if (!https) throw;
+        throw std::runtime_error(fmt::format("{}: the certificate \"{}\" with the key \"{}\"", error.what(),
+                                             options_.certFile, options_.keyFile));
+    }
     server_ = std::move(server);
     return port_;
 }
@@ -96,23 +119,18 @@ HttpReply PublishingServer::answer(const HttpRequestHead& request) const {
 
 HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
     if (request.method != "GET" && request.method != "HEAD")
-        return {405, {{"Allow", "GET, HEAD"}, {"Content-Type", "text/plain; charset=utf-8"}}, "method not allowed\n"};
+        return {
+            405, {{"Allow", "GET, HEAD"}, {"Content-Type", "text/plain; charset=utf-8"}}, "method not allowed\n", {}};
     const std::string& path = request.path;
-    std::optional<std::string> body;
-    if (path == timePath) {
-        body = formatDateTime(options_.clock.now());
-    } else if (path == versionPath) {
-        body = options_.versionText;
-    } else if (path == newsPaths[0] || path == newsPaths[1]) {
-        body = readFile(options_.newsDir / path.substr(newsPrefix.size()));
-    } else if (const StaticFile* file = webFiles_.find(path)) {
-        if (auto content = readFile(file->path)) {
-            // The build changes with each rebuild under the same names: the browser asks again.
-            return {200, {{"Content-Type", file->contentType}, {"Cache-Control", "no-cache"}}, std::move(*content)};
-        }
+    for (const TextAddress& address : textAddresses_) {
+        if (path != address.path) continue;
+        std::optional<std::string> body = address.text();
+        if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
+        return {
+            200, {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}}, std::move(*body), {}};
     }
-    if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n"};
-    return {200, {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}}, std::move(*body)};
+    if (const StaticFile* file = webFiles_.find(path)) return fileReply(webFiles_, path, *file, request);
+    return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
 }
 
 void PublishingServer::logRequest(std::string_view method, std::string_view path, int status) {

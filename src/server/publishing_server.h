@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grumb {
 
@@ -52,11 +54,18 @@ public:
     std::string baseUrl() const;
 
 private:
+    // One of the game's own addresses: a text made when it is asked for; nothing answers 404.
+    struct TextAddress {
+        std::string_view path;
+        std::function<std::optional<std::string>()> text;
+    };
+
     HttpReply answer(const HttpRequestHead& request) const;
     HttpReply answerPath(const HttpRequestHead& request) const;
     void logRequest(std::string_view method, std::string_view path, int status);
 
     PublishingServerOptions options_;
+    std::vector<TextAddress> textAddresses_;
     StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;
