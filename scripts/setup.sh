@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
 # installs what is missing. Needs root or sudo when something is missing. With --web, also what the
 # browser build and its tests need (emscripten, the tools to unpack and prepare Debian's sources,
-# chromium).
+# chromium, nginx); with --bench, what the server benchmark needs (wrk, nginx).
 set -euo pipefail
 
 packages=(
@@ -21,7 +21,12 @@ packages=(
     clang-format python3
 )
 if [ "${1:-}" = "--web" ]; then
-    packages+=(emscripten dpkg-dev tcl chromium)
+    # nginx and curl: the web build behind the shipped nginx configuration
+    packages+=(emscripten dpkg-dev tcl chromium nginx curl)
+fi
+if [ "${1:-}" = "--bench" ]; then
+    # the server benchmark: its load generator and nginx to compare with
+    packages+=(wrk nginx)
 fi
 
 missing=()
