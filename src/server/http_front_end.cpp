@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -125,12 +124,6 @@ FileBody& FileBody::operator=(FileBody&& other) noexcept {
     return *this;
 }
 
-class HttpFrontEnd::Deadlines : public HeadDeadlines {
-public:
-    using HeadDeadlines::HeadDeadlines;
-    std::mutex servedMutex;
-};
-
 // The library's callbacks; `cls` is the front end.
 struct HttpFrontEnd::Callbacks {
     static void connectionChanged(void* cls, MHD_Connection* connection, void** socketContext,
@@ -221,10 +214,7 @@ struct HttpFrontEnd::Callbacks {
         if (badHost) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
         MHD_destroy_response(response);
-        if (self.served_) {
-            const std::lock_guard lock(self.deadlines_->servedMutex);
-            self.served_(method, badHost ? std::string_view{} : std::string_view(head.path), status);
-        }
+        if (self.served_) self.served_(method, badHost ? std::string_view{} : std::string_view(head.path), status);
         return queued;
     }
 
@@ -252,7 +242,7 @@ int HttpFrontEnd::start(const std::string& address, int port) {
     if (running()) throw std::runtime_error("the server is already running");
     int boundPort = 0;
     const int listener = listenOn(address, port, limits_.listenBacklog, boundPort);
-    deadlines_ = std::make_unique<Deadlines>(limits_.idleTimeout, limits_.requestTimeout, tls_ == nullptr);
+    deadlines_ = std::make_unique<HeadDeadlines>(limits_.idleTimeout, limits_.requestTimeout, tls_ == nullptr);
 
     const unsigned threads =
         limits_.threads > 0 ? limits_.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 64u);

@@ -16,6 +16,8 @@ struct MHD_Connection;
 
 namespace grumb {
 
+class HeadDeadlines;
+
 // How much of the server clients may hold, and for how long.
 struct HttpServerLimits {
     // From the start of a request (or of the TLS hello) to the end of its head, however it drips.
@@ -69,7 +71,7 @@ class HttpFrontEnd {
 public:
     using Handler = std::function<HttpReply(const HttpRequestHead&)>;
     // Called after each reply the handler made, also for requests refused before it saw them
-    // (then the method and path may be empty). Called from the serving threads, one at a time.
+    // (then the method and path may be empty). Called from the serving threads, several at once.
     using Served = std::function<void(std::string_view method, std::string_view path, int status)>;
 
     struct Tls {
@@ -91,14 +93,13 @@ public:
     bool running() const { return daemon_ != nullptr; }
 
 private:
-    class Deadlines;
     struct Callbacks;
 
     HttpServerLimits limits_;
     Handler handler_;
     Served served_;
     std::shared_ptr<const Tls> tls_;
-    std::unique_ptr<Deadlines> deadlines_;
+    std::unique_ptr<HeadDeadlines> deadlines_;
     MHD_Daemon* daemon_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/date_time.h"
 #include "server/publishing_server.h"
+#include "server/request_log.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -100,6 +101,15 @@ int main(int argc, char** argv) {
             },
             "RATE"))
         ->capture_default_str();
+    app.add_option("--max-connections", options.limits.maxConnections,
+                   "Open connections in all (fewer when the file descriptor limit is lower)")
+        ->check(CLI::Range(1u, 1000000u))
+        ->capture_default_str();
+    app.add_option("--max-per-address", options.limits.maxConnectionsPerAddress,
+                   "Open connections from one address; 0: no limit (behind a proxy or load balancer, "
+                   "whose address all players share)")
+        ->check(CLI::Range(0u, 1000000u))
+        ->capture_default_str();
     std::string webDir;
     app.add_option("--web", webDir, "Also serve the game's web build from this folder (scripts/web/build.sh)")
         ->check(CLI::ExistingDirectory);
@@ -124,10 +134,8 @@ int main(int argc, char** argv) {
     } else if (clockRate != 1.0) {
         options.clock = grumb::ServerClock(grumb::ServerClock::localNow(), clockRate);
     }
-    options.requestLog = [](std::string_view line) {
-        fmt::print("{}\n", line);
-        std::fflush(stdout);
-    };
+    grumb::BufferedLog requestLog(stdout, std::chrono::milliseconds(50));
+    options.requestLog = [&requestLog](std::string_view line) { requestLog.write(line); };
     warnAboutMissingNews(options.newsDir);
 
     raiseDescriptorLimit();
@@ -144,6 +152,7 @@ int main(int argc, char** argv) {
 
     waitForStopSignal(stopSignals, server);
     server.stop();
+    requestLog.flush();
     fmt::print("grumb-server stopped\n");
     return 0;
 }

@@ -135,8 +135,11 @@ HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
 
 void PublishingServer::logRequest(std::string_view method, std::string_view path, int status) {
     if (!options_.requestLog) return;
-    options_.requestLog(fmt::format("{} {} {}", method.empty() ? "-" : printable(method),
-                                    path.empty() ? "-" : printable(path), status));
+    // Made outside the lock: the serving threads only queue up for the hand-over.
+    const std::string line =
+        fmt::format("{} {} {}", method.empty() ? "-" : printable(method), path.empty() ? "-" : printable(path), status);
+    const std::lock_guard lock(logMutex_);
+    options_.requestLog(line);
 }
 
 } // namespace grumb

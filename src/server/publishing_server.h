@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ private:
 
     PublishingServerOptions options_;
     std::vector<TextAddress> textAddresses_;
+    std::mutex logMutex_; // requestLog is called one line at a time
     StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;

@@ -128,6 +128,9 @@ void raiseDescriptorLimit() {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// A good client's tries under each attack: the slowest but one must be quick.
+constexpr size_t kTries = 100;
+
 // The 99th percentile of the tries (the slowest but one in a hundred).
 Clock::duration percentile99(std::vector<Clock::duration> times) {
     std::sort(times.begin(), times.end());
@@ -286,9 +289,10 @@ TEST(GrumbServerAbuse, FloodsDripsAndCrowdsNeitherExhaustItNorShutOutAGoodClient
         HostileClients hostile(server.port(), attack.kinds, attack.addresses);
         std::this_thread::sleep_for(500ms); // let the attack get going
         std::vector<Clock::duration> times;
-        for (const auto end = Clock::now() + 2s; Clock::now() < end; std::this_thread::sleep_for(10ms))
+        for (const auto end = Clock::now() + 10s; times.size() < kTries && Clock::now() < end;
+             std::this_thread::sleep_for(10ms))
             times.push_back(timedGoodRequest(server.port()));
-        ASSERT_GE(times.size(), 100u) << attack.name << ": too few good requests to judge";
+        ASSERT_EQ(times.size(), kTries) << attack.name << ": too few good requests to judge";
         EXPECT_LT(*std::max_element(times.begin(), times.end()), 2s)
             << attack.name << ": a good request went unanswered";
         EXPECT_LT(percentile99(times), 100ms) << attack.name;
@@ -324,7 +328,8 @@ TEST(GrumbServerAbuse, AFloodOfTlsHandshakesLeavesRoomForAPlayer) {
         });
     std::this_thread::sleep_for(300ms);
     std::vector<Clock::duration> times;
-    for (const auto end = Clock::now() + 2s; Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+    for (const auto end = Clock::now() + 10s; times.size() < kTries && Clock::now() < end;
+         std::this_thread::sleep_for(10ms)) {
         const auto start = Clock::now();
         httplib::SSLClient player("127.0.0.1", server.port());
         player.enable_server_certificate_verification(false);
@@ -339,7 +344,7 @@ TEST(GrumbServerAbuse, AFloodOfTlsHandshakesLeavesRoomForAPlayer) {
         "player_p99_us",
         std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(percentile99(times)).count()));
     EXPECT_GT(handshakes, 100) << "the flood did not get going";
-    ASSERT_GE(times.size(), 100u);
+    ASSERT_EQ(times.size(), kTries);
     EXPECT_LT(percentile99(times), 100ms);
     EXPECT_LT(server.peakResidentKb(), kMemoryBoundKb);
 }

@@ -38,6 +38,8 @@ TEST(GrumbServerProgram, BadOptionsExitWithStatusTwoAndSayWhy) {
         {"--clock-rate", "inf"},
         {"--clock-rate", "1e400"},
         {"--clock-rate", "2x"},
+        {"--max-connections", "0"},
+        {"--max-per-address", "-1"},
         {"--news-dir", "/no/such/folder"},
         {"--cert", "/no/such/cert.pem"},
         {"--no-such-option"},
