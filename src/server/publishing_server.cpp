@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -25,20 +26,20 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
-// A request path as it may go into a log line: no control characters, bounded length.
-std::string printable(std::string_view text) {
+// Appends a request's method or path as it may go into a log line: no control characters, bounded
+// length; "-" for none.
+void appendPrintable(fmt::memory_buffer& out, std::string_view text) {
     constexpr size_t maxLength = 200;
-    std::string out;
+    if (text.empty()) out.push_back('-');
     for (const char c : text.substr(0, maxLength)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) {
-            out += fmt::format("%{:02X}", byte);
+            fmt::format_to(std::back_inserter(out), "%{:02X}", byte);
         } else {
-            out += c;
+            out.push_back(c);
         }
     }
-    if (text.size() > maxLength) out += "...";
-    return out;
+    if (text.size() > maxLength) out.append(std::string_view("..."));
 }
 
 } // namespace
@@ -135,11 +136,13 @@ HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
 
 void PublishingServer::logRequest(std::string_view method, std::string_view path, int status) {
     if (!options_.requestLog) return;
-    // Made outside the lock: the serving threads only queue up for the hand-over.
-    const std::string line =
-        fmt::format("{} {} {}", method.empty() ? "-" : printable(method), path.empty() ? "-" : printable(path), status);
-    const std::lock_guard lock(logMutex_);
-    options_.requestLog(line);
+    // Made on the stack outside any lock: the serving threads only meet in the log itself.
+    fmt::memory_buffer line;
+    appendPrintable(line, method);
+    line.push_back(' ');
+    appendPrintable(line, path);
+    fmt::format_to(std::back_inserter(line), " {}", status);
+    options_.requestLog(std::string_view(line.data(), line.size()));
 }
 
 } // namespace grumb

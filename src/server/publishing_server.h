@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +22,7 @@ struct PublishingServerOptions {
     ServerClock clock;                                      // default: the machine's local time
     std::string certFile;                                   // both set: serve HTTPS
     std::string keyFile;
-    // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
+    // Receives one line per request, "GET /path 200"; called from the server's threads, several at once.
     std::function<void(std::string_view)> requestLog;
     HttpServerLimits limits;
     // Set: the game's web build is served from this folder beside the game's own addresses, and every
@@ -67,7 +66,6 @@ private:
 
     PublishingServerOptions options_;
     std::vector<TextAddress> textAddresses_;
-    std::mutex logMutex_; // requestLog is called one line at a time
     StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;

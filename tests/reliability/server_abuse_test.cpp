@@ -168,7 +168,7 @@ public:
 
     HostileClients(int port, std::vector<Kind> kinds, int addresses = 1) : port_(port) {
         for (size_t i = 0; i < kinds.size(); ++i)
-            clients_.push_back({kinds[i], -1, attackerAddress(static_cast<int>(i), addresses), {}});
+            clients_.push_back({kinds[i], -1, attackerAddress(static_cast<int>(i), addresses), {}, false});
         thread_ = std::thread([this] { run(); });
     }
     ~HostileClients() {
@@ -185,6 +185,7 @@ private:
         int fd;
         uint32_t from;
         Clock::time_point next; // the next drip, or the next try to connect
+        bool asked = false;     // the request (or its first line) has gone
     };
 
     static constexpr auto kDripEvery = 200ms;
@@ -204,22 +205,25 @@ private:
                     // use: the kernel keeps little for it.
                     client.fd = connectTo(port_, true, client.from, client.kind == Kind::NonReader ? 4096 : 0);
                     ++reconnects_;
-                    client.next = now + kDripEvery;
+                    client.asked = false;
+                    client.next = now + 10ms; // the connection is made by then
                     continue;
                 }
                 bool closed = false;
                 if (client.kind == Kind::Flood) {
                     const ssize_t sent = send(client.fd, flood.data(), flood.size(), MSG_NOSIGNAL);
                     closed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN;
-                } else if ((client.kind == Kind::Drip || client.kind == Kind::NonReader) && now >= client.next) {
-                    // The first send may find the connection still being made: it is tried again.
-                    const bool first = client.next != Clock::time_point{} && client.kind == Kind::NonReader;
-                    const std::string_view piece = client.kind == Kind::NonReader ? bigFile : "X-Drip: 1\r\n";
-                    if (client.kind == Kind::Drip || first) {
-                        const ssize_t sent = send(client.fd, piece.data(), piece.size(), MSG_NOSIGNAL);
-                        closed = sent < 0 && errno != EAGAIN && errno != ENOTCONN;
-                    }
-                    client.next = client.kind == Kind::NonReader ? Clock::time_point{} : now + kDripEvery;
+                } else if (client.kind != Kind::Idle && now >= client.next &&
+                           !(client.asked && client.kind == Kind::NonReader)) {
+                    // Its first turn after the connection is made asks; a drip then adds a header line
+                    // each turn and never ends its head.
+                    std::string_view piece =
+                        client.kind == Kind::NonReader ? bigFile : "GET /Pondelix/VersionGP.txt HTTP/1.1\r\n";
+                    if (client.asked) piece = "X-Drip: 1\r\n";
+                    const ssize_t sent = send(client.fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+                    closed = sent < 0 && errno != EAGAIN && errno != ENOTCONN;
+                    client.asked = client.asked || sent > 0;
+                    client.next = now + kDripEvery;
                 }
                 if (client.kind != Kind::NonReader) {
                     const ssize_t got = recv(client.fd, sink, sizeof sink, MSG_DONTWAIT);

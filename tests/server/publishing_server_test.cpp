@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,10 @@ protected:
         options.versionText = "2.0.0";
         options.newsDir = news.path();
         options.clock = ServerClock(DateTime{2021, 2, 15, 9, 59, 50}, 60.0, realTime.source());
-        options.requestLog = [this](std::string_view line) { logLines.emplace_back(line); };
+        options.requestLog = [this](std::string_view line) {
+            const std::lock_guard lock(logMutex);
+            logLines.emplace_back(line);
+        };
     }
 
     httplib::Client start() {
@@ -63,7 +67,8 @@ protected:
     testing::TempFolder news;
     ManualSteadyClock realTime;
     PublishingServerOptions options;
-    std::vector<std::string> logLines; // written by the server's threads; read after a reply
+    std::mutex logMutex;
+    std::vector<std::string> logLines; // written by the server's threads; read after the stop
     std::optional<PublishingServer> server;
     int port = 0;
 };
