@@ -204,8 +204,13 @@ struct HttpFrontEnd::Callbacks {
         if (badHost) {
             reply = plainReply(400);
         } else {
-            head.path = requestPath(head.target);
-            reply = self.handler_(head);
+            // Nothing may unwind through the library's C frames: a failing handler is a 500.
+            try {
+                head.path = requestPath(head.target);
+                reply = self.handler_(head);
+            } catch (const std::exception&) {
+                reply = plainReply(500);
+            }
         }
         const int status = reply.status;
         MHD_Response* response = responseOf(reply);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace grumb {
@@ -101,6 +102,23 @@ TEST(HttpRules, DateHostAbsoluteFormHeadAndBodyFraming) {
         ASSERT_TRUE(date) << c.name << ": " << reply.substr(0, 200);
         EXPECT_LT(std::abs(*date - std::time(nullptr)), 60) << c.name;
     }
+}
+
+TEST(HttpRules, AFailingHandlerIsAServerErrorAndServingGoesOn) {
+    int calls = 0;
+    HttpFrontEnd frontEnd(
+        {},
+        [&](const HttpRequestHead& request) -> HttpReply {
+            if (++calls == 1) throw std::runtime_error("broken");
+            return {200, {}, std::string(request.path), {}};
+        },
+        nullptr, nullptr);
+    const int port = frontEnd.start("127.0.0.1", 0);
+    const std::string request = "GET /again HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    EXPECT_TRUE(test::rawExchange(port, request).starts_with("HTTP/1.1 500")) << "the first request";
+    const std::string second = test::rawExchange(port, request, 2000, true);
+    EXPECT_TRUE(second.starts_with("HTTP/1.1 200")) << second;
+    EXPECT_EQ(bodyOf(second), "/again");
 }
 
 TEST(HttpRules, HttpDatesRoundTripAndOtherFormsAreRefused) {
