@@ -209,12 +209,14 @@ private:
                     client.next = now + 10ms; // the connection is made by then
                     continue;
                 }
+                // A flood sends at every turn; the others wake at their own pace, so that a thousand of
+                // them cost the test machine little.
+                if (client.kind != Kind::Flood && now < client.next) continue;
                 bool closed = false;
                 if (client.kind == Kind::Flood) {
                     const ssize_t sent = send(client.fd, flood.data(), flood.size(), MSG_NOSIGNAL);
                     closed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN;
-                } else if (client.kind != Kind::Idle && now >= client.next &&
-                           !(client.asked && client.kind == Kind::NonReader)) {
+                } else if (client.kind != Kind::Idle && !(client.asked && client.kind == Kind::NonReader)) {
                     // Its first turn after the connection is made asks; a drip then adds a header line
                     // each turn and never ends its head.
                     std::string_view piece =
@@ -223,8 +225,8 @@ private:
                     const ssize_t sent = send(client.fd, piece.data(), piece.size(), MSG_NOSIGNAL);
                     closed = sent < 0 && errno != EAGAIN && errno != ENOTCONN;
                     client.asked = client.asked || sent > 0;
-                    client.next = now + kDripEvery;
                 }
+                client.next = now + kDripEvery;
                 if (client.kind != Kind::NonReader) {
                     const ssize_t got = recv(client.fd, sink, sizeof sink, MSG_DONTWAIT);
                     closed = closed || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
