@@ -33,20 +33,27 @@ sed -n '/localhostPrivateKey = R"(/,/)"/p' tests/server/test_certificate.h | sed
 per_address=()
 "$server" --help | grep -q -- --max-per-address && per_address=(--max-per-address 0)
 
-# Starts grumb-server with the given options; prints its port.
+# Starts grumb-server with the given options and sets the variable NAME to its port (not in a
+# subshell, so that its process is stopped at the end with the others).
 start_grumb() {
-    "$server" --port 0 --version 1.0.0 "${per_address[@]}" "$@" >"$work/grumb$#.log" 2>&1 &
+    local name=$1
+    shift
+    "$server" --port 0 --version 1.0.0 "${per_address[@]}" "$@" >"$work/$name.log" 2>&1 &
     pids+=($!)
+    local port
     for _ in $(seq 100); do
-        port=$(sed -n 's|.*listening on https\?://127.0.0.1:\([0-9]*\).*|\1|p' "$work/grumb$#.log" 2>/dev/null)
-        [ -n "$port" ] && { echo "$port"; return; }
+        port=$(sed -n 's|.*listening on https\?://127.0.0.1:\([0-9]*\).*|\1|p' "$work/$name.log" 2>/dev/null)
+        if [ -n "$port" ]; then
+            printf -v "$name" '%s' "$port"
+            return
+        fi
         sleep 0.1
     done
     echo "server bench: grumb-server did not start" >&2
     exit 1
 }
-grumb_http=$(start_grumb)
-grumb_https=$(start_grumb --cert "$work/cert.pem" --key "$work/key.pem")
+start_grumb grumb_http
+start_grumb grumb_https --cert "$work/cert.pem" --key "$work/key.pem"
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 nginx_http=$(free_port)
