@@ -2,14 +2,16 @@
 # Installs the Debian packages the game needs to build, run and test. Safe to run again: it only
 # installs what is missing. Needs root or sudo when something is missing. With --web, also what the
 # browser build and its tests need (emscripten, the tools to unpack and prepare Debian's sources,
-# chromium).
+# chromium, nginx); with --bench, what the server benchmark needs (wrk, nginx).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
-    libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+    libcurl4-openssl-dev libmicrohttpd-dev
+    # the tests' own HTTP client (cpp-httplib on OpenSSL)
+    libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the fuzz targets run by the test command: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-dev
@@ -19,7 +21,12 @@ packages=(
     clang-format python3
 )
 if [ "${1:-}" = "--web" ]; then
-    packages+=(emscripten dpkg-dev tcl chromium)
+    # nginx and curl: the web build behind the shipped nginx configuration
+    packages+=(emscripten dpkg-dev tcl chromium nginx curl)
+fi
+if [ "${1:-}" = "--bench" ]; then
+    # the server benchmark: its load generator and nginx to compare with
+    packages+=(wrk nginx)
 fi
 
 missing=()

@@ -4,9 +4,10 @@
 # its sources. A file may include its own layer's folders and those of the layers below it (the
 # renderer stands on ui beside the game and the runtime; the app sees both); only the platform
 # layer's .cpp files see SQLite and libcurl, only the renderer and the app see SDL, only the server
-# sees OpenSSL (and cpp-httplib), only src/platform/data_node.cpp sees the JSON library (everything else
-# reads data files through DataNode). Drawing calls stay in the renderer (the app keeps only what its
-# window needs to make a renderer and show a frame), and the renderer has no window or entry code.
+# sees libmicrohttpd and GnuTLS, and no layer sees cpp-httplib or OpenSSL (the tests' client); only
+# src/platform/data_node.cpp sees the JSON library (everything else reads data files through
+# DataNode). Drawing calls stay in the renderer (the app keeps only what its window needs to make a
+# renderer and show a frame), and the renderer has no window or entry code.
 # Every .cpp under src/ must be listed. Outside src/ui/node.cpp a node's
 # placement is changed through Node::editRect() or its setters, never written into `rect` directly,
 # so that the scene's layout pass sees the change. Prints every problem, then fails if there was one.
@@ -125,10 +126,12 @@ foreach(file ${files})
             if(NOT file STREQUAL "platform/data_node.cpp")
                 set(reason "includes <${name}>: data files are read through platform/data_node.h")
             endif()
-        elseif(name MATCHES "^(httplib|openssl/)")
+        elseif(name MATCHES "^(microhttpd\\.h|gnutls/)")
             if(NOT layer STREQUAL "server")
-                set(reason "includes <${name}>: only the server sees OpenSSL and cpp-httplib")
+                set(reason "includes <${name}>: only the server sees libmicrohttpd and GnuTLS")
             endif()
+        elseif(name MATCHES "^(httplib|openssl/)")
+            set(reason "includes <${name}>: cpp-httplib and OpenSSL are for the tests only")
         endif()
         if(NOT reason STREQUAL "")
             message("src/${file}: ${reason}")

@@ -1,103 +1,38 @@
 #include "server/http_front_end.h"
 
+#include "server/head_deadlines.h"
+
 #include <fmt/format.h>
+#include <microhttpd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <pthread.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace grumb {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+// Descriptors the process keeps for itself beyond its connections: the listener, the threads'
+// epoll and wake-up descriptors, the files being sent, the log.
+constexpr unsigned kReservedDescriptors = 128;
 
-constexpr size_t kReadChunk = 4096;
-// Requests answered on one connection before the others get their turn.
-constexpr int kRequestsPerTurn = 8;
-// After the last reply of a connection: how long and how much of the rest is read and dropped
-// before closing, so that unread bytes do not turn the close into a reset that loses the reply.
-constexpr auto kLingerTime = 1000ms;
-constexpr size_t kLingerBytes = 64 * 1024;
-
-} // namespace
-
-std::string_view reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 408:
-        return "Request Timeout";
-    case 414:
-        return "URI Too Long";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Unknown";
-    }
+unsigned descriptorRoom() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT32_MAX;
+    return limit.rlim_cur > kReservedDescriptors * 2 ? static_cast<unsigned>(limit.rlim_cur - kReservedDescriptors)
+                                                     : static_cast<unsigned>(limit.rlim_cur / 2);
 }
 
-struct HttpFrontEnd::Connection {
-    enum class Phase { Reading, Writing, Lingering };
-
-    std::unique_ptr<ConnectionTransport> transport;
-    HttpHeadReader reader;
-    std::string in;
-    std::string out;
-    size_t sent = 0;
-    Phase phase = Phase::Reading;
-    bool closeAfterReply = false;
-    bool requestUnderWay = false; // bytes of a request (or of the TLS handshake) have arrived
-    bool moreToDo = false;        // stopped after kRequestsPerTurn with requests still buffered
-    bool wantsRead = true;
-    bool wantsWrite = false;
-    size_t lingered = 0;
-    Clock::time_point lastActive;
-    Clock::time_point requestStarted;
-    Clock::time_point phaseStarted;
-
-    Clock::time_point deadline(const HttpServerLimits& limits) const {
-        switch (phase) {
-        case Phase::Reading:
-            return requestUnderWay ? requestStarted + limits.requestTimeout : lastActive + limits.idleTimeout;
-        case Phase::Writing:
-            return phaseStarted + limits.writeTimeout;
-        case Phase::Lingering:
-            return phaseStarted + kLingerTime;
-        }
-        return lastActive;
-    }
-    bool idle() const { return phase == Phase::Reading && !requestUnderWay; }
-};
-
-HttpFrontEnd::HttpFrontEnd(HttpServerLimits limits, Handler handler, Served served,
-                           std::shared_ptr<const TlsContext> tls)
-    : limits_(limits), handler_(std::move(handler)), served_(std::move(served)), tls_(std::move(tls)) {}
-
-HttpFrontEnd::~HttpFrontEnd() {
-    stop();
-}
-
-int HttpFrontEnd::start(const std::string& address, int port) {
-    if (running()) throw std::runtime_error("the server is already running");
+// Binds and listens; the front end hands the socket to the library, which closes it at the stop.
+int listenOn(const std::string& address, int port, int backlog, int& boundPort) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -117,237 +52,244 @@ int HttpFrontEnd::start(const std::string& address, int port) {
         // SO_REUSEPORT) refuses a second server on a port in use.
         const int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (::bind(fd, candidate->ai_addr, candidate->ai_addrlen) != 0 || ::listen(fd, limits_.listenBacklog) != 0) {
+        if (::bind(fd, candidate->ai_addr, candidate->ai_addrlen) != 0 || ::listen(fd, backlog) != 0) {
             ::close(fd);
             fd = -1;
         }
     }
     freeaddrinfo(found);
     if (fd < 0) throw cannotListen();
-
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-    const int boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                                                      : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
-        ::close(fd);
-        throw std::runtime_error(fmt::format("cannot start the server: {}", std::strerror(errno)));
+    boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                            : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    return fd;
+}
+
+MHD_Response* responseOf(HttpReply& reply) {
+    MHD_Response* response = nullptr;
+    if (reply.file.open()) {
+        const uint64_t size = reply.file.size();
+        response = MHD_create_response_from_fd64(size, reply.file.release());
+    } else {
+        response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
     }
-    listener_ = fd;
-    wakeRead_ = pipeEnds[0];
-    wakeWrite_ = pipeEnds[1];
-    thread_ = std::thread([this] { run(); });
+    if (!response) return nullptr;
+    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+    return response;
+}
+
+HttpReply plainReply(int status) {
+    return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, fmt::format("{}\n", reasonPhrase(status)), {}};
+}
+
+} // namespace
+
+std::string_view reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Unknown";
+    }
+}
+
+FileBody::~FileBody() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileBody& FileBody::operator=(FileBody&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+// The library's callbacks; `cls` is the front end.
+struct HttpFrontEnd::Callbacks {
+    static void connectionChanged(void* cls, MHD_Connection* connection, void** socketContext,
+                                  MHD_ConnectionNotificationCode code) {
+        auto& deadlines = *static_cast<HttpFrontEnd*>(cls)->deadlines_;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = info ? deadlines.add(info->connect_fd) : nullptr;
+        } else if (*socketContext) {
+            deadlines.remove(static_cast<WatchedConnection*>(*socketContext));
+            *socketContext = nullptr;
+        }
+    }
+
+    static WatchedConnection* watchedOf(MHD_Connection* connection) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        return info ? static_cast<WatchedConnection*>(info->socket_context) : nullptr;
+    }
+
+    // Called once the request line is in: keeps the target as sent (the library would decode it and
+    // lose what follows an encoded NUL), and starts the head's deadline.
+    static void* requestLine(void* cls, const char* uri, MHD_Connection* connection) {
+        WatchedConnection* watched = watchedOf(connection);
+        if (!watched) return nullptr;
+        watched->target.assign(uri);
+        watched->answered = false;
+        watched->headSeen = false;
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->requestStarted(*watched);
+        return watched;
+    }
+
+    static MHD_Result collectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+        static_cast<WatchedConnection*>(cls)->headers.emplace_back(key, value ? value : "");
+        return MHD_YES;
+    }
+
+    static bool hasBody(MHD_Connection* connection) {
+        const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) ||
+               (length && std::strcmp(length, "0") != 0);
+    }
+
+    static MHD_Result request(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                              const char* version, const char*, size_t* uploadSize, void** requestContext) {
+        auto* watched = static_cast<WatchedConnection*>(*requestContext);
+        if (!watched) return MHD_NO;
+        if (watched->answered) {
+            *uploadSize = 0; // a body after its reply was queued: dropped unread
+            return MHD_YES;
+        }
+        if (!watched->headSeen) {
+            watched->headSeen = true;
+            HeadDeadlines::headComplete(*watched);
+            // A body is never read: the reply goes at once, and a reply queued before the request's
+            // end closes its connection after it, so that no byte of the body is taken for a request.
+            // Without one the reply waits for the library's second call, which keeps the connection.
+            if (!hasBody(connection)) return MHD_YES;
+        }
+        watched->answered = true;
+        return answer(*static_cast<HttpFrontEnd*>(cls), connection, *watched, url, method, version);
+    }
+
+    static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, WatchedConnection& watched,
+                             const char* url, const char* method, const char* version) {
+        watched.headers.clear();
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &watched);
+        HttpRequestHead head;
+        head.method = method;
+        head.target = watched.target.empty() ? std::string_view(url) : std::string_view(watched.target);
+        head.http10 = std::strcmp(version, MHD_HTTP_VERSION_1_0) == 0;
+        head.headers = std::move(watched.headers);
+        const auto hosts = std::count_if(head.headers.begin(), head.headers.end(),
+                                         [](const auto& header) { return equalsIgnoringCase(header.first, "Host"); });
+        // HTTP/1.1 names its host exactly once: with none or two, which host was meant cannot be told.
+        // (The library's own check sends its refusal's head twice, so it stays off.)
+        const bool badHost = hosts > 1 || (hosts == 0 && !head.http10);
+        HttpReply reply;
+        if (badHost) {
+            reply = plainReply(400);
+        } else {
+            // Nothing may unwind through the library's C frames: a failing handler is a 500.
+            try {
+                head.path = requestPath(head.target);
+                reply = self.handler_(head);
+            } catch (const std::exception&) {
+                reply = plainReply(500);
+            }
+        }
+        const int status = reply.status;
+        MHD_Response* response = responseOf(reply);
+        watched.headers = std::move(head.headers); // its room is reused by the next request
+        if (!response) return MHD_NO;
+        if (badHost) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+        MHD_destroy_response(response);
+        if (self.served_) self.served_(method, badHost ? std::string_view{} : std::string_view(head.path), status);
+        return queued;
+    }
+
+    static void completed(void* cls, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode) {
+        auto* watched = static_cast<WatchedConnection*>(*requestContext);
+        if (!watched) return;
+        watched->answered = false;
+        watched->headSeen = false;
+        watched->target.clear();
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->replyDone(*watched);
+    }
+
+    // Nothing decoded in place: the handler decodes the target it was sent.
+    static size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
+};
+
+HttpFrontEnd::HttpFrontEnd(HttpServerLimits limits, Handler handler, Served served, std::shared_ptr<const Tls> tls)
+    : limits_(limits), handler_(std::move(handler)), served_(std::move(served)), tls_(std::move(tls)) {}
+
+HttpFrontEnd::~HttpFrontEnd() {
+    stop();
+}
+
+int HttpFrontEnd::start(const std::string& address, int port) {
+    if (running()) throw std::runtime_error("the server is already running");
+    int boundPort = 0;
+    const int listener = listenOn(address, port, limits_.listenBacklog, boundPort);
+    deadlines_ = std::make_unique<HeadDeadlines>(limits_.idleTimeout, limits_.requestTimeout, tls_ == nullptr);
+
+    const unsigned threads =
+        limits_.threads > 0 ? limits_.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+    const unsigned connections = std::max(threads, std::min(limits_.maxConnections, descriptorRoom()));
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_LISTEN_SOCKET, listener, nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(connections), nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(limits_.maxConnectionsPerAddress), nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(limits_.connectionMemory), nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(limits_.idleTimeout.count()), nullptr},
+        {MHD_OPTION_LISTEN_BACKLOG_SIZE, limits_.listenBacklog, nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&Callbacks::connectionChanged), this},
+        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&Callbacks::requestLine), this},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Callbacks::completed), this},
+        {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(&Callbacks::keepEscapes), nullptr},
+    };
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC;
+    if (tls_) {
+        flags |= MHD_USE_TLS;
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(tls_->certificatePem.c_str())});
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(tls_->keyPem.c_str())});
+        options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0,
+                           const_cast<char*>("NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:%SERVER_PRECEDENCE")});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::request, this, MHD_OPTION_ARRAY, options.data(),
+                               MHD_OPTION_END);
+    if (!daemon_) {
+        ::close(listener);
+        deadlines_.reset();
+        throw std::runtime_error(tls_ ? "cannot serve HTTPS with this certificate and key (do they match?)"
+                                      : "cannot start the server's threads");
+    }
     return boundPort;
 }
 
 void HttpFrontEnd::stop() {
-    if (!thread_.joinable()) return;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(wakeWrite_, &byte, 1);
-    thread_.join();
-    for (int* fd : {&listener_, &wakeRead_, &wakeWrite_}) {
-        ::close(*fd);
-        *fd = -1;
-    }
-}
-
-void HttpFrontEnd::run() {
-    // OpenSSL writes to the socket without MSG_NOSIGNAL: a client gone mid-reply must not raise
-    // SIGPIPE (aimed at the writing thread, so blocking it here is enough; write fails with EPIPE).
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    std::vector<std::unique_ptr<Connection>> connections;
-    std::vector<pollfd> polled;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        bool moreToDo = false;
-        Clock::time_point nearest = now + 1s;
-        polled.clear();
-        polled.push_back({wakeRead_, POLLIN, 0});
-        polled.push_back({listener_, POLLIN, 0});
-        for (const auto& connection : connections) {
-            const short events =
-                static_cast<short>((connection->wantsRead ? POLLIN : 0) | (connection->wantsWrite ? POLLOUT : 0));
-            polled.push_back({connection->transport->fd(), events, 0});
-            nearest = std::min(nearest, connection->deadline(limits_));
-            moreToDo = moreToDo || connection->moreToDo;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(nearest - now, Clock::duration{}));
-        if (::poll(polled.data(), polled.size(), moreToDo ? 0 : static_cast<int>(wait.count())) < 0 && errno != EINTR)
-            break;
-        if (polled[0].revents != 0) break; // stop()
-
-        const Clock::time_point after = Clock::now();
-        const size_t existing = connections.size();
-        for (size_t i = 0; i < existing; ++i) {
-            Connection& connection = *connections[i];
-            bool keep = true;
-            if (polled[i + 2].revents != 0 || connection.moreToDo) {
-                connection.moreToDo = false;
-                keep = advance(connection);
-            }
-            if (keep && after >= connection.deadline(limits_)) {
-                if (connection.phase == Connection::Phase::Reading && connection.requestUnderWay) {
-                    // Best effort: the client learns why, if it still listens.
-                    const std::string reply =
-                        "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                    connection.transport->write(reply.data(), reply.size());
-                    if (served_) served_(connection.reader.head().method, connection.reader.head().path, 408);
-                }
-                keep = false;
-            }
-            if (!keep) connections[i].reset();
-        }
-        std::erase(connections, nullptr);
-        if (polled[1].revents != 0) acceptAll(connections);
-    }
-}
-
-void HttpFrontEnd::acceptAll(std::vector<std::unique_ptr<Connection>>& connections) {
-    for (;;) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if ((errno == EMFILE || errno == ENFILE) && !connections.empty()) {
-                makeRoom(connections); // the descriptor is taken from the longest idle client
-                continue;
-            }
-            return;
-        }
-        const int yes = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        if (connections.size() >= limits_.maxConnections) makeRoom(connections);
-
-        auto connection = std::make_unique<Connection>();
-        connection->reader = HttpHeadReader(limits_.head);
-        connection->transport = tls_ ? tls_->accept(fd) : plainTransport(fd);
-        if (!connection->transport) continue;
-        connection->lastActive = Clock::now();
-        // The TLS handshake counts as the start of the first request.
-        connection->requestUnderWay = tls_ != nullptr;
-        connection->requestStarted = connection->lastActive;
-        connections.push_back(std::move(connection));
-    }
-}
-
-void HttpFrontEnd::makeRoom(std::vector<std::unique_ptr<Connection>>& connections) {
-    // The victim: a connection closing anyway, then the one idle longest, then the request that has
-    // taken longest to arrive, then the oldest reply.
-    const auto rank = [](const Connection& c) {
-        if (c.phase == Connection::Phase::Lingering) return std::pair{0, c.phaseStarted};
-        if (c.idle()) return std::pair{1, c.lastActive};
-        if (c.phase == Connection::Phase::Reading) return std::pair{2, c.requestStarted};
-        return std::pair{3, c.phaseStarted};
-    };
-    const auto victim = std::min_element(connections.begin(), connections.end(),
-                                         [&](const auto& a, const auto& b) { return rank(*a) < rank(*b); });
-    if (victim != connections.end()) connections.erase(victim);
-}
-
-void HttpFrontEnd::startReply(Connection& connection, HttpReply reply, const HttpRequestHead& head, bool close) {
-    std::string& out = connection.out;
-    out = fmt::format("HTTP/1.1 {} {}\r\n", reply.status, reasonPhrase(reply.status));
-    for (const auto& [name, value] : reply.headers) out += fmt::format("{}: {}\r\n", name, value);
-    out += fmt::format("Content-Length: {}\r\n", reply.body.size());
-    if (close)
-        out += "Connection: close\r\n";
-    else if (head.http10)
-        out += "Connection: keep-alive\r\n";
-    out += "\r\n";
-    if (head.method != "HEAD") out += reply.body;
-    connection.sent = 0;
-    connection.closeAfterReply = close;
-    connection.phase = Connection::Phase::Writing;
-    connection.phaseStarted = Clock::now();
-    if (served_) served_(head.method, head.path, reply.status);
-}
-
-bool HttpFrontEnd::advance(Connection& connection) {
-    char buffer[kReadChunk];
-    int answered = 0;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        if (connection.phase == Connection::Phase::Reading) {
-            if (!connection.in.empty()) {
-                const HttpHeadReader::Status status = connection.reader.scan(connection.in);
-                if (status == HttpHeadReader::Status::Complete) {
-                    if (answered == kRequestsPerTurn) {
-                        // The reader has consumed this head: read it again on the connection's next turn.
-                        connection.reader.reset();
-                        connection.moreToDo = true;
-                        return true;
-                    }
-                    ++answered;
-                    const HttpRequestHead head = connection.reader.head();
-                    connection.in.erase(0, head.size);
-                    connection.reader.reset();
-                    startReply(connection, handler_(head), head, !head.keepAlive || head.hasBody);
-                    continue;
-                }
-                if (status != HttpHeadReader::Status::Incomplete) {
-                    const int code = HttpHeadReader::statusOf(status);
-                    HttpReply reply{
-                        code, {{"Content-Type", "text/plain; charset=utf-8"}}, fmt::format("{}\n", reasonPhrase(code))};
-                    const HttpRequestHead head = connection.reader.head();
-                    connection.in.clear();
-                    startReply(connection, std::move(reply), head, true);
-                    continue;
-                }
-            }
-            const IoResult got = connection.transport->read(buffer, sizeof buffer);
-            if (got.state == IoResult::State::Closed) return false;
-            if (got.state == IoResult::State::WouldBlock) {
-                connection.wantsRead = got.wantsRead;
-                connection.wantsWrite = got.wantsWrite;
-                return true;
-            }
-            if (!connection.requestUnderWay) {
-                connection.requestUnderWay = true;
-                connection.requestStarted = now;
-            }
-            connection.in.append(buffer, got.bytes);
-            connection.lastActive = now;
-        } else if (connection.phase == Connection::Phase::Writing) {
-            while (connection.sent < connection.out.size()) {
-                const IoResult put = connection.transport->write(connection.out.data() + connection.sent,
-                                                                 connection.out.size() - connection.sent);
-                if (put.state == IoResult::State::Closed) return false;
-                if (put.state == IoResult::State::WouldBlock) {
-                    connection.wantsRead = put.wantsRead;
-                    connection.wantsWrite = put.wantsWrite;
-                    return true;
-                }
-                connection.sent += put.bytes;
-                connection.lastActive = now;
-            }
-            connection.out.clear();
-            connection.wantsRead = true;
-            connection.wantsWrite = false;
-            if (connection.closeAfterReply) {
-                connection.transport->shutdownWrite();
-                connection.phase = Connection::Phase::Lingering;
-                connection.phaseStarted = now;
-            } else {
-                connection.phase = Connection::Phase::Reading;
-                connection.requestUnderWay = !connection.in.empty();
-                connection.requestStarted = now;
-            }
-        } else {
-            const IoResult got = connection.transport->read(buffer, sizeof buffer);
-            if (got.state == IoResult::State::Closed) return false;
-            if (got.state == IoResult::State::WouldBlock) {
-                connection.wantsRead = got.wantsRead;
-                connection.wantsWrite = got.wantsWrite;
-                return true;
-            }
-            connection.lingered += got.bytes;
-            if (connection.lingered > kLingerBytes) return false;
-        }
-    }
+    if (!daemon_) return;
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+    deadlines_.reset();
 }
 
 } // namespace grumb

@@ -1,79 +1,106 @@
 #pragma once
 
-#include "server/connection_transport.h"
 #include "server/http_request_head.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
+struct MHD_Daemon;
+struct MHD_Connection;
+
 namespace grumb {
 
-// How much of the server one client may hold, and for how long.
+class HeadDeadlines;
+
+// How much of the server clients may hold, and for how long.
 struct HttpServerLimits {
-    HttpHeadLimits head;
-    // From the first byte of a request (or the TLS hello) to the end of its head.
+    // From the start of a request (or of the TLS hello) to the end of its head, however it drips.
     std::chrono::milliseconds requestTimeout{5000};
-    // A kept-alive connection with no request under way is closed after this.
-    std::chrono::milliseconds idleTimeout{5000};
-    // A reply the client does not take within this is dropped with its connection.
-    std::chrono::milliseconds writeTimeout{5000};
-    // More connections than this: the one idle longest goes first, then the slowest request.
-    size_t maxConnections = 256;
+    // A connection that moves no byte either way for this long is closed: an idle keep-alive, a
+    // client that stopped reading its reply. A slow download that keeps moving is never cut.
+    std::chrono::seconds idleTimeout{5};
+    // Open connections in all; past it new ones are closed at once. Lowered to what the process's
+    // file descriptor limit allows.
+    unsigned maxConnections = 4096;
+    // Open connections from one address, so that one client cannot take the others' room.
+    unsigned maxConnectionsPerAddress = 64;
+    // Memory for one connection's request head and reply headers (a longer head gets 414 or 431).
+    size_t connectionMemory = 32 * 1024;
+    // Serving threads, each with its own event loop; 0: one per core.
+    unsigned threads = 0;
     int listenBacklog = 1024;
+};
+
+// An open file handed to the front end to send from its descriptor; closes it unless released.
+class FileBody {
+public:
+    FileBody() = default;
+    FileBody(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~FileBody();
+    FileBody(FileBody&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    FileBody& operator=(FileBody&& other) noexcept;
+
+    bool open() const { return fd_ >= 0; }
+    uint64_t size() const { return size_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
 };
 
 struct HttpReply {
     int status = 200;
-    std::vector<std::pair<std::string, std::string>> headers; // besides Content-Length and Connection
-    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // besides Content-Length, Date and Connection
+    std::string body;                                         // unless `file` is open
+    FileBody file;
 };
 
-// A small HTTP/1.1 server for GET-style requests: one thread polls every connection, so no client,
-// however slow, holds a thread. Request bodies are never read (a request with one is answered and
-// its connection closed). Replies go out as one buffer on sockets with TCP_NODELAY, so keep-alive
-// requests do not wait for delayed acknowledgements.
+// The HTTP/1.1 front end of the publishing server, on libmicrohttpd: a pool of threads with an epoll
+// loop each, the connection limits, time-outs, `Date`, `Host` and body framing of the library, files
+// sent from their descriptors (sendfile), and TLS through GnuTLS. Around it only what the library
+// lacks: a deadline for a whole request head, the absolute-form target and the `Host` rules.
+// Request bodies are never read: a request with one is answered and its connection closed.
 class HttpFrontEnd {
 public:
     using Handler = std::function<HttpReply(const HttpRequestHead&)>;
-    // Called after each reply, also for requests refused before a handler saw them (then the
-    // method and path may be empty).
+    // Called after each reply the handler made, also for requests refused before it saw them
+    // (then the method and path may be empty). Called from the serving threads, several at once.
     using Served = std::function<void(std::string_view method, std::string_view path, int status)>;
 
-    HttpFrontEnd(HttpServerLimits limits, Handler handler, Served served, std::shared_ptr<const TlsContext> tls);
+    struct Tls {
+        std::string certificatePem; // the chain, PEM
+        std::string keyPem;
+    };
+
+    // `tls` empty: plain HTTP.
+    HttpFrontEnd(HttpServerLimits limits, Handler handler, Served served, std::shared_ptr<const Tls> tls);
     ~HttpFrontEnd(); // stops
     HttpFrontEnd(const HttpFrontEnd&) = delete;
     HttpFrontEnd& operator=(const HttpFrontEnd&) = delete;
 
     // Binds (port 0: any free one) and starts serving; returns the port. Throws std::runtime_error
-    // when the address cannot be bound.
+    // when the address cannot be bound or the certificate and key are refused.
     int start(const std::string& address, int port);
-    // Closes the listener and every connection, and joins the thread.
+    // Closes the listener and every connection, and joins the threads.
     void stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return daemon_ != nullptr; }
 
 private:
-    struct Connection;
-    void run();
-    void acceptAll(std::vector<std::unique_ptr<Connection>>& connections);
-    void makeRoom(std::vector<std::unique_ptr<Connection>>& connections);
-    // Moves the connection on as far as it can without blocking; false when it is to be closed.
-    bool advance(Connection& connection);
-    void startReply(Connection& connection, HttpReply reply, const HttpRequestHead& head, bool close);
+    struct Callbacks;
 
     HttpServerLimits limits_;
     Handler handler_;
     Served served_;
-    std::shared_ptr<const TlsContext> tls_;
-    int listener_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    std::thread thread_;
+    std::shared_ptr<const Tls> tls_;
+    std::unique_ptr<HeadDeadlines> deadlines_;
+    MHD_Daemon* daemon_ = nullptr;
 };
 
 // The reason phrase of the statuses the server answers with ("Not Found").

@@ -1,62 +1,32 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace grumb {
 
-// What a request head may hold before the server gives up on it. Bounds the memory one
-// connection can take, whatever a client sends.
-struct HttpHeadLimits {
-    size_t maxRequestLine = 8192; // longer: 414
-    size_t maxHeaderLine = 8192;  // longer: 431
-    size_t maxHeaders = 100;      // more: 431
-    size_t maxHeadBytes = 16384;  // request line and headers together; more: 431
-};
-
-// The parts of a request head the publishing server needs.
+// What the publishing server needs of one request, as the front end received it. The views point
+// into the front end's memory and hold only while the handler runs.
 struct HttpRequestHead {
-    std::string method;  // "GET"
-    std::string target;  // as sent: "/Pondelix/NewUpdate%281%29.txt?x"
-    std::string path;    // the target before '?', percent escapes decoded: "/Pondelix/NewUpdate(1).txt"
-    bool http10 = false; // HTTP/1.0 rather than HTTP/1.1
-    bool keepAlive = true;
-    bool hasBody = false; // a Content-Length above 0 or a Transfer-Encoding: the body is never read
-    size_t size = 0;      // bytes of the head, the blank line included
+    std::string_view method; // "GET"
+    std::string_view target; // as sent: "/Pondelix/NewUpdate%281%29.txt?x" or "http://host/Pondelix/..."
+    std::string path;        // the target's path, percent escapes decoded: "/Pondelix/NewUpdate(1).txt"
+    bool http10 = false;     // HTTP/1.0 rather than HTTP/1.1
+    std::vector<std::pair<std::string_view, std::string_view>> headers;
+
+    // The first header of that name (case-insensitive); empty when there is none.
+    std::string_view header(std::string_view name) const;
 };
 
-// Reads one request head from the bytes received so far, a line at a time, remembering where it
-// stopped so that a head arriving byte by byte is scanned once. Limits are checked as the bytes
-// arrive, before the end of the head is seen.
-class HttpHeadReader {
-public:
-    enum class Status { Incomplete, Complete, BadRequest, UriTooLong, HeadersTooLarge };
-
-    explicit HttpHeadReader(HttpHeadLimits limits = {}) : limits_(limits) {}
-
-    // `received` is everything received since the last reset(), growing from call to call.
-    Status scan(std::string_view received);
-    // The head once scan() returned Complete; the method and path also after a header error.
-    const HttpRequestHead& head() const { return head_; }
-    // Ready for the next request; its bytes start at the beginning of the next `received`.
-    void reset();
-
-    // The HTTP status a failed scan answers with (400, 414 or 431).
-    static int statusOf(Status status);
-
-private:
-    Status readRequestLine(std::string_view line);
-    Status readHeader(std::string_view line);
-
-    HttpHeadLimits limits_;
-    HttpRequestHead head_;
-    size_t lineStart_ = 0;
-    size_t headers_ = 0;
-    bool requestLineRead_ = false;
-};
+// The path of a request target: origin form ("/a?b") or absolute form ("http://host:80/a?b"), before
+// its query, percent escapes decoded; "/" for an absolute form with no path.
+std::string requestPath(std::string_view target);
 
 // Decodes %XX escapes; an escape that is not two hex digits stays as it is.
 std::string percentDecode(std::string_view text);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace grumb

@@ -4,10 +4,13 @@
 #include "platform/date_time.h"
 #include "platform/season_calendar.h"
 #include "server/publishing_server.h"
+#include "server/request_log.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -17,11 +20,24 @@
 #include <optional>
 #include <pthread.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int exitBadOptions = 2;
 constexpr int exitCannotServe = 1;
+constexpr double kMinClockRate = 0.000001;
+constexpr double kMaxClockRate = 1000000.0;
+
+// Lets the server hold as many connections as the system allows this process (the soft limit is
+// often 1024, far below the hard one).
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 // Blocks SIGINT and SIGTERM in this thread and every thread started after it, so that the main
 // thread can wait for them calmly instead of a handler interrupting whatever runs.
@@ -104,7 +120,27 @@ int main(int argc, char** argv) {
             },
             "DATETIME"));
     app.add_option("--clock-rate", clockRate, "Run the served clock this many times faster than real time")
-        ->check(CLI::Range(0.000001, 1000000.0))
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                // Parsed on its own: a range check lets "nan" through, and "inf" would stop the clock.
+                double rate = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+                const bool good = error == std::errc{} && end == text.data() + text.size() && std::isfinite(rate) &&
+                                  rate >= kMinClockRate && rate <= kMaxClockRate;
+                return good ? std::string{}
+                            : fmt::format("expected a number from {} to {}, got \"{}\"", kMinClockRate, kMaxClockRate,
+                                          text);
+            },
+            "RATE"))
+        ->capture_default_str();
+    app.add_option("--max-connections", options.limits.maxConnections,
+                   "Open connections in all (fewer when the file descriptor limit is lower)")
+        ->check(CLI::Range(1u, 1000000u))
+        ->capture_default_str();
+    app.add_option("--max-per-address", options.limits.maxConnectionsPerAddress,
+                   "Open connections from one address; 0: no limit (behind a proxy or load balancer, "
+                   "whose address all players share)")
+        ->check(CLI::Range(0u, 1000000u))
         ->capture_default_str();
     std::string webDir;
     app.add_option("--web", webDir, "Also serve the game's web build from this folder (scripts/web/build.sh)")
@@ -150,12 +186,11 @@ int main(int argc, char** argv) {
     } else if (clockRate != 1.0) {
         options.clock = grumb::ServerClock(grumb::ServerClock::localNow(), clockRate);
     }
-    options.requestLog = [](std::string_view line) {
-        fmt::print("{}\n", line);
-        std::fflush(stdout);
-    };
+    grumb::BufferedLog requestLog(stdout, std::chrono::milliseconds(50));
+    options.requestLog = [&requestLog](std::string_view line) { requestLog.write(line); };
     warnAboutMissingNews(options.newsDir);
 
+    raiseDescriptorLimit();
     const sigset_t stopSignals = blockStopSignals();
     grumb::PublishingServer server(std::move(options));
     try {
@@ -169,6 +204,7 @@ int main(int argc, char** argv) {
 
     waitForStopSignal(stopSignals, server);
     server.stop();
+    requestLog.flush();
     fmt::print("grumb-server stopped\n");
     return 0;
 }

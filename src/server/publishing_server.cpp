@@ -1,8 +1,11 @@
 #include "server/publishing_server.h"
 
+#include "server/file_replies.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -24,25 +27,39 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
-// A request path as it may go into a log line: no control characters, bounded length.
-std::string printable(std::string_view text) {
+// Appends a request's method or path as it may go into a log line: no control characters, bounded
+// length; "-" for none.
+void appendPrintable(fmt::memory_buffer& out, std::string_view text) {
     constexpr size_t maxLength = 200;
-    std::string out;
+    if (text.empty()) out.push_back('-');
     for (const char c : text.substr(0, maxLength)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) {
-            out += fmt::format("%{:02X}", byte);
+            fmt::format_to(std::back_inserter(out), "%{:02X}", byte);
         } else {
-            out += c;
+            out.push_back(c);
         }
     }
-    if (text.size() > maxLength) out += "...";
-    return out;
+    if (text.size() > maxLength) out.append(std::string_view("..."));
 }
 
 } // namespace
 
-PublishingServer::PublishingServer(PublishingServerOptions options) : options_(std::move(options)) {}
+PublishingServer::PublishingServer(PublishingServerOptions options) : options_(std::move(options)) {
+    // The game's own addresses. Another text is one more line here.
+    textAddresses_ = {
+        {timePath, [this] { return std::optional<std::string>(formatDateTime(options_.clock.now())); }},
+        {versionPath, [this] { return std::optional<std::string>(options_.versionText); }},
+        {newsPaths[0], [this] { return readFile(options_.newsDir / newsPaths[0].substr(newsPrefix.size())); }},
+        {newsPaths[1], [this] { return readFile(options_.newsDir / newsPaths[1].substr(newsPrefix.size())); }},
+        // Without a published calendar the address answers 404.
+        {calendarPath,
+         [this] {
+             return options_.calendarText.empty() ? std::nullopt : std::optional<std::string>(options_.calendarText);
+         },
+         "application/json"},
+    };
+}
 
 PublishingServer::~PublishingServer() {
     stop();
@@ -52,13 +69,26 @@ int PublishingServer::start() {
     if (server_) throw std::runtime_error("the publishing server is already running");
     const bool https = !options_.certFile.empty() || !options_.keyFile.empty();
     if (!options_.webDir.empty()) webFiles_ = StaticFiles::scan(options_.webDir);
-    std::shared_ptr<const TlsContext> tls;
-    if (https) tls = std::make_shared<const TlsContext>(options_.certFile, options_.keyFile);
+    std::shared_ptr<const HttpFrontEnd::Tls> tls;
+    if (https) {
+        auto certificate = readFile(options_.certFile);
+        auto key = readFile(options_.keyFile);
+        if (!certificate || !key)
+            throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" with the key \"{}\"",
+                                                 options_.certFile, options_.keyFile));
+        tls = std::make_shared<const HttpFrontEnd::Tls>(HttpFrontEnd::Tls{std::move(*certificate), std::move(*key)});
+    }
     auto server = std::make_unique<HttpFrontEnd>(
         options_.limits, [this](const HttpRequestHead& request) { return answer(request); },
         [this](std::string_view method, std::string_view path, int status) { logRequest(method, path, status); },
         std::move(tls));
-    port_ = server->start(options_.bindAddress, options_.port);
+    try {
+        port_ = server->start(options_.bindAddress, options_.port);
+    } catch (const std::runtime_error& error) {
+        if (!https) throw;
+        throw std::runtime_error(fmt::format("{}: the certificate \"{}\" with the key \"{}\"", error.what(),
+                                             options_.certFile, options_.keyFile));
+    }
     server_ = std::move(server);
     return port_;
 }
@@ -97,31 +127,31 @@ HttpReply PublishingServer::answer(const HttpRequestHead& request) const {
 
 HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
     if (request.method != "GET" && request.method != "HEAD")
-        return {405, {{"Allow", "GET, HEAD"}, {"Content-Type", "text/plain; charset=utf-8"}}, "method not allowed\n"};
+        return {
+            405, {{"Allow", "GET, HEAD"}, {"Content-Type", "text/plain; charset=utf-8"}}, "method not allowed\n", {}};
     const std::string& path = request.path;
-    std::optional<std::string> body;
-    if (path == timePath) {
-        body = formatDateTime(options_.clock.now());
-    } else if (path == versionPath) {
-        body = options_.versionText;
-    } else if (path == calendarPath && !options_.calendarText.empty()) {
-        return {200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}}, options_.calendarText};
-    } else if (path == newsPaths[0] || path == newsPaths[1]) {
-        body = readFile(options_.newsDir / path.substr(newsPrefix.size()));
-    } else if (const StaticFile* file = webFiles_.find(path)) {
-        if (auto content = readFile(file->path)) {
-            // The build changes with each rebuild under the same names: the browser asks again.
-            return {200, {{"Content-Type", file->contentType}, {"Cache-Control", "no-cache"}}, std::move(*content)};
-        }
+    for (const TextAddress& address : textAddresses_) {
+        if (path != address.path) continue;
+        std::optional<std::string> body = address.text();
+        if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
+        return {200,
+                {{"Content-Type", std::string(address.contentType)}, {"Cache-Control", "no-store"}},
+                std::move(*body),
+                {}};
     }
-    if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n"};
-    return {200, {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}}, std::move(*body)};
+    if (const StaticFile* file = webFiles_.find(path)) return fileReply(webFiles_, path, *file, request);
+    return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
 }
 
 void PublishingServer::logRequest(std::string_view method, std::string_view path, int status) {
     if (!options_.requestLog) return;
-    options_.requestLog(fmt::format("{} {} {}", method.empty() ? "-" : printable(method),
-                                    path.empty() ? "-" : printable(path), status));
+    // Made on the stack outside any lock: the serving threads only meet in the log itself.
+    fmt::memory_buffer line;
+    appendPrintable(line, method);
+    line.push_back(' ');
+    appendPrintable(line, path);
+    fmt::format_to(std::back_inserter(line), " {}", status);
+    options_.requestLog(std::string_view(line.data(), line.size()));
 }
 
 } // namespace grumb

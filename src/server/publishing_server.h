@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grumb {
 
@@ -22,7 +24,7 @@ struct PublishingServerOptions {
     std::string calendarText;
     std::string certFile; // both set: serve HTTPS
     std::string keyFile;
-    // Receives one line per request, "GET /path 200"; called from the server's threads, one at a time.
+    // Receives one line per request, "GET /path 200"; called from the server's threads, several at once.
     std::function<void(std::string_view)> requestLog;
     HttpServerLimits limits;
     // Set: the game's web build is served from this folder beside the game's own addresses, and every
@@ -55,11 +57,19 @@ public:
     std::string baseUrl() const;
 
 private:
+    // One of the game's own addresses: a text made when it is asked for; nothing answers 404.
+    struct TextAddress {
+        std::string_view path;
+        std::function<std::optional<std::string>()> text;
+        std::string_view contentType = "text/plain; charset=utf-8";
+    };
+
     HttpReply answer(const HttpRequestHead& request) const;
     HttpReply answerPath(const HttpRequestHead& request) const;
     void logRequest(std::string_view method, std::string_view path, int status);
 
     PublishingServerOptions options_;
+    std::vector<TextAddress> textAddresses_;
     StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;

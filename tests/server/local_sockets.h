@@ -50,8 +50,9 @@ inline int unusedLocalPort() {
 }
 
 // Sends raw bytes to 127.0.0.1:port and returns the reply's status line and headers: what came
-// back until the end of the headers, the server closing, or `quietMs` of silence.
-inline std::string rawExchange(int port, std::string_view request, int quietMs = 3000) {
+// back until the end of the headers, the server closing, or `quietMs` of silence. `whole`: everything
+// until the server closes or falls silent.
+inline std::string rawExchange(int port, std::string_view request, int quietMs = 3000, bool whole = false) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -70,7 +71,7 @@ inline std::string rawExchange(int port, std::string_view request, int quietMs =
     std::string reply;
     char buffer[4096];
     pollfd readable{fd, POLLIN, 0};
-    while (reply.find("\r\n\r\n") == std::string::npos && ::poll(&readable, 1, quietMs) > 0) {
+    while ((whole || reply.find("\r\n\r\n") == std::string::npos) && ::poll(&readable, 1, quietMs) > 0) {
         const ssize_t received = recv(fd, buffer, sizeof buffer, 0);
         if (received <= 0) break;
         reply.append(buffer, static_cast<size_t>(received));

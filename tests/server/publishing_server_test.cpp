@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,10 @@ protected:
         options.versionText = "2.0.0";
         options.newsDir = news.path();
         options.clock = ServerClock(DateTime{2021, 2, 15, 9, 59, 50}, 60.0, realTime.source());
-        options.requestLog = [this](std::string_view line) { logLines.emplace_back(line); };
+        options.requestLog = [this](std::string_view line) {
+            const std::lock_guard lock(logMutex);
+            logLines.emplace_back(line);
+        };
     }
 
     httplib::Client start() {
@@ -63,7 +67,8 @@ protected:
     testing::TempFolder news;
     ManualSteadyClock realTime;
     PublishingServerOptions options;
-    std::vector<std::string> logLines; // written by the server's threads; read after a reply
+    std::mutex logMutex;
+    std::vector<std::string> logLines; // written by the server's threads; read after the stop
     std::optional<PublishingServer> server;
     int port = 0;
 };
@@ -154,28 +159,35 @@ TEST_F(PublishingServerTest, LogsMethodPathAndStatusOfEachRequest) {
 TEST_F(PublishingServerTest, AnswersMalformedAndOversizedRequestsAndCarriesOn) {
     httplib::Client client = start();
     const std::string manyHeaders = [] {
-        std::string request = "GET /Pondelix/VersionGP.txt HTTP/1.1\r\n";
+        std::string request = "GET /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\n";
         for (int i = 0; i < 5000; ++i) request += "X-" + std::to_string(i) + ": y\r\n";
         return request + "\r\n";
     }();
+    // Each is refused with the status that says why, or, for what cannot even be read as a request,
+    // by closing the connection: never a reply of the game's.
     const struct {
         std::string request;
-        std::string_view statusLine;
+        std::string_view statusLine; // empty: a 400 or the connection closed
     } cases[] = {
-        {"GARBAGE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"GET\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {std::string("\0\xff\xfe\r\n\r\n", 7), "HTTP/1.1 400 Bad Request"},
-        {"GET /Pondelix/VersionGP.txt HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
-        {"GET /Pondelix/VersionGP.txt HTTP/1.1\r\nX-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
+        {"GARBAGE\r\n\r\n", ""},
+        {"GET\r\n\r\n", ""},
+        {std::string("\0\xff\xfe\r\n\r\n", 7), ""},
+        {"GET /Pondelix/VersionGP.txt HTTP/9.9\r\nHost: x\r\n\r\n", "HTTP/1.1 505 HTTP Version Not Supported"},
+        {"GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
+        {"GET /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
          "HTTP/1.1 431 Request Header Fields Too Large"},
         {manyHeaders, "HTTP/1.1 431 Request Header Fields Too Large"},
-        {"GET /%zz%%%2 HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
-        {"GET ../../etc/passwd HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+        {"GET /%zz%%%2 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found"},
+        {"GET ../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found"},
     };
     for (const auto& c : cases) {
         const std::string reply = test::rawExchange(port, c.request);
-        EXPECT_TRUE(reply.starts_with(c.statusLine)) << c.request.substr(0, 40) << " -> " << reply.substr(0, 40);
+        if (c.statusLine.empty()) {
+            EXPECT_TRUE(reply.empty() || reply.starts_with("HTTP/1.1 400"))
+                << c.request.substr(0, 40) << " -> " << reply;
+        } else {
+            EXPECT_TRUE(reply.starts_with(c.statusLine)) << c.request.substr(0, 40) << " -> " << reply.substr(0, 40);
+        }
     }
     EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
 }
@@ -265,18 +277,47 @@ TEST_F(PublishingServerTest, AWholeRequestMustArriveInTimeHoweverItDrips) {
     close(fd);
 }
 
-TEST_F(PublishingServerTest, PastTheConnectionCapTheLongestIdleIsDroppedFirst) {
-    options.limits.maxConnections = 4;
+// Connects from `from` (a 127.0.0.x address) to 127.0.0.1:port; -1 when refused.
+int openConnectionFrom(const char* from, int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+TEST_F(PublishingServerTest, OneAddressCannotTakeTheRoomOfTheOthers) {
+    options.limits.maxConnectionsPerAddress = 4;
+    options.limits.threads = 2;
     httplib::Client client = start();
-    std::vector<int> idle;
-    for (int i = 0; i < 4; ++i) {
-        idle.push_back(openConnection(port));
-        std::this_thread::sleep_for(20ms); // a clear order of arrival
-    }
-    EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0");
-    EXPECT_TRUE(closedByServer(idle[0], 1000)) << "the oldest idle connection makes room";
-    EXPECT_FALSE(closedByServer(idle[3], 100)) << "the newest idle connection stays";
-    for (const int fd : idle) close(fd);
+    std::vector<int> crowd;
+    for (int i = 0; i < 6; ++i) crowd.push_back(openConnectionFrom("127.0.0.2", port));
+    std::this_thread::sleep_for(100ms);
+    // The connections past the address's share are closed at once; the first four stay.
+    int closed = 0;
+    for (const int fd : crowd) closed += closedByServer(fd, 200) ? 1 : 0;
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(get(client, "/Pondelix/VersionGP.txt"), "2.0.0") << "another address is served all along";
+    for (const int fd : crowd) close(fd);
+    // Once they are gone, the address has its room back.
+    std::this_thread::sleep_for(100ms);
+    const int again = openConnectionFrom("127.0.0.2", port);
+    const std::string request = "GET /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    send(again, request.data(), request.size(), MSG_NOSIGNAL);
+    char reply[16] = {};
+    pollfd readable{again, POLLIN, 0};
+    ASSERT_GT(poll(&readable, 1, 2000), 0);
+    EXPECT_GT(recv(again, reply, sizeof reply - 1, 0), 0);
+    EXPECT_TRUE(std::string_view(reply).starts_with("HTTP/1.1 200")) << reply;
+    close(again);
 }
 
 TEST_F(PublishingServerTest, StopsCleanlyAndReportsATakenPort) {
