@@ -5,6 +5,10 @@ set(GRUMB_WEB_DEPS "" CACHE PATH "Libraries built for the web by scripts/web/dep
 if(NOT EXISTS "${GRUMB_WEB_DEPS}/lib/libSDL2.a")
     message(FATAL_ERROR "GRUMB_WEB_DEPS (${GRUMB_WEB_DEPS}) holds no web libraries: use scripts/web/build.sh")
 endif()
+# emscripten's JavaScript tools (run when linking) need Debian's node modules, acorn among them:
+# the build sets their folder itself, so that `ninja -C build/web` works from any shell.
+set(GRUMB_NODE_PATH "/usr/share/nodejs" CACHE PATH "Where emscripten's node modules (acorn) are")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${GRUMB_NODE_PATH}")
 set(GRUMB_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(GRUMB_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 

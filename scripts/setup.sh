@@ -19,7 +19,7 @@ packages=(
     clang-format python3
 )
 if [ "${1:-}" = "--web" ]; then
-    packages+=(emscripten dpkg-dev tcl chromium)
+    packages+=(emscripten dpkg-dev tcl chromium brotli)
 fi
 
 missing=()
