@@ -45,7 +45,7 @@ function(grumb_web_executables)
     target_link_options(grumb PRIVATE ${common} -sFETCH=1 -lidbfs.js -sENVIRONMENT=web,worker
         "SHELL:--preload-file ${GRUMB_ASSETS_DIR}@/assets"
         "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
-        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\",\"_grumb_web_describe\"]")
+        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\",\"_grumb_web_describe\",\"_grumb_web_type\",\"_grumb_web_key\"]")
     set_property(TARGET grumb APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html"
         "${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Puts the web site together from a web build: the game's files, the manifest and icon; and gzip and
-# brotli (when Debian's brotli is installed) copies of the big files,
+# Puts the web site together from a web build: the game's files, the page's scripts, the manifest
+# and icon; the service worker with the hash of every file (a new build's worker then fetches only
+# what changed); and gzip and brotli (when Debian's brotli is installed) copies of the big files,
 # for a server that sends them to browsers that take them. A file that did not change is not
 # written again, nor are its copies. Usage: scripts/web/site.sh BUILD_DIR SITE_DIR
 set -euo pipefail
@@ -19,7 +20,16 @@ place() {
     files+=("$name")
 }
 for f in index.html index.js index.wasm index.data index.worker.js; do place "$build/$f"; done
-for f in manifest.webmanifest icon.svg; do place "web/$f"; done
+for f in journal.js text_field.js sound_unlock.js manifest.webmanifest icon.svg; do place "web/$f"; done
+
+# The service worker: its list of files and hashes (the worker itself is fetched by the browser).
+list=""
+for name in "${files[@]}"; do
+    list+="\"$name\": \"$(sha256sum "$site/$name" | cut -c1-16)\", "
+done
+worker="$build/service_worker.js"
+sed "s|/\* site files \*/|${list%, }|" web/service_worker.js >"$worker"
+place "$worker"
 
 # Compressed copies of what is worth compressing (the wasm, the data, the scripts, the page).
 for name in "${files[@]}"; do
