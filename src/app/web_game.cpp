@@ -49,10 +49,11 @@ EM_JS(void, grumb_journal_append, (const char* data, int size), {
     // slice(): IndexedDB cannot keep a view of the shared wasm memory.
     if (Module.grumbJournal) Module.grumbJournal.append(HEAPU8.slice(data, data + size));
 });
-// Copies the folder in full; once that is stored, the journal's records up to now are no longer needed.
-EM_JS(void, grumb_copy_profile_folder, (), {
+// Copies the folder in full; once that is stored, the journal's records up to now are no longer
+// needed, unless `keepJournal` (the file lacks some of them).
+EM_JS(void, grumb_copy_profile_folder, (int keepJournal), {
     if (Module.grumbCopying) return;
-    var journal = Module.grumbJournal;
+    var journal = keepJournal ? null : Module.grumbJournal;
     var upTo = journal ? journal.lastId() : 0;
     Module.grumbCopying = true;
     FS.syncfs(false, function(error) {
@@ -152,14 +153,16 @@ private:
         }
         grumb_journal_forget_loaded();
         std::string error;
-        if (!applyJournal(kBrowserProfilePath, records, log_, error))
-            log_.error("the last changes could not be applied to the profile: " + error);
+        if (applyJournal(kBrowserProfilePath, records, log_, error)) return;
+        // The records stay in the browser's storage for the next start to apply.
+        keepJournal_ = true;
+        log_.error("the last changes could not be applied to the profile: " + error);
     }
 
     void copyFolder() {
         recordsSinceCopy_ = 0;
         host_->store().flush();
-        grumb_copy_profile_folder();
+        grumb_copy_profile_folder(keepJournal_ ? 1 : 0);
     }
 
     // Keeps the page's input element over the focused text field, with its text, so that a phone
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<WindowGame> game_;
     size_t recordsSinceCopy_ = 0;
+    bool keepJournal_ = false; // the journal could not be applied: no copy may replace it
     bool fieldShown_ = false;
     int fieldPlace_[4] = {};
     std::string fieldValue_;

@@ -90,6 +90,7 @@ async function connect(url, id) {
   let next = 1;
   const waiting = new Map();
   const logs = [];
+  const responses = [];
   ws.onmessage = (event) => {
     const msg = JSON.parse(event.data);
     if (msg.id && waiting.has(msg.id)) {
@@ -98,6 +99,9 @@ async function connect(url, id) {
       if (msg.error) reject(new Error(JSON.stringify(msg.error))); else resolve(msg.result);
     } else if (msg.method === 'Runtime.consoleAPICalled') {
       logs.push(msg.params.args.map((a) => a.value).join(' '));
+    } else if (msg.method === 'Network.responseReceived') {
+      const r = msg.params.response;
+      responses.push({ url: r.url, fromServiceWorker: !!r.fromServiceWorker });
     } else if (msg.method === 'Runtime.exceptionThrown') {
       logs.push('exception: ' + JSON.stringify(msg.params.exceptionDetails.exception || msg.params.exceptionDetails.text));
     }
@@ -107,7 +111,7 @@ async function connect(url, id) {
     waiting.set(n, { resolve, reject });
     ws.send(JSON.stringify({ id: n, method, params }));
   });
-  return { id, send, logs, close: () => ws.close() };
+  return { id, send, logs, responses, close: () => ws.close() };
 }
 
 // Counts what the page writes to IndexedDB (bytes of the values put), from before its scripts run.
@@ -142,12 +146,17 @@ async function openPhonePage(browserPort, url, extraScript) {
   currentPage = page;
   await page.send('Runtime.enable');
   await page.send('Page.enable');
+  await page.send('Network.enable');
   await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await page.send('Page.addScriptToEvaluateOnNewDocument', { source: countStorageWrites });
   if (extraScript) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: extraScript });
   await page.send('Page.navigate', { url: url + '/' });
   return page;
+}
+
+async function activatePage(browserPort, page) {
+  await fetch(`http://127.0.0.1:${browserPort}/json/activate/${page.id}`);
 }
 
 async function closePage(browserPort, page) {
@@ -320,18 +329,27 @@ async function enterName(page) {
   await tapNode(page, homePath);
   await waitFor(page, 'the main screen after the box', async () => (await shown(page, tapPath)) || 'elsewhere', 15000);
 
-  step('the tab is closed as soon as the counter changes, and reopened');
-  const before = await counter(page);
-  await tapNode(page, tapPath);
+  step('a second tab waits; the first is closed as soon as the counter changes; the second starts with it');
+  const first = page;
+  const second = await openPhonePage(browserPort, url);
+  await waitFor(second, 'the second tab to wait for the first', async () => {
+    const message = await evaluate(second, `(document.getElementById('message') || {}).textContent || ''`);
+    return message.includes('another tab') || message;
+  }, 15000);
+  await activatePage(browserPort, first);
+  const before = await counter(first);
+  await tapNode(first, tapPath);
   let seen = before;
   const changeBy = Date.now() + 15000;
-  while (seen === before && Date.now() < changeBy) seen = await counter(page);
-  await closePage(browserPort, page);
+  while (seen === before && Date.now() < changeBy) seen = await counter(first);
+  await closePage(browserPort, first);
   if (seen === before) fail('the counter did not change after a tap');
-  page = await openPhonePage(browserPort, url);
+  page = second;
+  currentPage = page;
+  await activatePage(browserPort, page);
   await waitForMainScreen(page, true);
   const reopened = await counter(page);
-  if (reopened !== seen) fail(`the tab closed at ${seen} tokens reopens with ${reopened}`);
+  if (reopened !== seen) fail(`the tab closed at ${seen} tokens is followed by one with ${reopened}`);
 
   step('the server stops; the player taps on and reloads from the service worker');
   await waitFor(page, 'the service worker to hold the site',
@@ -361,6 +379,11 @@ async function enterName(page) {
   page = await openPhonePage(browserPort, url, refuseWebgl);
   await waitForMainScreen(page, true);
   await screenshot(page, 'web_no_webgl.png');
+  // A later visit downloads nothing the service worker holds.
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+    const got = page.responses.filter((r) => new URL(r.url).pathname.endsWith('/' + (file === 'index.html' ? '' : file)));
+    if (!got.length || got.some((r) => !r.fromServiceWorker)) fail(`${file} came from the network: ${JSON.stringify(got)}`);
+  }
   // The share of each quarter of the canvas that is not the page's background colour.
   const drawn = await evaluate(page, `(() => {
     const c = Module.canvas;
