@@ -5,6 +5,10 @@ set(GRUMB_WEB_DEPS "" CACHE PATH "Libraries built for the web by scripts/web/dep
 if(NOT EXISTS "${GRUMB_WEB_DEPS}/lib/libSDL2.a")
     message(FATAL_ERROR "GRUMB_WEB_DEPS (${GRUMB_WEB_DEPS}) holds no web libraries: use scripts/web/build.sh")
 endif()
+# emscripten's JavaScript tools (run when linking) need Debian's node modules, acorn among them:
+# the build sets their folder itself, so that `ninja -C build/web` works from any shell.
+set(GRUMB_NODE_PATH "/usr/share/nodejs" CACHE PATH "Where emscripten's node modules (acorn) are")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${GRUMB_NODE_PATH}")
 set(GRUMB_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(GRUMB_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
@@ -41,7 +45,7 @@ function(grumb_web_executables)
     target_link_options(grumb PRIVATE ${common} -sFETCH=1 -lidbfs.js -sENVIRONMENT=web,worker
         "SHELL:--preload-file ${GRUMB_ASSETS_DIR}@/assets"
         "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
-        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\",\"_grumb_web_describe\"]")
+        "-sEXPORTED_FUNCTIONS=[\"_main\",\"_grumb_web_page_hidden\",\"_grumb_web_describe\",\"_grumb_web_type\",\"_grumb_web_key\"]")
     set_property(TARGET grumb APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html"
         "${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 

@@ -2,7 +2,8 @@
 # Sets everything up, builds the game, starts the publishing server on a free local port and plays
 # the game in a window against it. Extra arguments go to the game (e.g. --lang en, --dev).
 # scripts/run.sh --web instead builds the game for the browser and serves it with grumb-server
-# until Ctrl-C, printing the address to open; extra arguments then go to grumb-server.
+# until Ctrl-C on port 8640 (GRUMB_WEB_PORT, or --port), printing the address to open; extra
+# arguments then go to grumb-server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,8 +11,12 @@ if [ "${1:-}" = "--web" ]; then
     shift
     scripts/build.sh dev grumb-server
     scripts/web/build.sh
+    # Browser storage (the profile) belongs to the page's origin, port included: the same port every
+    # run keeps the player's progress. --port N (passed on to grumb-server) picks another.
+    port_args=(--port "${GRUMB_WEB_PORT:-8640}")
+    for a in "$@"; do [ "$a" = "--port" ] || [[ "$a" == --port=* ]] && port_args=(); done
     log=$(mktemp -t grumb-server.XXXXXX)
-    build/dev/grumb-server --port 0 --web build/web/site "$@" >"$log" 2>&1 &
+    build/dev/grumb-server "${port_args[@]}" --web build/web/site "$@" >"$log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$log"' EXIT INT TERM
     url=""
@@ -21,8 +26,14 @@ if [ "${1:-}" = "--web" ]; then
         kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$url" ] || { echo "run: the publishing server did not start:" >&2; cat "$log" >&2; exit 1; }
+    if [ -z "$url" ]; then
+        echo "run: the publishing server did not start:" >&2
+        cat "$log" >&2
+        [ ${#port_args[@]} -gt 0 ] && echo "run: is port ${port_args[1]} taken? Another with GRUMB_WEB_PORT=N or --port N (a new port starts with an empty profile)" >&2
+        exit 1
+    fi
     echo "run: the game is served at $url/  (open it in a browser; Ctrl-C stops the server)"
+    [ ${#port_args[@]} -gt 0 ] && echo "run: the same port every run, so the browser keeps the profile; GRUMB_WEB_PORT=N or --port N for another"
     wait "$server"
     exit 0
 fi

@@ -21,8 +21,9 @@ packages=(
     clang-format python3
 )
 if [ "${1:-}" = "--web" ]; then
-    # nginx and curl: the web build behind the shipped nginx configuration
-    packages+=(emscripten dpkg-dev tcl chromium nginx curl)
+    # nginx and curl: the web build behind the shipped nginx configuration; brotli: the build's
+    # compressed copies
+    packages+=(emscripten dpkg-dev tcl chromium nginx curl brotli)
 fi
 if [ "${1:-}" = "--bench" ]; then
     # the server benchmark: its load generator and nginx to compare with

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web build's tests: its headless mode under node (--validate, and a script with taps whose
 # screenshot must match the desktop build's of the same frame), then the served page in Debian's
-# headless Chromium (three taps, a reload, the progress kept), and the same build behind nginx with the
-# shipped configuration. Builds what is missing first.
+# headless Chromium played as on a phone (tests/web/browser_e2e.js), and the same build behind nginx
+# with the shipped configuration. Builds what is missing first.
 # Usage: scripts/web/test.sh [DESKTOP_BUILD_DIR]   (default build/ci, which has grumb and grumb-server)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

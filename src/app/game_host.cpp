@@ -3,6 +3,7 @@
 #include "app/settings_file.h"
 #include "base/portrait_frame.h"
 #ifdef __EMSCRIPTEN__
+#include "app/web_game.h"
 #include "platform/fetch_http_client.h"
 #include "platform/scripted_http_client.h"
 
@@ -76,6 +77,9 @@ std::unique_ptr<GameHost> GameHost::create(const Options& options, const std::fi
     }
     // The factory has logged the notices already.
     notices.insert(notices.end(), opened.notices.begin(), opened.notices.end());
+#ifdef __EMSCRIPTEN__
+    if (options.mode == RunMode::Window) opened.backend = journalInBrowser(std::move(opened.backend));
+#endif
     host->store_ = std::make_unique<ProfileStore>(log, std::move(opened.backend));
 
     host->system_.language = options.language.value_or(systemLanguage());

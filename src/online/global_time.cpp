@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace grumb {
 
 namespace {
@@ -25,7 +27,13 @@ constexpr size_t kMaxNewsBytes = 8 * 1024;
 } // namespace
 
 GlobalTime::GlobalTime(ControllerContext& context)
-    : services_(context.services), Error(context.nodeList("Error")), Up(&context.text("Up")) {
+    : RetryFirstDelay(context.number("RetryFirstDelay", 5.0f)),
+      RetryLongestDelay(context.number("RetryLongestDelay", kTimeInterval)), services_(context.services),
+      Error(context.nodeList("Error")), Up(&context.text("Up")) {
+    if (!(RetryFirstDelay >= 0.5f) || !(RetryLongestDelay >= RetryFirstDelay))
+        context.error(
+            "values RetryFirstDelay and RetryLongestDelay: at least 0.5 s, the first no longer than the longest");
+    retryDelay_ = RetryFirstDelay;
     context.method("ErrorFix", [this] { ErrorFix(); });
     const std::string& kept = services_.store.getString(keys::PublishedCalendar);
     if (!kept.empty()) {
@@ -86,10 +94,22 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
     if (!failure.empty()) {
         services_.log.error("Ошибка: " + failure);
         ERROR = 1;
-        Gam->Ver = 3;
+        // The first failure takes the player to the main screen; a retry that fails again leaves
+        // them where they play on.
+        Gam->Ver = retrying_ ? 4 : 3;
         Time.clear();
+        retrying_ = true;
+        nextRetry_ = services_.timers.after(this, retryDelay_, [this] {
+            nextRetry_ = 0;
+            retryQuietly();
+        });
+        retryDelay_ = std::min(retryDelay_ * 2.0f, RetryLongestDelay);
         return;
     }
+    // Back in touch: a retry made without the button clears the error itself.
+    ERROR = 0;
+    retrying_ = false;
+    retryDelay_ = RetryFirstDelay;
     Time = response.body;
     if (!VersiyLoaded && !versionRequest_) startVersionRequest();
     nextTime_ = services_.timers.after(this, kTimeInterval, [this] {
@@ -165,6 +185,13 @@ void GlobalTime::calendarArrived(const HttpResponse& response) {
 void GlobalTime::ErrorFix() {
     if (ERROR != 1) return;
     ERROR = 0;
+    retryQuietly();
+}
+
+// Asks again while the notice stays up; the features wait for the time as before.
+void GlobalTime::retryQuietly() {
+    if (nextRetry_) services_.timers.cancel(nextRetry_);
+    nextRetry_ = 0;
     startTimeLoop();
     startVersionRequest();
     startCalendarRequest();

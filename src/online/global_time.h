@@ -19,9 +19,11 @@ struct Services;
 struct TextComponent;
 
 // Server time, published version and news. The time is read at start and every 150 seconds; while the
-// server cannot be reached `ERROR` is 1, the error panel shows and date-dependent features pause. A
-// newer published version opens the update screen with the what's-new text. With the version it asks
-// for the season and event calendar and keeps the last valid one in the profile.
+// server cannot be reached `ERROR` is 1, the error notice shows (it blocks nothing else), date-dependent
+// features pause and the time is asked for again by itself, after a pause that doubles each time up
+// to the normal interval. A newer published version opens the update screen with the what's-new text.
+// With the version it asks for the season and event calendar and keeps the last valid one in the
+// profile.
 class GlobalTime : public Controller {
 public:
     explicit GlobalTime(ControllerContext& context);
@@ -30,7 +32,7 @@ public:
     void start() override;
     void update(float dt) override;
 
-    // The error panel's retry button.
+    // The error notice's retry button.
     void ErrorFix();
 
     // The format of `Time`.
@@ -58,9 +60,13 @@ public:
     static constexpr float kTimeInterval = 150.0f;
     // The calendar is asked for again this often, so that a running game sees the next season.
     static constexpr float kCalendarInterval = 1800.0f;
+    // The pause before the first retry after a failure, and the longest one (scene values).
+    float RetryFirstDelay = 5.0f;
+    float RetryLongestDelay = kTimeInterval;
 
 private:
     void startTimeLoop();
+    void retryQuietly();
     void timeArrived(const HttpResponse& response);
     void startVersionRequest();
     void startNewsRequest();
@@ -80,6 +86,10 @@ private:
     HttpRequestId calendarRequest_ = 0;
     Timers::Handle nextTime_ = 0;
     Timers::Handle nextCalendar_ = 0;
+    Timers::Handle nextRetry_ = 0;
+    float retryDelay_ = 0.0f; // the next retry's pause
+    // The running request repeats one that failed: its failure was shown and handled already.
+    bool retrying_ = false;
     std::string upMarkup_;
     std::string timeUrl_;
     std::string timeUrlServer_;

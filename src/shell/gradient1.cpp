@@ -54,8 +54,8 @@ std::vector<Rgba8> gradientColours(const std::vector<Vec2>& vertices, GradientTy
 }
 
 Gradient1::Gradient1(ControllerContext& context)
-    : Offset(context.number("Offset", 0.0f)), StartColor(readColour(context, "StartColor", StartColor)),
-      EndColor(readColour(context, "EndColor", EndColor)), node_(context.host) {
+    : Offset(context.number("Offset", 0.0f)), StartColor(readColour(context, "StartColor", kDefaultStart)),
+      EndColor(readColour(context, "EndColor", kDefaultEnd)), node_(context.host) {
     const std::string type = context.string("GradientType", "Vertical");
     if (type == "Horizontal")
         Type = GradientType::Horizontal;

@@ -35,8 +35,11 @@ public:
 
     GradientType Type = GradientType::Vertical;
     float Offset = 0.0f;
-    Rgba8 StartColor{255, 255, 255, 255};
-    Rgba8 EndColor{0, 0, 0, 255};
+    // White to black unless the scene sets them.
+    static constexpr Rgba8 kDefaultStart{255, 255, 255, 255};
+    static constexpr Rgba8 kDefaultEnd{0, 0, 0, 255};
+    Rgba8 StartColor = kDefaultStart;
+    Rgba8 EndColor = kDefaultEnd;
 
 private:
     void apply();

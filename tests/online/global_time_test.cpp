@@ -1,3 +1,4 @@
+#include "boxes/open_box.h"
 #include "core/game.h"
 #include "online/global_time.h"
 #include "shell/navigation.h"
@@ -77,9 +78,56 @@ TEST(ServerTime, BadRepliesAreFailedRequests) {
         bool logged = false;
         for (const std::string& line : game.logLines()) logged = logged || line.rfind("Ошибка: ", 0) == 0;
         EXPECT_TRUE(logged) << c.what;
-        game.wait(200.0f);
+        game.wait(4.0f);
         EXPECT_EQ(game.offline().http.requestCount(kTimePath), 1u) << "the loop ends on a failure: " << c.what;
     }
+}
+
+// Offline the notice takes only its own taps: the player taps for tokens and buys a box, and the time
+// is asked for again by itself after pauses of 5, 10, 20 ... up to 150 seconds, without taking the
+// player back to the main screen, until the server answers and the notice goes.
+TEST(ServerTime, OfflineThePlayerPlaysOnWhileTheTimeIsAskedForAgainAndAgain) {
+    GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealJeton", 1000.0f);
+        s.http.fail(kTimePath, "Couldn't connect to server");
+    });
+    game.frames(1); // the first request fails at once
+    auto& time = game.controller<GlobalTime>();
+    ASSERT_EQ(time.ERROR, 1);
+    std::vector<int> pauses;
+    size_t asked = game.offline().http.requestCount(kTimePath);
+    int since = 0;
+    for (int second = 1; second <= 460 && pauses.size() < 7; ++second) {
+        game.wait(1.0f);
+        ++since;
+        if (second == 3) game.tap("Canvas/Screens/НачальноеМеню/TapArea");
+        if (second == 9) {
+            EXPECT_EQ(game.store().getFloat("RealJeton"), 1001.0f) << "a tap on the main screen earns its token";
+            game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+        }
+        if (game.offline().http.requestCount(kTimePath) == asked) continue;
+        asked = game.offline().http.requestCount(kTimePath);
+        pauses.push_back(since);
+        since = 0;
+        EXPECT_EQ(time.ERROR, 1) << "the notice stays while asking again";
+        EXPECT_TRUE(game.node("Canvas/ErrorPanel").active);
+        if (second > 9) {
+            EXPECT_EQ(game.controller<Navigation>().NavigationInt, 7) << "the player stays in the store";
+        }
+    }
+    EXPECT_EQ(pauses, (std::vector<int>{5, 10, 20, 40, 80, 150, 150}));
+
+    game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Buy");
+    game.frames(2);
+    EXPECT_GT(game.controller<OpenBox>().OpBox, 0) << "the store sells a box offline";
+
+    game.offline().http.respond(kTimePath, std::string(testing::kServerTime));
+    game.wait(151.0f);
+    EXPECT_EQ(time.ERROR, 0);
+    EXPECT_FALSE(game.node("Canvas/ErrorPanel").active);
+    EXPECT_EQ(time.Time, testing::kServerTime);
+    EXPECT_EQ(game.controller<Game>().Ver, 2) << "the version is compared again";
 }
 
 TEST(ServerTime, RetryRecoversOnlyFromAnError) {
