@@ -8,6 +8,7 @@
 #include "e2e/scene_paths.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -29,9 +30,15 @@ struct Case {
     std::function<void(Sandbox&)> check;
 };
 
+// grumb --headless running `script` on `profile`, against the sandbox's publishing server.
 std::vector<std::string> headless(Sandbox& sandbox, const fs::path& profile, const std::string& script = "frames 1\n") {
-    return {"--headless", "--script", sandbox.folder().write("script.txt", script).string(), "--profile",
-            profile.string()};
+    return {"--headless",
+            "--script",
+            sandbox.folder().write("script.txt", script).string(),
+            "--profile",
+            profile.string(),
+            "--server",
+            sandbox.server().baseUrl()};
 }
 
 // A profile with progress worth keeping.
@@ -43,6 +50,22 @@ void expectProgressKept(const fs::path& file) {
     const ProfileFile profile(file);
     EXPECT_TRUE(profile.holdsFloat("RealJeton", 4321.0f));
     EXPECT_TRUE(profile.holdsFloat("Statistika_1", 25.0f));
+}
+
+// The rows of the side table that keeps originals: "key|kind|value|reason".
+std::vector<std::string> keptRows(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "SELECT key || '|' || kind || '|' || value || '|' || reason FROM profile_kept",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(values[0] ? values[0] : "NULL");
+                return 0;
+            },
+            &rows, nullptr);
+    sqlite3_close(db);
+    return rows;
 }
 
 TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsTheProgress) {
@@ -70,6 +93,17 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
              return headless(s, s.profile());
          },
          1, "profile.db-wal of the profile", [](Sandbox& s) { expectProgressKept(s.profile()); }},
+        {"a float key stored as an int row, then written over by play",
+         [](Sandbox& s) {
+             // The first fighter's passive income writes the tokens once the server time is known.
+             writeProfile(s.profile(), {{"StartGame", "float", 1.0}, {"RealJeton", "int", 5000}});
+             return headless(s, s.profile(), "wait 1.5\nsettle 2\nwait 3\n");
+         },
+         0, "profile key \"RealJeton\" holds an int but was read as a float",
+         [](Sandbox& s) {
+             EXPECT_EQ(ProfileFile(s.profile()).row("RealJeton")->kind, "float") << "the game played on";
+             EXPECT_EQ(keptRows(s.profile()), std::vector<std::string>{"RealJeton|int|5000|written over as float"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
