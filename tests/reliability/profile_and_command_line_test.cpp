@@ -104,6 +104,16 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
              EXPECT_EQ(ProfileFile(s.profile()).row("RealJeton")->kind, "float") << "the game played on";
              EXPECT_EQ(keptRows(s.profile()), std::vector<std::string>{"RealJeton|int|5000|written over as float"});
          }},
+        {"an empty profile name",
+         [](Sandbox& s) {
+             std::vector<std::string> args = headless(s, s.profile());
+             args[4] = "";
+             return args;
+         },
+         2, "--profile: needs a value",
+         [](Sandbox& s) {
+             EXPECT_FALSE(fs::exists(s.folder() / "data" / "grumb")) << "the default profile is untouched";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
