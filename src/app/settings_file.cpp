@@ -1,15 +1,19 @@
 #include "app/settings_file.h"
 
+#include "app/bounded_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
 namespace grumb {
 
 namespace {
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
 std::filesystem::path fromEnvOrHome(const char* variable, const char* homeRelative) {
     if (const char* v = std::getenv(variable); v && *v) return v;
     const char* home = std::getenv("HOME");
@@ -28,10 +32,14 @@ Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::st
     Settings settings;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return settings;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    std::string error;
+    const std::optional<std::string> text = readBoundedFile(path, kMaxSettingsBytes, error);
+    if (!text) {
+        problems.push_back("settings file " + path.string() + " cannot be read (" + error +
+                           "); using the default settings");
+        return settings;
+    }
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         problems.push_back("settings file " + path.string() + " is not a JSON object; using the default settings");
         return settings;

@@ -5,11 +5,12 @@
 
 #include "e2e/grumb_process.h"
 #include "e2e/profile_file.h"
-#include "e2e/scene_paths.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -114,11 +115,50 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
          [](Sandbox& s) {
              EXPECT_FALSE(fs::exists(s.folder() / "data" / "grumb")) << "the default profile is untouched";
          }},
+        {"a settings file that never ends",
+         [](Sandbox& s) {
+             std::vector<std::string> args = headless(s, s.profile());
+             args.insert(args.end(), {"--settings", "/dev/zero"});
+             return args;
+         },
+         0,
+         "settings file /dev/zero cannot be read (it is not a regular file); using the default settings",
+         {}},
+        {"a settings file far larger than any",
+         [](Sandbox& s) {
+             std::vector<std::string> args = headless(s, s.profile());
+             const fs::path big = s.folder().write("settings.json", "{" + std::string(100 * 1024, ' ') + "}");
+             args.insert(args.end(), {"--settings", big.string()});
+             return args;
+         },
+         0,
+         "cannot be read (it is larger than 65536 bytes)",
+         {}},
+        {"a script that is a pipe nobody writes to",
+         [](Sandbox& s) {
+             const fs::path pipe = s.folder() / "script.fifo";
+             EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+             std::vector<std::string> args = headless(s, s.profile());
+             args[2] = pipe.string();
+             return args;
+         },
+         2,
+         "script.fifo: it is not a regular file",
+         {}},
+        {"a script with a byte-order mark and tabs",
+         [](Sandbox& s) {
+             const std::string dump = (s.folder() / "dump.txt").string();
+             const std::string byteOrderMark = "\xEF\xBB\xBF";
+             return headless(s, s.profile(), byteOrderMark + "frames\t2\n\tdump\t" + dump + "\t\n");
+         },
+         0, "", [](Sandbox& s) { EXPECT_FALSE(readLines(s.folder() / "dump.txt").empty()) << "the dump was made"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sandbox sandbox;
-        const ProcessResult run = sandbox.run(c.prepare(sandbox));
+        // A run that does not end soon is one of the faults looked for: it is cut short.
+        const ProcessResult run =
+            GrumbProcess(c.prepare(sandbox), sandbox.folder().path()).wait(std::chrono::seconds(30));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
