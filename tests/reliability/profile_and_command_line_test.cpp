@@ -152,6 +152,13 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
              return headless(s, s.profile(), byteOrderMark + "frames\t2\n\tdump\t" + dump + "\t\n");
          },
          0, "", [](Sandbox& s) { EXPECT_FALSE(readLines(s.folder() / "dump.txt").empty()) << "the dump was made"; }},
+        {"the window without a display",
+         [](Sandbox& s) {
+             writeProgress(s.profile());
+             return std::vector<std::string>{"--profile", s.profile().string(), "--server", s.server().baseUrl()};
+         },
+         1, "no display available. To run without a window use: grumb --headless --script FILE",
+         [](Sandbox& s) { expectProgressKept(s.profile()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
