@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/game_host.h"
 #include "app/picture_raster.h"
+#include "app/png_file.h"
 #include "app/scene_renderer.h"
 #include "app/scene_tools.h"
 #include "app/sdl_audio.h"
@@ -87,11 +88,7 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
         auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
             renderer.render(host->session().scene(), target->w, target->h);
             SDL_RenderFlush(software);
-            if (IMG_SavePNG(target, file.string().c_str()) != 0) {
-                reason = "cannot write " + file.string() + ": " + IMG_GetError();
-                return false;
-            }
-            return true;
+            return grumb::savePng(target, file, reason);
         };
         grumb::ScriptRunner runner(host->session(), options.fps, options.realtime, screenshot);
         std::string error;

@@ -1,12 +1,12 @@
 #include "app/window_runner.h"
 
 #include "app/game_host.h"
+#include "app/png_file.h"
 #include "app/scene_renderer.h"
 #include "app/window_input.h"
 #include "runtime/script_runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -257,15 +257,15 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         bool ok = shot && SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                                shot->pitch) == 0;
+        if (!ok) reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
         if (ok) {
             // The frame is opaque; a window's read-back may leave the alpha channel undefined.
             for (int y = 0; y < h; ++y) {
                 auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch;
                 for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
             }
-            ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+            ok = savePng(shot, file, reason);
         }
-        if (!ok) reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
         if (shot) SDL_FreeSurface(shot);
         SDL_RenderPresent(window.renderer());
         return ok;

@@ -220,6 +220,12 @@ bool ScriptRunner::dump(const std::filesystem::path& file, std::string& reason) 
         return false;
     }
     dumpNode(session_.scene().root(), out);
+    // A full disk shows only as the buffer is written out: the dump is whole or the command fails.
+    out.close();
+    if (!out) {
+        reason = "cannot write " + file.string() + ": the disk refused it (full, or no longer there)";
+        return false;
+    }
     return true;
 }
 

@@ -159,6 +159,16 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
          },
          1, "no display available. To run without a window use: grumb --headless --script FILE",
          [](Sandbox& s) { expectProgressKept(s.profile()); }},
+        {"a screenshot onto a full disk",
+         [](Sandbox& s) { return headless(s, s.profile(), "frames 1\nscreenshot /dev/full\nframes 1\n"); },
+         1,
+         "script line 2: cannot write /dev/full",
+         {}},
+        {"a dump onto a full disk",
+         [](Sandbox& s) { return headless(s, s.profile(), "frames 1\ndump /dev/full\nframes 1\n"); },
+         1,
+         "script line 2: cannot write /dev/full",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
