@@ -6,14 +6,22 @@
 #include "e2e/grumb_process.h"
 #include "e2e/profile_file.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace grumb::e2e {
@@ -53,6 +61,56 @@ void expectProgressKept(const fs::path& file) {
     EXPECT_TRUE(profile.holdsFloat("Statistika_1", 25.0f));
 }
 
+// A server on 127.0.0.1 that answers every request with one fixed body, for as long as it lives.
+class FixedReplyServer {
+public:
+    explicit FixedReplyServer(std::string body) : body_(std::move(body)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot start the fixed-reply server");
+        url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FixedReplyServer() {
+        stopping_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    FixedReplyServer(const FixedReplyServer&) = delete;
+    FixedReplyServer& operator=(const FixedReplyServer&) = delete;
+    const std::string& url() const { return url_; }
+
+private:
+    void serve() {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body_;
+        while (!stopping_) {
+            pollfd ready{listener_, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0) continue;
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) continue;
+            // The request's head fits in one read on loopback; what it asks does not matter.
+            char head[4096];
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, 2000) > 0 && ::recv(fd, head, sizeof head, 0) > 0)
+                ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    }
+
+    std::string body_;
+    std::string url_;
+    int listener_ = -1;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
 // The rows of the side table that keeps originals: "key|kind|value|reason".
 std::vector<std::string> keptRows(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -70,6 +128,8 @@ std::vector<std::string> keptRows(const fs::path& file) {
 }
 
 TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsTheProgress) {
+    // Its time reply carries a second line that would pass for a log line of the game's own.
+    const FixedReplyServer forger("2030-01-01 00:00:00\ngrumb: error: forged");
     const Case cases[] = {
         {"a profile with a second name (hard link)",
          [](Sandbox& s) {
@@ -148,8 +208,10 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
         {"a script with a byte-order mark and tabs",
          [](Sandbox& s) {
              const std::string dump = (s.folder() / "dump.txt").string();
-             const std::string byteOrderMark = "\xEF\xBB\xBF";
-             return headless(s, s.profile(), byteOrderMark + "frames\t2\n\tdump\t" + dump + "\t\n");
+             return headless(s, s.profile(),
+                             "\xEF\xBB\xBF"
+                             "frames\t2\n\tdump\t" +
+                                 dump + "\t\n");
          },
          0, "", [](Sandbox& s) { EXPECT_FALSE(readLines(s.folder() / "dump.txt").empty()) << "the dump was made"; }},
         {"the window without a display",
@@ -169,6 +231,15 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
          1,
          "script line 2: cannot write /dev/full",
          {}},
+        {"a bad time reply with a line break",
+         [&forger](Sandbox& s) {
+             std::vector<std::string> args = headless(s, s.profile(), "wait 1.5\nsettle 2\n");
+             args.back() = forger.url();
+             return args;
+         },
+         0,
+         "not a date-time: \"2030-01-01 00:00:00\\ngrumb: error: forged\"",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +250,7 @@ TEST(ProfileAndCommandLine, EachLoopholeEndsTheRunWithAClearMessageAndKeepsThePr
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\ngrumb: error: forged"), std::string::npos) << "no line is forged";
         if (c.check) c.check(sandbox);
     }
 }
