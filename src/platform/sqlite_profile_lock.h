@@ -8,8 +8,8 @@ namespace grumb {
 // An exclusive lock on a profile, held on the profile file itself (created when missing) for as
 // long as this object lives. It keeps a second copy of the game, or a second open in this process,
 // from writing the same profile, whatever path leads there: a symbolic link reaches the same file
-// and so the same lock (a hard link is refused outright, see acquire). (SQLite's own locks are of another kind and do
-// not meet it.)
+// and so the same lock (a hard link is refused outright, see acquire). SQLite's own locks are of
+// another kind and do not meet it.
 class ProfileLock {
 public:
     ProfileLock() = default;
