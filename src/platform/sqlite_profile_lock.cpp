@@ -24,9 +24,9 @@ std::string secondNameProblem(const std::filesystem::path& profilePath, int fd) 
     if (file.st_nlink > 1)
         return fmt::format("The profile {} has {} names on disk (hard links). Each name keeps its own "
                            "write-ahead log, so playing under one name could later undo the play saved under "
-                           "another. Nothing was changed. Keep one name: delete the other links (list them "
-                           "with: find / -samefile {} 2>/dev/null), or play on a copy made with: sqlite3 {} "
-                           "\".backup NEW.db\"",
+                           "another. Nothing was changed. Keep one name: delete the other names with their -wal "
+                           "and -shm files (list them with: find / -samefile {} 2>/dev/null), or play on a "
+                           "copy made with: sqlite3 {} \".backup NEW.db\"",
                            profilePath.string(), file.st_nlink, profilePath.string(), profilePath.string());
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string side = profilePath.string() + suffix;
