@@ -11,11 +11,17 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("--version-info", "");
     bool headless = false, listBindings = false, validate = false, version = false;
     std::string script, profile, settings, server, lang;
+    // An empty name (an unset shell variable, say) is refused rather than read as "the default": a
+    // run meant for a test profile must not play on the player's own.
+    const CLI::Validator notEmpty(
+        [](const std::string& value) { return value.empty() ? std::string("needs a value, not an empty text") : ""; },
+        "");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
-    app.add_option("--script", script, "Script to run (headless, or in the window without --headless)");
-    app.add_option("--profile", profile, "Profile database (default: in the user's data folder)");
-    app.add_option("--settings", settings, "Settings file (default: in the user's config folder)");
-    app.add_option("--server", server, "Address of the publishing server, e.g. http://127.0.0.1:8080");
+    app.add_option("--script", script, "Script to run (headless, or in the window without --headless)")
+        ->check(notEmpty);
+    app.add_option("--profile", profile, "Profile database (default: in the user's data folder)")->check(notEmpty);
+    app.add_option("--settings", settings, "Settings file (default: in the user's config folder)")->check(notEmpty);
+    app.add_option("--server", server, "Address of the publishing server, e.g. http://127.0.0.1:8080")->check(notEmpty);
     app.add_option("--lang", lang, "Language on the first run: ru or en")->check(CLI::IsMember({"ru", "en"}));
     auto* seedOption = app.add_option("--seed", o.seed, "Seed of the random draws");
     app.add_option("--fps", o.fps, "Frames per second of simulated time (headless)")->check(CLI::Range(1, 1000));

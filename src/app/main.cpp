@@ -1,5 +1,6 @@
 // grumb: the game. See the README for the command line and the headless script commands.
 #include "app/asset_paths.h"
+#include "app/bounded_file.h"
 #include "app/command_line.h"
 #include "app/game_host.h"
 #include "app/scene_tools.h"
@@ -18,8 +19,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -51,20 +53,23 @@ int closeGame(grumb::GameHost& host, int code, grumb::Log& log) {
     return code == 0 ? kExitUnsaved : code;
 }
 
+// The script of a scripted run, read whole; nothing (with the reason logged) when it is no regular
+// file of a script's size.
+std::optional<std::istringstream> readScript(const std::filesystem::path& file, grumb::Log& log) {
+    // Far above the longest scripts run (a few megabytes), far below what would strain the memory.
+    constexpr size_t kMaxScriptBytes = 64 * 1024 * 1024;
+    std::string error;
+    std::optional<std::string> text = grumb::readBoundedFile(file, kMaxScriptBytes, error);
+    if (!text) {
+        log.error("cannot read the script " + file.string() + ": " + error);
+        return std::nullopt;
+    }
+    return std::istringstream(std::move(*text));
+}
+
 int runHeadless(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
-    // A directory or a device (/dev/zero) is no script; a pipe is.
-    std::error_code statError;
-    const auto type = std::filesystem::status(options.script, statError).type();
-    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
-        log.error("cannot read the script " + options.script.string() +
-                  (statError ? ": " + statError.message() : ": it is not a file"));
-        return grumb::ScriptRunner::kNotAScript;
-    }
-    std::ifstream script(options.script, std::ios::binary);
-    if (!script) {
-        log.error("cannot read the script " + options.script.string());
-        return grumb::ScriptRunner::kNotAScript;
-    }
+    std::optional<std::istringstream> script = readScript(options.script, log);
+    if (!script) return grumb::ScriptRunner::kNotAScript;
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;
     grumb::SurfaceTarget target(options.width, options.height);
@@ -81,25 +86,23 @@ int runHeadless(const grumb::Options& options, const std::filesystem::path& asse
         };
         grumb::ScriptRunner runner(host->session(), options.fps, options.realtime, screenshot);
         std::string error;
-        code = runner.run(script, error);
+        code = runner.run(*script, error);
         if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
     }
     return closeGame(*host, code, log);
 }
 
 int runWindowScript(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {
-    std::ifstream script(options.script);
-    if (!script) {
-        log.error("cannot read the script " + options.script.string());
-        return 2;
-    }
+    std::optional<std::istringstream> script = readScript(options.script, log);
+    if (!script) return grumb::ScriptRunner::kNotAScript;
     auto host = startGame(options, assets, log, nullptr);
     if (!host) return 1;
     std::string error;
     const int code =
-        grumb::runWindowScript(*host, assets, log, script, options.width, options.height, options.fps, error);
+        grumb::runWindowScript(*host, assets, log, *script, options.width, options.height, options.fps, error);
     if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
-    return code;
+    // Like the headless run: the last changes are committed, and a run that could not save them says so.
+    return closeGame(*host, code, log);
 }
 
 int runWindowed(const grumb::Options& options, const std::filesystem::path& assets, grumb::Log& log) {

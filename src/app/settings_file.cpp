@@ -1,13 +1,18 @@
 #include "app/settings_file.h"
 
+#include "app/bounded_file.h"
 #include "platform/data_node.h"
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace grumb {
 
 namespace {
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
 std::filesystem::path fromEnvOrHome(const char* variable, const char* homeRelative) {
     if (const char* v = std::getenv(variable); v && *v) return v;
     const char* home = std::getenv("HOME");
@@ -27,7 +32,13 @@ Settings loadSettingsFile(const std::filesystem::path& path, std::vector<std::st
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return settings;
     std::string error;
-    const DataNode doc = DataNode::parseFile(path, path.string(), error);
+    const std::optional<std::string> text = readBoundedFile(path, kMaxSettingsBytes, error);
+    if (!text) {
+        problems.push_back("settings file " + path.string() + " cannot be read (" + error +
+                           "); using the default settings");
+        return settings;
+    }
+    const DataNode doc = DataNode::parse(*text, path.string(), error);
     if (!error.empty() || !doc.isObject()) {
         problems.push_back("settings file " + (error.empty() ? path.string() : error) +
                            (error.empty() ? " is not a JSON object" : "") + "; using the default settings");

@@ -21,6 +21,8 @@ namespace grumb {
 
 namespace {
 
+constexpr const char* kHeadlessHint = "To run without a window use: grumb --headless --script FILE";
+
 // The game's window: its renderer, the scene drawn into it, and the input events it turns into
 // the session's pointer and key calls.
 class GameWindow {
@@ -38,8 +40,16 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log_.error(std::string("no display available (") + SDL_GetError() +
-                       "). To run without a window use: grumb --headless --script FILE");
+            log_.error(std::string("no display available (") + SDL_GetError() + "). " + kHeadlessHint);
+            return false;
+        }
+        // Without a display SDL falls back to drivers that show nothing; the game would then run
+        // unseen for ever. They serve only when asked for by name (SDL_VIDEODRIVER).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            log_.error(std::string("no display available. ") + kHeadlessHint);
             return false;
         }
         const Uint32 flags = SDL_WINDOW_RESIZABLE | (exactPixels ? 0u : static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));

@@ -12,7 +12,8 @@
 namespace grumb {
 
 DailyBadge::DailyBadge(ControllerContext& context)
-    : store_(context.services.store), lastClaim_(store_.slot(keys::LastClaimDay)), Badge(&context.node("Badge")) {}
+    : store_(context.services.store), log_(context.services.log), lastClaim_(store_.slot(keys::LastClaimDay)),
+      Badge(&context.node("Badge")) {}
 
 void DailyBadge::link(Scene& scene, std::vector<std::string>& errors) {
     Times = scene.require<GlobalTime>(errors, *this);
@@ -24,7 +25,10 @@ void DailyBadge::update(float) {
     first_ = false;
     seenUnlock_ = unlock;
     seenTime_ = Times->Time;
-    Badge->setActive(daily::claimable(daily::parseDayFirst(unlock), parseDateTime(Times->Time)));
+    const std::optional<DateTime> now = parseDateTime(Times->Time);
+    // A far unlock is mended here too: the calendar screen may not be opened for days.
+    const std::optional<DateTime> usable = daily::mendFarUnlock(store_, log_, daily::parseDayFirst(unlock), now);
+    Badge->setActive(daily::claimable(usable, now));
 }
 
 } // namespace grumb

@@ -9,6 +9,7 @@ namespace grumb {
 
 class ControllerContext;
 class GlobalTime;
+class Log;
 class Node;
 class ProfileStore;
 
@@ -23,6 +24,7 @@ public:
 
 private:
     ProfileStore& store_;
+    Log& log_;
     ProfileStore::KeySlot lastClaim_;
     Node* Badge;
     // The texts last looked at, so that dates are read again only when one of them changes.

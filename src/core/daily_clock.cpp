@@ -1,5 +1,9 @@
 #include "core/daily_clock.h"
 
+#include "core/keys.h"
+#include "platform/log.h"
+#include "platform/profile_store.h"
+
 #include <fmt/format.h>
 
 namespace grumb::daily {
@@ -67,6 +71,17 @@ DateTime nextUnlock(const DateTime& now) {
     const DateTime unlock = hours < kUnlockHour ? atUnlockHour(now) : tomorrowAtTen;
     // At exactly 10:00:00 that is the moment of the claim itself: the next claim waits for tomorrow.
     return unlock > now ? unlock : tomorrowAtTen;
+}
+
+std::optional<DateTime> mendFarUnlock(ProfileStore& store, Log& log, const std::optional<DateTime>& unlock,
+                                      const std::optional<DateTime>& now) {
+    if (!unlock || !now || toUnixSeconds(*unlock) - toUnixSeconds(*now) <= kLongestWaitSeconds) return unlock;
+    const DateTime mended = nextUnlock(*now);
+    log.warning(fmt::format("the next daily reward unlocked at {}, further from the server time {} than any claim "
+                            "sets it; it unlocks at {} instead",
+                            formatDayFirst(*unlock), formatDateTime(*now), formatDayFirst(mended)));
+    store.setString(keys::LastClaimDay, formatDayFirst(mended));
+    return mended;
 }
 
 } // namespace grumb::daily

@@ -184,7 +184,8 @@ std::optional<DateTime> GetReword::lastClaimTime() {
 
 void GetReword::updateClaimState() {
     // Without the server time there is no claim: it could not be told when the next one unlocks.
-    canClaimRewards = daily::claimable(lastClaimTime(), parseDateTime(Times->Time));
+    const std::optional<DateTime> now = parseDateTime(Times->Time);
+    canClaimRewards = daily::claimable(daily::mendFarUnlock(store_, services_.log, lastClaimTime(), now), now);
 }
 
 void GetReword::showStatus(int language) {

@@ -10,7 +10,8 @@ namespace grumb {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The platform's diagnostic log. Passed to whoever needs it; never a global.
+// The platform's diagnostic log. Passed to whoever needs it; never a global. Each message is one
+// line: control characters in it (outside text may carry line breaks) arrive escaped, "\n" as \n.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;

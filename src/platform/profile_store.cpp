@@ -63,8 +63,9 @@ void ProfileStore::warnWrongKind(const Slot& slot, ValueKind wanted) const {
     // Controllers read the same keys every frame: say it once per key, not sixty times a second.
     if (!entry.kindWarned) {
         entry.kindWarned = true;
-        log_.warning(fmt::format("profile key \"{}\" holds {} but was read as {}; using the fallback", slot.first,
-                                 kindName(entry.value.kind), kindName(wanted)));
+        log_.warning(fmt::format("profile key \"{}\" holds {} but was read as {}; using the fallback (the stored "
+                                 "row is copied to profile_kept before it is written over)",
+                                 slot.first, kindName(entry.value.kind), kindName(wanted)));
     }
 }
 

@@ -7,8 +7,9 @@ namespace grumb {
 
 // An exclusive lock on a profile, held on the profile file itself (created when missing) for as
 // long as this object lives. It keeps a second copy of the game, or a second open in this process,
-// from writing the same profile, whatever path leads there: a symbolic or hard link reaches the
-// same file and so the same lock. (SQLite's own locks are of another kind and do not meet it.)
+// from writing the same profile, whatever path leads there: a symbolic link reaches the same file
+// and so the same lock (a hard link is refused outright, see acquire). SQLite's own locks are of
+// another kind and do not meet it.
 class ProfileLock {
 public:
     ProfileLock() = default;
@@ -20,7 +21,8 @@ public:
 
     // Takes the lock for `profilePath`; when it cannot, returns an unheld lock and sets `error` to a
     // message for the player that names the profile. A file that cannot be opened for writing is
-    // refused here too.
+    // refused here too, and so is one with a second name (a hard link) or with -wal/-shm side files
+    // that are links: each name would keep a write-ahead log of its own.
     static ProfileLock acquire(const std::filesystem::path& profilePath, std::string& error);
 
     bool held() const { return fd_ >= 0; }

@@ -44,6 +44,17 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS profile (key TE
 constexpr const char* kKeptTable = "profile_kept";
 constexpr const char* kCreateKeptTable =
     "CREATE TABLE IF NOT EXISTS profile_kept (key, kind, value, reason TEXT, kept_at TEXT);";
+// A row of one kind that the game writes as another (an int row of a float key, say) was not read as
+// it stands: its original goes to the side table just before the write replaces it. A trigger of this
+// connection only (TEMP), so the file's schema stays as documented; the game's own writes keep their
+// kind and pass it with one comparison.
+constexpr const char* kKeepOnKindChange =
+    "CREATE TEMP TRIGGER keep_row_written_as_other_kind BEFORE UPDATE ON main.profile "
+    "WHEN old.kind IS NOT new.kind BEGIN "
+    "INSERT INTO profile_kept (key, kind, value, reason, kept_at) "
+    "SELECT old.key, old.kind, old.value, 'written over as ' || new.kind, datetime('now') "
+    "WHERE NOT EXISTS (SELECT 1 FROM profile_kept k WHERE k.key IS old.key AND k.kind IS old.kind AND "
+    "k.value IS old.value); END;";
 
 std::string describeValue(const StoredValue& value) {
     switch (value.kind) {
@@ -250,7 +261,11 @@ bool SqliteStoreBackend::prepareStatements(std::string& error) {
     begin_ = prepareStatement(db, "BEGIN IMMEDIATE", error);
     commit_ = prepareStatement(db, "COMMIT", error);
     rollback_ = prepareStatement(db, "ROLLBACK", error);
-    upsert_ = prepareStatement(db, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, ?2, ?3)", error);
+    // An update in place (not a replace), so that the trigger that keeps rows of another kind sees it.
+    upsert_ = prepareStatement(db,
+                               "INSERT INTO profile (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO "
+                               "UPDATE SET kind = excluded.kind, value = excluded.value",
+                               error);
     erase_ = prepareStatement(db, "DELETE FROM profile WHERE key = ?1", error);
     clear_ = prepareStatement(db, "DELETE FROM profile", error);
     return begin_ && commit_ && rollback_ && upsert_ && erase_ && clear_;
@@ -578,7 +593,7 @@ ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log)
     }
     // In WAL mode NORMAL is safe against a killed process; only a power cut may lose the last commits.
     if (!executeSql(db, "PRAGMA synchronous=NORMAL", error) || !executeSql(db, kCreateTable, error) ||
-        !executeSql(db, kCreateKeptTable, error)) {
+        !executeSql(db, kCreateKeptTable, error) || !executeSql(db, kKeepOnKindChange, error)) {
         result.error = isWriteFailureCode(sqlite3_errcode(db))
                            ? cannotBeWritten(name, error)
                            : fmt::format("Cannot set up the profile {}: {}", name, error);

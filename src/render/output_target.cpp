@@ -1,8 +1,7 @@
 #include "render/output_target.h"
 
 #include "render/picture_raster.h"
-
-#include <SDL_image.h>
+#include "render/png_file.h"
 
 #include <cstddef>
 
@@ -19,11 +18,7 @@ SurfaceTarget::~SurfaceTarget() {
 
 bool SurfaceTarget::save(const std::filesystem::path& file, std::string& reason) {
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
-        reason = "cannot write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return savePng(surface_, file, reason);
 }
 
 bool saveDrawnFrame(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file,
@@ -38,9 +33,10 @@ bool saveDrawnFrame(SDL_Renderer* renderer, int width, int height, const std::fi
             auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch;
             for (int x = 0; x < width; ++x) row[x * 4 + 3] = 255;
         }
-        ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+        ok = savePng(shot, file, reason);
+    } else {
+        reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
     }
-    if (!ok) reason = "cannot take a screenshot of the window: " + std::string(SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

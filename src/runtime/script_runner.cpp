@@ -9,6 +9,7 @@
 #include "ui/markup.h"
 #include "ui/pointer_dispatch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -44,6 +45,7 @@ std::optional<Key> keyByName(const std::string& name) {
     return it->second;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Longest script line read; a longer one is an error rather than a reason to read on for ever.
 constexpr size_t kMaxLineBytes = 4096;
 // Longest piece of a script line repeated in an error message.
@@ -262,6 +264,12 @@ bool ScriptRunner::dump(const std::filesystem::path& file, std::string& reason) 
         return false;
     }
     dumpNode(session_.scene().root(), out);
+    // A full disk shows only as the buffer is written out: the dump is whole or the command fails.
+    out.close();
+    if (!out) {
+        reason = "cannot write " + file.string() + ": the disk refused it (full, or no longer there)";
+        return false;
+    }
     return true;
 }
 
@@ -278,6 +286,8 @@ bool ScriptRunner::settle(double seconds) {
 
 bool ScriptRunner::execute(const std::string& rawLine, std::string& reason) {
     std::string line = trim(rawLine);
+    // A tab separates words as a space does (editors put them in); only `type` keeps its text as typed.
+    std::replace(line.begin(), line.end(), '\t', ' ');
     if (line.empty() || line[0] == '#') return true;
     bool tolerant = false;
     if (line.rfind("try ", 0) == 0) {
@@ -377,6 +387,8 @@ int ScriptRunner::run(std::istream& script, std::string& error) {
     bool tooLong = false;
     while (readLine(script, line, tooLong)) {
         ++number;
+        // A byte-order mark, as some editors start a UTF-8 file with, is no part of the first command.
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         const std::string where = "script line " + std::to_string(number) + ": ";
         if (tooLong) {
             error = where + "longer than " + std::to_string(kMaxLineBytes) + " bytes: \"" + echo(line) + "\"";

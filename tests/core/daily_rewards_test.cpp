@@ -240,7 +240,7 @@ TEST(DailyRewards, TheStoredUnlockTimeIsReadDayFirst) {
     };
     for (const Case k :
          {Case{"18.02.2021 10:00:00", false, "Come back in <size=18>22h 0m</size> for a new reward"},
-          Case{"8.3.2021 9:05:00", false, "Come back in <size=18>453h 5m</size> for a new reward"},
+          Case{"18.2.2021 9:05:00", false, "Come back in <size=18>21h 5m</size> for a new reward"},
           Case{"17.02.2021 11:59:59", true, "Get your reward!"}, Case{"2021-02-18 10:00:00", true, "Get your reward!"},
           Case{"31.02.2021 10:00:00", true, "Get your reward!"}}) {
         SCOPED_TRACE(k.stored);
@@ -249,6 +249,39 @@ TEST(DailyRewards, TheStoredUnlockTimeIsReadDayFirst) {
         EXPECT_EQ(c.status(), k.status);
         // A text that is not a day-first date-time is kept as it is until the next claim replaces it.
         EXPECT_EQ(c.game.store().getString("LastClaimDay"), k.stored);
+    }
+}
+
+TEST(DailyRewards, AnUnlockFurtherAheadThanAnyClaimSetsIsMendedByTheNextTime) {
+    struct Case {
+        const char* claimedAt; // the server's time at the claim
+        const char* nextTime;  // the time it tells next
+        bool onMainScreen;     // the next time arrives on the main screen (only the badge looks)
+        const char* unlock;    // the unlock then stored
+        const char* wait;      // what the calendar then shows
+    };
+    for (const Case k : {
+             // One reply dated years ahead, then the right time.
+             Case{"2030-06-01 12:00:00", "2021-02-17 12:00:00", false, "18.02.2021 10:00:00", "22h 0m"},
+             Case{"2030-06-01 12:00:00", "2021-02-17 12:00:00", true, "18.02.2021 10:00:00", "22h 0m"},
+             // The clock set a day back after a claim.
+             Case{"2021-02-17 12:00:00", "2021-02-16 12:00:00", false, "17.02.2021 10:00:00", "22h 0m"},
+             // The longest wait a claim sets is kept: from midnight to 10:00 the next day.
+             Case{"2021-02-17 00:00:00", "2021-02-17 00:00:00", false, "18.02.2021 10:00:00", "34h 0m"},
+         }) {
+        SCOPED_TRACE(std::string(k.claimedAt) + " then " + k.nextTime + (k.onMainScreen ? " on the main screen" : ""));
+        Calendar c(k.claimedAt);
+        c.claim();
+        if (k.onMainScreen) c.game.tap("Canvas/КнопкаНазад");
+        c.serverTells(k.nextTime);
+        EXPECT_EQ(c.game.store().getString("LastClaimDay"), k.unlock);
+        if (k.onMainScreen) {
+            EXPECT_FALSE(c.game.node(kBadge).active);
+            c.game.tap("Canvas/Screens/НачальноеМеню/DailyButton");
+            c.game.frames(2);
+        }
+        EXPECT_FALSE(c.claimable());
+        EXPECT_EQ(c.status(), "Come back in <size=18>" + std::string(k.wait) + "</size> for a new reward");
     }
 }
 

@@ -303,7 +303,10 @@ TEST_F(SqliteProfile, DamagedFileIsKeptAsideByteForByteAndAFreshProfileStarts) {
         EXPECT_THAT(opened.notices[0], HasSubstr(path_.string()));
         EXPECT_THAT(opened.notices[0], HasSubstr(kept[0].string()));
         EXPECT_THAT(kept[0].filename().string(), StartsWith("profile.db.damaged-2"));
-        EXPECT_THAT(lines_, testing::Contains(opened.notices[0]));
+        // The log line is the notice on one line (SQLite's findings come a line each).
+        std::string logged = opened.notices[0];
+        for (size_t at = 0; (at = logged.find('\n', at)) != std::string::npos; at += 2) logged.replace(at, 1, "\\n");
+        EXPECT_THAT(lines_, testing::Contains(logged));
 
         {
             ProfileStore store(log_, std::move(opened.backend));

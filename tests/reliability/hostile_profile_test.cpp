@@ -145,8 +145,13 @@ TEST_F(HostileProfile, EveryRowIsReadAsMeantOrKeptAsideAndNoneIsLostToAWrite) {
                     << c.row;
                 ++keptRows;
             }
-            // The first tap writes over every one of them.
-            store.setFloat(key, 1.0f);
+            // The first tap writes over every one of them, each with the kind the game reads it as.
+            if (c.read && c.read->kind == ValueKind::Int)
+                store.setInt(key, 1);
+            else if (c.read && c.read->kind == ValueKind::String)
+                store.setString(key, "1");
+            else
+                store.setFloat(key, 1.0f);
         }
         store.flush();
     }
