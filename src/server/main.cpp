@@ -186,12 +186,15 @@ int main(int argc, char** argv) {
     } else if (clockRate != 1.0) {
         options.clock = grumb::ServerClock(grumb::ServerClock::localNow(), clockRate);
     }
+    // Before any thread starts (the request log's among them), so that none of them takes a stop signal.
+    const sigset_t stopSignals = blockStopSignals();
+    // A closed output (the log's reader gone) must not end the server: the write fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
     grumb::BufferedLog requestLog(stdout, std::chrono::milliseconds(50));
     options.requestLog = [&requestLog](std::string_view line) { requestLog.write(line); };
     warnAboutMissingNews(options.newsDir);
 
     raiseDescriptorLimit();
-    const sigset_t stopSignals = blockStopSignals();
     grumb::PublishingServer server(std::move(options));
     try {
         server.start();
