@@ -76,6 +76,8 @@ private:
     };
     struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);
+    // The fallback font at that size (null when its file is missing): characters the game's font lacks.
+    TTF_Font* fallbackFont(int pixelSize, int outline);
     Layout layout(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit);
     void cutToTexture(Layout& laid);
     SDL_Texture* build(const TextComponent& style, const std::string& markup, int boxW, int boxH, float pixelsPerUnit,
@@ -85,6 +87,8 @@ private:
     Log& log_;
     std::string regularPath_;
     std::string boldPath_;
+    std::string fallbackPath_;
+    bool fallbackMissing_ = false;
     TTF_Font* regular_ = nullptr;
     std::map<long, TTF_Font*> fonts_; // by size, bold, outline
     std::unordered_map<const void*, Entry> cache_;

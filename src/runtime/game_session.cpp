@@ -7,26 +7,9 @@
 #include "platform/services.h"
 #include "platform/timers.h"
 #include "runtime/controller_types.h"
+#include "ui/visible_text.h"
 
 namespace grumb {
-
-namespace {
-// Drops the last UTF-8 character of a text.
-void popUtf8(std::string& text) {
-    while (!text.empty()) {
-        const unsigned char c = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
-}
-
-size_t utf8Length(std::string_view text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-} // namespace
 
 GameSession::GameSession(Services& services, std::filesystem::path assetsDir)
     : services_(services), assetsDir_(std::move(assetsDir)) {
@@ -87,7 +70,7 @@ void GameSession::editFocusedInput(Key key) {
     if (!input || !input->textInput || !input->activeInHierarchy()) return;
     TextInputComponent& field = *input->textInput;
     if (key == Key::Backspace) {
-        popUtf8(field.value);
+        popVisible(field.value);
     } else if (key == Key::Enter && !field.submitMethod.empty()) {
         MethodCall call;
         call.method = field.submitMethod;
@@ -107,8 +90,12 @@ void GameSession::deliverText(const std::string& text) {
         const std::string_view ch(text.data() + i, len);
         i += len;
         if (len == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) continue;
-        if (utf8Length(field.value) >= field.maxLength) break;
-        field.value.append(ch);
+        // The limit counts characters as the player sees them: an emoji with its marks is one. A mark
+        // that only shapes the last character may still join it at the limit.
+        std::string joined = field.value;
+        joined.append(ch);
+        if (visibleLength(joined) > field.maxLength) break;
+        field.value = std::move(joined);
     }
 }
 

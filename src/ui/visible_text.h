@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace grumb {
+
+// Counts what a player sees as one character: a code point with the marks that only shape it (a
+// variation selector, a skin tone, a combining accent, a keycap), an emoji joined to the next by a
+// zero-width joiner, a pair of regional indicators (a flag). Malformed bytes count one each.
+std::size_t visibleLength(std::string_view utf8);
+
+// Removes the last character as `visibleLength` counts them (what a backspace takes away).
+void popVisible(std::string& utf8);
+
+} // namespace grumb
