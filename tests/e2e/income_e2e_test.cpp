@@ -120,7 +120,7 @@ TEST(GrumbStoreAds, TheCoinAdvertisementPaysWhenWatchedAndLocksTheOfferForThirty
     const std::string offer = "Canvas/Screens/Магазин/Offers/AdCoins/Buy";
     const auto locked = sandbox.folder() / "locked.txt";
     const auto retried = sandbox.folder() / "retried.txt";
-    const std::string script = "wait 1.5\nsettle 2\ntap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n"
+    const std::string script = "wait 1.5\nsettle 2\nwait 1\ntap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n"
                                "tap " +
                                offer +
                                "\nwait 16\ntap Canvas/Advert/Close\nframes 5\n"
@@ -149,7 +149,7 @@ TEST(GrumbStoreAds, TheCapsuleAdvertisementOpensACapsuleWhoseRewardIsDelivered) 
         ClockedServer server("2021-02-17 12:00:00");
         const auto shown = sandbox.folder() / "shown.txt";
         const auto after = sandbox.folder() / "after.txt";
-        const std::string script = "wait 1.5\nsettle 2\ntap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n"
+        const std::string script = "wait 1.5\nsettle 2\nwait 1\ntap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n"
                                    "tap Canvas/Screens/Магазин/Offers/AdCapsule/Buy\nwait 16\n"
                                    "tap Canvas/Advert/Close\nwait 0.5\ntap Canvas/BoxOpening/But\nwait 2\n"
                                    "dump " +

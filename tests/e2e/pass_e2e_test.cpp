@@ -113,7 +113,7 @@ TEST(GrumbPass, ThePaidTrackBoughtThenLevelZerosTwoRewards) {
     for (int i = 0; i < 24; ++i) boxTaps += "try tap Canvas/BoxOpening/But\nwait 1\n";
     const std::string dump = (sandbox.folder() / "bonus.txt").string();
     const ProcessResult run = play(sandbox, clock,
-                                   "wait 1.5\nsettle 5\ntap Canvas/GrumbPassMini\nwait 1\n"
+                                   "wait 1.5\nsettle 5\nwait 1\ntap Canvas/GrumbPassMini\nwait 1\n"
                                    "tap " +
                                        kPass +
                                        "/Tracks/Activate\nframes 2\n"
@@ -148,7 +148,7 @@ TEST(GrumbStarPass, AnHourOfServedTimeFliesFivePassCoins) {
     const std::string flying = (sandbox.folder() / "flying.txt").string();
     const ProcessResult run =
         play(sandbox, clock,
-             "wait 1.5\nsettle 5\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
+             "wait 1.5\nsettle 5\nwait 1\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\nframes 3\n"
              "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
              "tap Canvas/Screens/ИнформацияВоина2/StarPassButton\nwait 0.5\ndump " +
                  before + "\ntap " + kStar + "/Panel/Log/Receive\nframes 5\ndump " + flying + "\nwait 4\n");

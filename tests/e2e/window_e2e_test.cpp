@@ -291,7 +291,8 @@ TEST(GrumbWindow, ACalendarForTodayRunsTheEventAndTheStarPass) {
         const std::string dump = (sandbox.folder() / "event.txt").string();
         const auto script = sandbox.folder().write(
             "calendar.txt",
-            "wait 1.5\nsettle 5\ntap Canvas/Screens/НачальноеМеню/LunarButton\nwait 1\ndump " + dump + "\ntap " + card +
+            "wait 1.5\nsettle 5\nwait 1\ntap Canvas/Screens/НачальноеМеню/LunarButton\nwait 1\ndump " + dump +
+                "\ntap " + card +
                 "/Close\nwait 1\ntap Canvas/Screens/НачальноеМеню/Menu/Fighters\ntry tap Canvas/LoadPanel\nwait 1\n"
                 "tap Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open\nframes 3\n"
                 "tap Canvas/Screens/ИнформацияВоина2/StarPassButton\nwait 0.5\n"
