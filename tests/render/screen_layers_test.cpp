@@ -4,7 +4,6 @@
 // is a background meant to bleed off it.
 
 #include "support/game_fixture.h"
-#include "support/played_profiles.h"
 #include "support/screen_tour.h"
 #include "ui/node.h"
 
@@ -91,31 +90,10 @@ void checkLayers(const Scene& scene, const std::string& where) {
 }
 
 TEST(ScreenLayers, OverlaysHideWhatLiesUnderThemAndNoPictureIsCutByTheScreensEdge) {
-    const std::pair<const char*, testing::GameFixture::Prepare> players[] = {
-        {"young",
-         [](OfflineServices& s) {
-             s.store.setFloat("RealJeton", 1000.0f);
-             s.store.setFloat("RealGems", 1000.0f);
-         }},
-        {"late", testing::lateGamePlayer},
-    };
-    for (const auto& [player, prepare] : players) {
-        for (const auto& [width, height] : testing::tourSizes()) {
-            for (const testing::TourScreen& screen : testing::screenTour()) {
-                if (screen.newPlayer && std::string(player) == "late") continue;
-                testing::GameFixture game([&](OfflineServices& s) {
-                    if (!screen.newPlayer) testing::namedPlayer(s);
-                    prepare(s);
-                });
-                testing::frameScreen(game, width, height);
-                game.pastLoading();
-                screen.reach(game);
-                game.frames(2);
-                checkLayers(game.scene(), std::string(player) + " " + std::to_string(width) + "x" +
-                                              std::to_string(height) + " " + screen.name);
-            }
-        }
-    }
+    // The layers do not depend on the language: one is enough.
+    testing::walkTour({"ru"}, [](testing::GameFixture& game, const testing::TourStop& stop) {
+        checkLayers(game.scene(), stop.where);
+    });
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/log.h"
 #include "render/text_renderer.h"
 #include "support/game_fixture.h"
-#include "support/played_profiles.h"
 #include "support/screen_tour.h"
 #include "ui/markup.h"
 #include "ui/node.h"
@@ -104,38 +103,10 @@ TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
         Log log;
         TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
         ASSERT_TRUE(texts.ready());
-        // A new or young player with enough to buy, and a player who has come far (large numbers, a
-        // long name, every fighter).
-        const std::pair<const char*, testing::GameFixture::Prepare> players[] = {
-            {"young",
-             [](OfflineServices& s) {
-                 s.store.setFloat("RealJeton", 1000.0f);
-                 s.store.setFloat("RealGems", 1000.0f);
-             }},
-            {"late", testing::lateGamePlayer},
-        };
-        for (const auto& [player, prepare] : players) {
-            for (const char* language : {"ru", "en"}) {
-                for (const auto& [width, height] : testing::tourSizes()) {
-                    for (const testing::TourScreen& screen : testing::screenTour()) {
-                        if (screen.newPlayer && std::string(player) == "late") continue;
-                        testing::GameFixture game([&](OfflineServices& s) {
-                            if (!screen.newPlayer) testing::namedPlayer(s);
-                            prepare(s);
-                            s.system.language = language;
-                        });
-                        const int frameWidth = testing::frameScreen(game, width, height);
-                        game.pastLoading();
-                        screen.reach(game);
-                        game.frames(2);
-                        const std::string where = std::string(player) + " " + language + " " + std::to_string(width) +
-                                                  "x" + std::to_string(height) + " " + screen.name;
-                        checkTexts(game.scene().root(), {texts, static_cast<float>(frameWidth) / game.scene().canvas.w,
-                                                         game.scene().canvas, where});
-                    }
-                }
-            }
-        }
+        testing::walkTour({"ru", "en"}, [&](testing::GameFixture& game, const testing::TourStop& stop) {
+            checkTexts(game.scene().root(), {texts, static_cast<float>(stop.frameWidth) / game.scene().canvas.w,
+                                             game.scene().canvas, stop.where});
+        });
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

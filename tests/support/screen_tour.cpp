@@ -1,6 +1,7 @@
 #include "support/screen_tour.h"
 
 #include "base/portrait_frame.h"
+#include "support/played_profiles.h"
 #include "ui/node.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,40 @@ int frameScreen(GameFixture& game, int width, int height) {
     const PixelRect frame = portraitFrame(width, height);
     game.session().setScreenSize(frame.w, frame.h);
     return frame.w;
+}
+
+void walkTour(const std::vector<std::string>& languages,
+              const std::function<void(GameFixture&, const TourStop&)>& check) {
+    const std::pair<const char*, GameFixture::Prepare> players[] = {
+        {"young",
+         [](OfflineServices& s) {
+             s.store.setFloat("RealJeton", 1000.0f);
+             s.store.setFloat("RealGems", 1000.0f);
+         }},
+        {"late", lateGamePlayer},
+    };
+    for (const auto& [player, prepare] : players) {
+        for (const std::string& language : languages) {
+            for (const auto& [width, height] : tourSizes()) {
+                for (const TourScreen& screen : screenTour()) {
+                    if (screen.newPlayer && std::string(player) == "late") continue;
+                    GameFixture game([&](OfflineServices& s) {
+                        if (!screen.newPlayer) namedPlayer(s);
+                        prepare(s);
+                        s.system.language = language;
+                    });
+                    TourStop stop;
+                    stop.frameWidth = frameScreen(game, width, height);
+                    game.pastLoading();
+                    screen.reach(game);
+                    game.frames(2);
+                    stop.where = std::string(player) + " " + language + " " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " " + screen.name;
+                    check(game, stop);
+                }
+            }
+        }
+    }
 }
 
 } // namespace grumb::testing

@@ -28,4 +28,16 @@ std::vector<std::pair<int, int>> tourSizes();
 // frame's width in pixels.
 int frameScreen(GameFixture& game, int width, int height);
 
+// Where the walk stands: which player, language, output size and screen, and the frame's width.
+struct TourStop {
+    std::string where; // "late ru 720x1280 store", for messages
+    int frameWidth = 0;
+};
+
+// Builds the real game for every screen of the tour, for a young player (with enough to buy) and a
+// late-game one (`lateGamePlayer`), in each of `languages`, at every tour size, reaches the screen
+// and calls `check` on it.
+void walkTour(const std::vector<std::string>& languages,
+              const std::function<void(GameFixture&, const TourStop&)>& check);
+
 } // namespace grumb::testing
