@@ -150,6 +150,19 @@ def pass_locked_band():
     return svg
 
 
+@picture("pass_locked_levels", (200, 200), "shade over the pass levels not reached yet: soft violet with a "
+         "rounded, lit top edge, inset from its sides (stretchable)", border=80)
+def pass_locked_levels():
+    # The shade is wider than the ladder's view, which cuts 45 units off each side: the visible part
+    # starts 13 units inside the view, with rounded top corners and a light rim instead of hard edges.
+    svg = Svg(200, 200)
+    top = "M58 30 Q58 6 82 6 L118 6 Q142 6 142 30 L142 200 L58 200 Z"
+    svg.add(path(top).el(fill=svg.linear([(0, "#5a3fb0", 0.55), (0.22, "#22135a", 0.66), (1, "#22135a", 0.66)])))
+    svg.add(element("path", d="M58 200 L58 30 Q58 6 82 6 L118 6 Q142 6 142 30 L142 200", fill="none",
+                    stroke="#b9a8ff", stroke_width=3.0, opacity=0.55))
+    return svg
+
+
 def pass_coin_drawing(svg, cx=50, cy=46, r=42, stroke=5.0):
     star = rounded_star(cx, cy + r * 0.02, r * 0.5, r * 0.24, radius=r * 0.06)
     return round_token(svg, cx, cy, r, "#b06bff", embossed(svg, star, "#b06bff", r * 0.06), stroke)
