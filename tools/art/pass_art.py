@@ -143,10 +143,13 @@ def pass_column():
     return svg
 
 
-@picture("pass_locked_band", (120, 120), "shade over the levels not reached yet (stretchable)", border=30)
+@picture("pass_locked_band", (120, 120), "the star pass's cover below the rank it opens at: dark violet with a "
+         "light rim (stretchable)", border=30)
 def pass_locked_band():
+    # Dark enough that its message reads clearly over the buttons it covers.
     svg = Svg(120, 120)
-    svg.add(rrect(0, 0, 120, 120, 28).el(fill="#0c0a1e", opacity=0.45))
+    svg.add(rrect(0, 0, 120, 120, 28).el(fill="#140d30", opacity=0.84))
+    svg.add(rrect(2, 2, 116, 116, 26).el(fill="none", stroke="#b9a8ff", stroke_width=3.0, opacity=0.5))
     return svg
 
 
