@@ -9,6 +9,7 @@
 #include "support/screen_tour.h"
 #include "ui/node.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,6 +132,26 @@ TEST(ScreenLayers, OverlaysHideWhatLiesUnderThemAndNoPictureIsCutByTheScreensEdg
             }
         }
     }
+}
+
+// The check itself: a title bar shown over the open purchase panel of the pass, as the back button
+// was, is reported.
+TEST(ScreenLayers, ALayerDrawnOverAScreensOwnOverlayIsReported) {
+    testing::GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealGems", 1000.0f);
+    });
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
+    game.wait(1.0f);
+    game.tap("Canvas/Screens/GrumbPass/Tracks/Activate");
+    game.wait(1.0f);
+    checkLayers(game.scene(), "the pass purchase");
+    game.node("Canvas/NaimenText").setActive(true);
+    game.node("Canvas/NaimenText/NaimenNavigator").text->set("");
+    layoutTree(game.scene().root(), game.scene().canvas);
+    EXPECT_NONFATAL_FAILURE(checkLayers(game.scene(), "planted"),
+                            "Canvas/NaimenText is drawn over the open Canvas/Screens/GrumbPass/PanelBuyGp/Shade");
 }
 
 } // namespace

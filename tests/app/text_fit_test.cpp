@@ -11,6 +11,7 @@
 #include "ui/node.h"
 
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +193,46 @@ TEST(TextFit, ChanceListsShowEachEntryOnItsOwnLine) {
                 }
             }
         }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The check itself: an offer name too long for its box on the pass's purchase panel is reported.
+TEST(TextFit, AnOverflowingTextIsReported) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        Log log;
+        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+        ASSERT_TRUE(texts.ready());
+        testing::GameFixture game(testing::namedPlayer);
+        const int frameWidth = testing::frameScreen(game, 720, 1280);
+        game.pastLoading();
+        game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
+        game.wait(1.0f);
+        game.tap("Canvas/Screens/GrumbPass/Tracks/Activate");
+        game.wait(1.0f);
+        const Check check{texts, static_cast<float>(frameWidth) / game.scene().canvas.w, game.scene().canvas,
+                          "planted"};
+        checkTexts(game.scene().root(), check);
+        game.node("Canvas/Screens/GrumbPass/PanelBuyGp/Panel/Bundle/Label")
+            .text->set("THE GRUMB PASS BUNDLE: THE WHOLE PAID TRACK, TEN TIERS AT ONCE AND EVERY REWARD OF THE SEASON, "
+                       "ALL FOR THE PRICE OF ONE");
+        ::testing::TestPartResultArray reported;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+            checkTexts(game.scene().root(), check);
+        }
+        bool named = false;
+        for (int i = 0; i < reported.size(); ++i) {
+            const std::string message = reported.GetTestPartResult(i).message();
+            named = named ||
+                    (message.find("Bundle/Label") != std::string::npos && message.find(" needs ") != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "the overflowing offer name is reported";
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
