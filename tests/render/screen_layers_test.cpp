@@ -1,12 +1,14 @@
 // Every screen and overlay of a young and a late-game player at every tour size, walked in drawing
 // order: an open overlay (a raycast shade over most of the screen) has nothing of another layer drawn
 // over it, and no picture is cut by the edge of the screen unless it lies inside a scrolling view or
-// is a background meant to bleed off it.
+// is a background meant to bleed off it. An overlay inside a screen (the pass's purchase panels, the
+// star pass) is a layer of its own: not even the back button may be drawn over it.
 
 #include "support/game_fixture.h"
 #include "support/screen_tour.h"
 #include "ui/node.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,18 @@ std::string layerOf(const Node& node) {
     const Node* canvasChild = chain[chain.size() - 3];
     if (canvasChild->name() == "Screens" && chain.size() >= 4) return "Screens/" + chain[chain.size() - 4]->name();
     return canvasChild->name();
+}
+
+// A shade inside a screen's own group (not the screen's backdrop) opens an overlay of that screen.
+bool opensInScreenOverlay(const Node& shade) {
+    const Node* group = shade.parent();
+    return group && group->parent() && group->parent()->parent() && group->parent()->parent()->name() == "Screens";
+}
+
+bool isInside(const Node& node, const Node& group) {
+    for (const Node* n = &node; n; n = n->parent())
+        if (n == &group) return true;
+    return false;
 }
 
 float effectiveOpacity(const Node& node) {
@@ -64,14 +78,16 @@ void checkLayers(const Scene& scene, const std::string& where) {
     const float canvasArea = canvas.w * canvas.h;
     for (size_t i = 0; i < order.size(); ++i) {
         const Node& shade = *order[i];
+        const bool inScreen = layerOf(shade).rfind("Screens/", 0) == 0;
         const bool isShade = shade.image && shade.image->raycastTarget && draws(shade) && shade.image->color.a > 0.2f &&
                              overlap(shade.layout.rect, canvas) >= 0.9f * canvasArea &&
-                             layerOf(shade).rfind("Screens/", 0) != 0 && layerOf(shade) != "Background";
+                             (!inScreen || opensInScreenOverlay(shade)) && layerOf(shade) != "Background";
         if (!isShade) continue;
         const std::string layer = layerOf(shade);
         for (size_t j = i + 1; j < order.size(); ++j) {
             const Node& over = *order[j];
-            if (layerOf(over) == layer || !draws(over)) continue;
+            const bool sameLayer = inScreen ? isInside(over, *shade.parent()) : layerOf(over) == layer;
+            if (sameLayer || !draws(over)) continue;
             if (overlap(over.layout.rect, shade.layout.rect) <= 0.0f) continue;
             ADD_FAILURE() << where << ": " << over.path() << " is drawn over the open " << shade.path();
         }
@@ -94,6 +110,26 @@ TEST(ScreenLayers, OverlaysHideWhatLiesUnderThemAndNoPictureIsCutByTheScreensEdg
     testing::walkTour({"ru"}, [](testing::GameFixture& game, const testing::TourStop& stop) {
         checkLayers(game.scene(), stop.where);
     });
+}
+
+// The check itself: a title bar shown over the open purchase panel of the pass, as the back button
+// was, is reported.
+TEST(ScreenLayers, ALayerDrawnOverAScreensOwnOverlayIsReported) {
+    testing::GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealGems", 1000.0f);
+    });
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
+    game.wait(1.0f);
+    game.tap("Canvas/Screens/GrumbPass/Tracks/Activate");
+    game.wait(1.0f);
+    checkLayers(game.scene(), "the pass purchase");
+    game.node("Canvas/NaimenText").setActive(true);
+    game.node("Canvas/NaimenText/NaimenNavigator").text->set("");
+    layoutTree(game.scene().root(), game.scene().canvas);
+    EXPECT_NONFATAL_FAILURE(checkLayers(game.scene(), "planted"),
+                            "Canvas/NaimenText is drawn over the open Canvas/Screens/GrumbPass/PanelBuyGp/Shade");
 }
 
 } // namespace

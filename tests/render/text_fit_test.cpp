@@ -5,11 +5,13 @@
 #include "platform/log.h"
 #include "render/text_renderer.h"
 #include "support/game_fixture.h"
+#include "support/played_profiles.h"
 #include "support/screen_tour.h"
 #include "ui/markup.h"
 #include "ui/node.h"
 
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +109,102 @@ TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
             checkTexts(game.scene().root(), {texts, static_cast<float>(stop.frameWidth) / game.scene().canvas.w,
                                              game.scene().canvas, stop.where});
         });
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The chance lists are one text whose entries are kept apart by runs of spaces: the list's width
+// must break every run and no entry, in both languages, at every size, for small and large odds.
+TEST(TextFit, ChanceListsShowEachEntryOnItsOwnLine) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        Log log;
+        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+        ASSERT_TRUE(texts.ready());
+        const std::string tabs = "Canvas/Screens/ИнформацияЯщиков/Panel/Tab";
+        // A new player, a lucky one (two-digit odds for every rarity) and one who owns every fighter.
+        const std::pair<const char*, testing::GameFixture::Prepare> players[] = {
+            {"new", [](OfflineServices&) {}},
+            {"lucky", [](OfflineServices& s) { s.store.setInt("GloobLoocShans", 60); }},
+            {"late", testing::lateGamePlayer},
+        };
+        for (const auto& [player, prepare] : players) {
+            for (const char* language : {"ru", "en"}) {
+                for (const auto& [width, height] : testing::tourSizes()) {
+                    testing::GameFixture game([&](OfflineServices& s) {
+                        testing::namedPlayer(s);
+                        prepare(s);
+                        s.system.language = language;
+                    });
+                    const int frameWidth = testing::frameScreen(game, width, height);
+                    game.pastLoading();
+                    game.tap("Canvas/Screens/НачальноеМеню/Menu/Store");
+                    game.wait(1.0f);
+                    game.tap("Canvas/Screens/Магазин/Offers/StoreBox/Picture");
+                    game.wait(1.0f);
+                    for (const auto& [tab, entries] : {std::pair{1, 8}, std::pair{4, 7}}) {
+                        game.tap(tabs + std::to_string(tab));
+                        game.frames(2);
+                        const Node& list = game.node("Canvas/Screens/ИнформацияЯщиков/Panel/Chances");
+                        const auto m =
+                            texts.measureText(*list.text, list.text->markup, list.layout.rect.w, list.layout.rect.h,
+                                              static_cast<float>(frameWidth) / game.scene().canvas.w);
+                        std::vector<std::string> lines;
+                        for (const std::string& line : m.lines)
+                            if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+                        const std::string where = std::string(player) + " " + language + " " + std::to_string(width) +
+                                                  "x" + std::to_string(height) + " tab " + std::to_string(tab);
+                        EXPECT_EQ(lines.size(), static_cast<size_t>(entries)) << where;
+                        for (const std::string& line : lines)
+                            EXPECT_EQ(line.substr(line.find_last_not_of(' ')), "%") << where << ": \"" << line << "\"";
+                        EXPECT_TRUE(m.fits) << where;
+                    }
+                }
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The check itself: an offer name too long for its box on the pass's purchase panel is reported.
+TEST(TextFit, AnOverflowingTextIsReported) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        Log log;
+        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+        ASSERT_TRUE(texts.ready());
+        testing::GameFixture game(testing::namedPlayer);
+        const int frameWidth = testing::frameScreen(game, 720, 1280);
+        game.pastLoading();
+        game.tap("Canvas/Screens/НачальноеМеню/Menu/Pass");
+        game.wait(1.0f);
+        game.tap("Canvas/Screens/GrumbPass/Tracks/Activate");
+        game.wait(1.0f);
+        const Check check{texts, static_cast<float>(frameWidth) / game.scene().canvas.w, game.scene().canvas,
+                          "planted"};
+        checkTexts(game.scene().root(), check);
+        game.node("Canvas/Screens/GrumbPass/PanelBuyGp/Panel/Bundle/Label")
+            .text->set("THE GRUMB PASS BUNDLE: THE WHOLE PAID TRACK, TEN TIERS AT ONCE AND EVERY REWARD OF THE SEASON, "
+                       "ALL FOR THE PRICE OF ONE");
+        ::testing::TestPartResultArray reported;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+            checkTexts(game.scene().root(), check);
+        }
+        bool named = false;
+        for (int i = 0; i < reported.size(); ++i) {
+            const std::string message = reported.GetTestPartResult(i).message();
+            named = named ||
+                    (message.find("Bundle/Label") != std::string::npos && message.find(" needs ") != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "the overflowing offer name is reported";
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

@@ -26,6 +26,7 @@ std::vector<TourScreen> screenTour() {
     const std::string store = menu + "Menu/Store";
     const std::string info = "Canvas/Screens/ИнформацияЯщиков/Panel/";
     const std::string profile = menu + "Menu/Profile";
+    const std::string pass = "Canvas/Screens/GrumbPass/";
     return {
         {"name entry", taps({}), true},
         {"main", taps({})},
@@ -33,6 +34,13 @@ std::vector<TourScreen> screenTour() {
         {"fighters", taps({menu + "Menu/Fighters"})},
         {"fighter details",
          taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open"})},
+        {"star pass",
+         taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open",
+               "Canvas/Screens/ИнформацияВоина2/StarPassButton"})},
+        {"star pass ranks",
+         taps({menu + "Menu/Fighters", "Canvas/Screens/ScrollGrumbers/DragArea/List/Card_НачалВоин_1/Face/Open",
+               "Canvas/Screens/ИнформацияВоина2/StarPassButton",
+               "Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Info"})},
         {"store", taps({store})},
         {"box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture"})},
         {"big box information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab2"})},
@@ -40,6 +48,15 @@ std::vector<TourScreen> screenTour() {
         {"capsule information", taps({store, "Canvas/Screens/Магазин/Offers/StoreBox/Picture", info + "Tab4"})},
         {"daily rewards", taps({menu + "DailyButton"})},
         {"season pass", taps({menu + "Menu/Pass"})},
+        {"pass level purchase", taps({menu + "Menu/Pass", pass + "PassBar/BuyLevel"})},
+        // The paid track's offer is there until the season's track is bought.
+        {"pass purchase",
+         [menu, pass](GameFixture& game) {
+             game.tap(menu + "Menu/Pass");
+             game.wait(1.0f);
+             game.run("try tap " + pass + "Tracks/Activate");
+             game.wait(1.0f);
+         }},
         {"profile", taps({profile})},
         {"profile icons", taps({profile, "Canvas/Screens/Профиль/Panel/IconButton"})},
         {"name colour", taps({profile, "Canvas/Screens/Профиль/Panel/ColorButton"})},

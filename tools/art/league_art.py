@@ -18,6 +18,7 @@ from svgkit import (
     path,
     polygon,
     rounded_star,
+    rrect,
     sparkle,
 )
 
@@ -42,9 +43,10 @@ FIELD = "M60 32 C71 37 80 38 86 37 C87 64 81 84 60 96 C39 84 33 64 34 37 C40 38 
 
 def wing(svg, side, size, colour):
     parts = []
-    for i, (length, angle) in enumerate(((44, -32), (40, -8), (34, 16))):
+    # Kept inside the badge's square so that no feather is cut at the picture's edge.
+    for i, (length, angle) in enumerate(((31, -30), (29, -8), (25, 14))):
         length *= size
-        feather = ellipse(60 + side * (30 + length / 2), 56 + i * 10, length / 2, 9 - i)
+        feather = ellipse(60 + side * (26 + length / 2), 56 + i * 10, length / 2, 9 - i)
         parts.append(group([feather.el(fill=svg.linear([(0, light(colour, 0.5)), (1, dark(colour, 0.15))]),
                                        stroke=OUTLINE, stroke_width=3.5)],
                            transform=f"rotate({side * angle} {60 + side * 28} {56 + i * 10})"))
@@ -53,7 +55,7 @@ def wing(svg, side, size, colour):
 
 def crown(svg, grand, colour="#ffd12e"):
     if grand:
-        points = [(36, 30), (34, 6), (46, 18), (60, 0), (74, 18), (86, 6), (84, 30)]
+        points = [(36, 30), (34, 9), (46, 20), (60, 4), (74, 20), (86, 9), (84, 30)]
     else:
         points = [(42, 28), (40, 10), (51, 19), (60, 8), (69, 19), (80, 10), (78, 28)]
     shape = polygon(points)
@@ -115,3 +117,17 @@ for _index, _entry in enumerate(LEAGUES):
     picture(f"league_{_index + 1}", (120, 120), f"league badge {_index + 1}: {_entry[7]}")(
         lambda index=_index: league(index)
     )
+
+
+@picture("league_ribbon", (64, 28), "crimson ribbon with gold edges under the league badge, for its numeral")
+def league_ribbon():
+    svg = Svg(100, 44)
+    for side in (-1, 1):
+        # Folded tails behind the band, notched at their ends.
+        tail = polygon([(50 + side * 30, 14), (50 + side * 48, 14), (50 + side * 40, 26), (50 + side * 48, 38),
+                        (50 + side * 30, 38)])
+        svg.add(tail.el(fill=dark("#d8324a", 0.35), stroke=OUTLINE, stroke_width=3.0, stroke_linejoin="round"))
+    band = rrect(12, 5, 76, 30, 7)
+    svg.add(glossy(svg, band, "#d8324a", 3.5, gloss_strength=0.45, gloss_size=(0.85, 0.45)))
+    svg.add(rrect(17, 9, 66, 22, 5).el(fill="none", stroke="#ffd86a", stroke_width=2.0, opacity=0.9))
+    return svg

@@ -143,10 +143,26 @@ def pass_column():
     return svg
 
 
-@picture("pass_locked_band", (120, 120), "shade over the levels not reached yet (stretchable)", border=30)
+@picture("pass_locked_band", (120, 120), "the star pass's cover below the rank it opens at: dark violet with a "
+         "light rim (stretchable)", border=30)
 def pass_locked_band():
+    # Dark enough that its message reads clearly over the buttons it covers.
     svg = Svg(120, 120)
-    svg.add(rrect(0, 0, 120, 120, 28).el(fill="#0c0a1e", opacity=0.45))
+    svg.add(rrect(0, 0, 120, 120, 28).el(fill="#140d30", opacity=0.84))
+    svg.add(rrect(2, 2, 116, 116, 26).el(fill="none", stroke="#b9a8ff", stroke_width=3.0, opacity=0.5))
+    return svg
+
+
+@picture("pass_locked_levels", (200, 200), "shade over the pass levels not reached yet: soft violet with a "
+         "rounded, lit top edge, inset from its sides (stretchable)", border=80)
+def pass_locked_levels():
+    # The shade is wider than the ladder's view, which cuts 45 units off each side: the visible part
+    # starts 13 units inside the view, with rounded top corners and a light rim instead of hard edges.
+    svg = Svg(200, 200)
+    top = "M58 30 Q58 6 82 6 L118 6 Q142 6 142 30 L142 200 L58 200 Z"
+    svg.add(path(top).el(fill=svg.linear([(0, "#5a3fb0", 0.55), (0.22, "#22135a", 0.66), (1, "#22135a", 0.66)])))
+    svg.add(element("path", d="M58 200 L58 30 Q58 6 82 6 L118 6 Q142 6 142 30 L142 200", fill="none",
+                    stroke="#b9a8ff", stroke_width=3.0, opacity=0.55))
     return svg
 
 

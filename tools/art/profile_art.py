@@ -51,8 +51,11 @@ def lock_badge():
 
 
 def darken(markup):
-    """A silhouette: every fill becomes the dark fill, outlines stay."""
+    """A silhouette: every fill and every coloured line (antlers, halos, rings drawn as strokes) becomes
+    the dark fill; the outlines stay."""
     markup = re.sub(r'fill="(#[0-9a-fA-F]{3,8}|url\(#[^)]*\))"', f'fill="{DARK_FILL}"', markup)
+    markup = re.sub(r'stroke="(#[0-9a-fA-F]{3,8}|url\(#[^)]*\))"',
+                    lambda m: m.group(0) if m.group(1).lower() == OUTLINE else f'stroke="{DARK_FILL}"', markup)
     return re.sub(r'stop-color="[^"]*"', f'stop-color="{DARK_FILL}"', markup)
 
 
