@@ -37,7 +37,7 @@ constexpr const char* kOpen = "try tap Canvas/BoxOpening/But\n";
 // first second lands in the middle of it.
 std::string impatientPlayer() {
     std::string script = "wait 1.5\n";
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         for (int i = 0; i < 12; ++i) script += kTap;
         script += "try tap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n";
         for (const char* offer : {"StoreBox", "StoreStarToken", "StoreBigBox"}) {
