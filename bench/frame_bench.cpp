@@ -51,6 +51,28 @@ void BM_MainScreenFrameWith20Tokens(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenFrameWith20Tokens);
 
+// A storm of taps, one on every frame, as a multi-touch player or an auto-clicker makes: 500 taps
+// would keep 500 tokens flying without the cap on tokens in flight. `tokens` is the average in flight.
+void BM_MainScreenFrameTappedEveryFrame(benchmark::State& state) {
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 500; ++i) {
+        main.queueTap();
+        main.step();
+    }
+    int64_t tokenFrames = 0;
+    for (auto _ : state) {
+        main.queueTap();
+        main.step();
+        tokenFrames += main.tokensInFlight();
+    }
+    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokenFrames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainScreenFrameTappedEveryFrame);
+
 // Allocations of `kCountedFrames` steady frames; GRUMB_BENCH_ALLOC_STACKS=N prints where the first N
 // come from.
 void BM_MainScreenAllocationsPerFrame(benchmark::State& state) {

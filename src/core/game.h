@@ -56,6 +56,8 @@ private:
     void showLeague();
     void showCounters(float tokens, float coins, float gems);
     void creditPending();
+    // Lands the token that has flown longest at once, credited as on arrival.
+    void landOldestToken();
 
     Services& services_;
     Scene& scene_;
@@ -88,6 +90,9 @@ private:
     // The counters, formatted only when their value changes.
     NumberLabel tokenLabel_, tokenLabel2_, coinLabel_, coinLabel2_, gemLabel_, gemLabel2_, starTokenLabel_,
         trophyLabel_, doublerLabel_;
+    // At most this many tokens fly at once: a tap past it lands the oldest, so that a storm of taps
+    // keeps the frame cheap and still credits every token once.
+    int maxTokensInFlight_ = 100;
     std::string nameMarkup_;
     std::string shownColour_;
     std::string shownName_;
