@@ -3,6 +3,7 @@
 
 #include "alloc_counter.h"
 #include "main_screen_session.h"
+#include "screen_routes.h"
 
 #include "core/keys.h"
 #include "platform/profile_store.h"
@@ -49,6 +50,28 @@ void BM_MainScreenFrameWith20Tokens(benchmark::State& state) {
     state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokenFrames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MainScreenFrameWith20Tokens);
+
+// A storm of taps, one on every frame, as a multi-touch player or an auto-clicker makes: 500 taps
+// would keep 500 tokens flying without the cap on tokens in flight. `tokens` is the average in flight.
+void BM_MainScreenFrameTappedEveryFrame(benchmark::State& state) {
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 500; ++i) {
+        main.queueTap();
+        main.step();
+    }
+    int64_t tokenFrames = 0;
+    for (auto _ : state) {
+        main.queueTap();
+        main.step();
+        tokenFrames += main.tokensInFlight();
+    }
+    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokenFrames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainScreenFrameTappedEveryFrame);
 
 // Allocations of `kCountedFrames` steady frames; GRUMB_BENCH_ALLOC_STACKS=N prints where the first N
 // come from.
@@ -121,16 +144,12 @@ private:
     std::map<std::string, float> values_;
 };
 
-// One idle main-screen frame against the naive store doing the store reads such a frame makes when
-// every controller reads all its keys (counted in the same run: a frame after every watch group was
-// touched), so the ratio `naive/frame` shows what the store's design is worth, its watch groups
-// included. `reads/frame` is what the idle frames read, `naiveReads/frame` what the naive store does.
-void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
-    MainScreenSession main;
-    if (!main.error().empty()) {
-        state.SkipWithError(main.error().c_str());
-        return;
-    }
+// Idle frames of the screen `main` shows against the naive store doing the store reads such a frame
+// makes when every controller reads all its keys (counted in the same run: a frame after every watch
+// group was touched), so the ratio `naive/frame` shows what the store's design is worth, its watch
+// groups included. `reads/frame` is what the idle frames read, `naiveReads/frame` what the naive
+// store does.
+void measureAgainstNaiveStore(benchmark::State& state, MainScreenSession& main) {
     using Clock = std::chrono::steady_clock;
     ProfileStore& store = main.session().services().store;
     const NaiveStore naive;
@@ -171,7 +190,39 @@ void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
     state.counters["naive_us"] = naiveSeconds / frames * 1e6;
     state.counters["naive/frame"] = frameSeconds > 0.0 ? naiveSeconds / frameSeconds : 0.0;
 }
+
+void BM_MainScreenFrameVsNaiveStore(benchmark::State& state) {
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    measureAgainstNaiveStore(state, main);
+}
 BENCHMARK(BM_MainScreenFrameVsNaiveStore)->UseManualTime()->Iterations(20);
+
+// The same on every screen (argument: the route, as in BM_ScreenVisitAllocations), reached by its
+// real buttons after a minute of play and measured once its opening animations are over.
+void BM_ScreenFrameVsNaiveStore(benchmark::State& state) {
+    constexpr int kSettleFrames = 30;
+    constexpr int kStillFrames = 600;
+    const Route& route = screenRoutes()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(route.name);
+    MainScreenSession main;
+    if (!main.error().empty()) {
+        state.SkipWithError(main.error().c_str());
+        return;
+    }
+    main.frames(MainScreenSession::kSteadyFrames);
+    int64_t frames = 0;
+    if (const std::string error = goTo(main, route, kSettleFrames, frames); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    main.frames(kStillFrames);
+    measureAgainstNaiveStore(state, main);
+}
+BENCHMARK(BM_ScreenFrameVsNaiveStore)->DenseRange(0, 10)->UseManualTime()->Iterations(20);
 
 } // namespace
 } // namespace grumb::bench

@@ -37,8 +37,9 @@ Node* findTapArea(Node& node) {
 }
 } // namespace
 
-MainScreenSession::MainScreenSession()
-    : log_([](LogLevel, std::string_view) {}), offline_(log_), session_(offline_.services, GRUMB_DEFAULT_ASSETS_DIR) {
+MainScreenSession::MainScreenSession(std::unique_ptr<StoreBackend> backend)
+    : log_([](LogLevel, std::string_view) {}), offline_(log_, 1, std::move(backend)),
+      session_(offline_.services, GRUMB_DEFAULT_ASSETS_DIR) {
     ownEveryFighter(offline_.store);
     // A healthy publishing server, so that no error panel covers the screen.
     offline_.http.respond("/Pondelix/TimeGlobal.php", std::string("2021-02-17 09:59:30"));

@@ -4,6 +4,7 @@
 #include "runtime/game_session.h"
 #include "runtime/offline_services.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ public:
     // about half a minute) to reach the size it keeps, so that later frames are steady.
     static constexpr int kSteadyFrames = 3600;
 
-    MainScreenSession();
+    // `backend`, when given, persists the profile (a real SQLite one, say) instead of keeping it in memory.
+    explicit MainScreenSession(std::unique_ptr<StoreBackend> backend = nullptr);
 
     // Empty when the scene loaded and the tap area can be tapped; otherwise why not.
     const std::string& error() const { return error_; }

@@ -4,6 +4,7 @@
 #include "platform/profile_store.h"
 #include "platform/sqlite_store_backend.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -249,11 +250,13 @@ void BM_SqliteOneTransaction50Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
 
-// The frame thread's cost of persisting 50 changed keys at a real 60 Hz pace (the writer polls or
+// The frame thread's cost of persisting 50 changed keys at a real 60 Hz pace (the writer dozes or
 // sleeps between frames, the caches cool down), next to the same 50 writes autocommitted on the frame
 // thread in the same run. `frame_us` is the hand-over (endFrame), `writes_us` the 50 writes through
 // key slots before it (dirty tracking included); `autocommit/frame` is how many times cheaper the
-// hand-over is, `autocommit/all` the same for writes and hand-over together.
+// hand-over is, `autocommit/all` the same for writes and hand-over together. `medians` is the ratio
+// of the frames' median autocommit to their median hand-over: the means are pulled up by the rare
+// autocommit that checkpoints the journal, the medians are what a typical frame saves.
 void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchFolder folder("paced");
@@ -272,6 +275,9 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     double handOver = 0.0;
     double writes = 0.0;
     double autocommit = 0.0;
+    std::vector<double> handOvers, autocommits;
+    handOvers.reserve(state.max_iterations);
+    autocommits.reserve(state.max_iterations);
     auto nextFrame = Clock::now();
     for (auto _ : state) {
         nextFrame += kFrame;
@@ -287,7 +293,10 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
         const double frameCost = std::chrono::duration<double>(handedOver - start).count();
         handOver += frameCost;
         writes += std::chrono::duration<double>(start - writesStart).count();
-        autocommit += std::chrono::duration<double>(committed - handedOver).count();
+        const double autocommitCost = std::chrono::duration<double>(committed - handedOver).count();
+        autocommit += autocommitCost;
+        handOvers.push_back(frameCost);
+        autocommits.push_back(autocommitCost);
         state.SetIterationTime(frameCost);
     }
     store.flush();
@@ -298,6 +307,12 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     state.counters["autocommit/frame"] = handOver > 0.0 ? autocommit / handOver : 0.0;
     // The same against the whole frame-thread side, the 50 writes into the store included.
     state.counters["autocommit/all"] = handOver + writes > 0.0 ? autocommit / (handOver + writes) : 0.0;
+    const auto median = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    const double medianHandOver = handOvers.empty() ? 0.0 : median(handOvers);
+    state.counters["medians"] = medianHandOver > 0.0 ? median(autocommits) / medianHandOver : 0.0;
 }
 BENCHMARK(BM_Persist50KeysAt60HzVsAutocommit)->UseManualTime()->Iterations(240);
 

@@ -21,6 +21,10 @@ public:
     void Moves();
     // One step of the flight to the counter.
     void MovesTarget(float dt);
+    // Arrives at once (when too many tokens fly), credited as on a normal arrival.
+    void land() {
+        if (!finished) arrive();
+    }
 
     float Taps = 0.0f;
     Vec2 Trasslit;

@@ -45,6 +45,8 @@ Game::Game(ControllerContext& context)
       ClickParent(&context.node("ClickParent")), JetonTarget(&context.node("JetonTarget")) {
     Verciy = services_.system.versionText;
     if (LigaSprit.size() != 11) context.error("value LigaSprit: needs the eleven league pictures");
+    maxTokensInFlight_ = context.integer("MaxTokensInFlight", maxTokensInFlight_);
+    if (maxTokensInFlight_ < 1) context.error("value MaxTokensInFlight: at least one token must fly");
     context.method("Clickes", [this] { Clickes(); });
     nameMarkup_.reserve(128);
     tokenLabel_ = NumberLabel(*JetonTxt);
@@ -305,7 +307,18 @@ void Game::update(float) {
     doublerLabel_.show(charges);
 }
 
+void Game::landOldestToken() {
+    // Tokens are added after the scene's own controllers, in the order they were launched (a reused
+    // one is added again): walking back over them, the last one still flying has flown longest.
+    const auto& controllers = scene_.controllers();
+    FlyingJeton* oldest = nullptr;
+    for (auto c = controllers.rbegin(); c != controllers.rend() && (*c)->typeName == kTokenType; ++c)
+        if (!(*c)->finished) oldest = static_cast<FlyingJeton*>(c->get());
+    if (oldest) oldest->land();
+}
+
 void Game::Clickes() {
+    if (JetonPrifab >= static_cast<float>(maxTokensInFlight_)) landOldestToken();
     // A token that has arrived earlier flies again: a tap allocates nothing once enough are around.
     Scene::Retired reused = scene_.takeRetired(kTokenType);
     FlyingJeton* launched = nullptr;

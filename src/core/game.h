@@ -79,6 +79,8 @@ private:
     void creditTokensLeftFlying();
     ProfileStore::KeySlot slotOf(Currency currency) const;
     float* copyOf(Currency currency);
+    // Lands the token that has flown longest at once, credited as on arrival.
+    void landOldestToken();
 
     Services& services_;
     Scene& scene_;
@@ -112,6 +114,9 @@ private:
     NumberLabel tokenLabel_, tokenLabel2_, coinLabel_, coinLabel2_, gemLabel_, gemLabel2_, starTokenLabel_,
         trophyLabel_, doublerLabel_;
     int keptFlying_ = 0; // the tokens in flight as last written to the profile
+    // At most this many tokens fly at once: a tap past it lands the oldest, so that a storm of taps
+    // keeps the frame cheap and still credits every token once.
+    int maxTokensInFlight_ = 100;
     std::string nameMarkup_;
     std::string shownColour_;
     std::string shownName_;

@@ -80,6 +80,8 @@ GetReword::GetReword(ControllerContext& context)
       titleText_(context.textId("titles.daily_rewards")), getText_(context.textId("daily.get")),
       readyText_(context.textId("daily.ready")), waitText_(context.textId("daily.wait")),
       dayText_(context.textId("daily.day")) {
+    lastClaimSlot_ = store_.slot(keys::LastClaimDay);
+    streakSlot_ = store_.slot(keys::DayRewordes);
     if (maxStreakCoin < 1) context.error("value maxStreakCoin: the calendar needs at least one day");
     if (columns_ < 1) context.error("value Columns: needs at least one column");
     readRewards(context);
@@ -162,12 +164,12 @@ void GetReword::link(Scene& scene, std::vector<std::string>& errors) {
 
 int GetReword::currentStreak() const {
     const int n = std::max(1, maxStreakCoin);
-    const int stored = store_.getInt(keys::DayRewordes);
+    const int stored = store_.getInt(streakSlot_);
     return ((stored % n) + n) % n;
 }
 
 std::optional<DateTime> GetReword::lastClaimTime() {
-    const std::string& text = store_.getString(keys::LastClaimDay);
+    const std::string& text = store_.getString(lastClaimSlot_);
     if (text != parsedText_) {
         // Parsed again only when the stored text changes.
         parsedText_ = text;
@@ -184,14 +186,22 @@ std::optional<DateTime> GetReword::lastClaimTime() {
 
 void GetReword::updateClaimState() {
     // Without the server time there is no claim: it could not be told when the next one unlocks.
-    const std::optional<DateTime> now = parseDateTime(Times->Time);
+    const std::optional<DateTime> now = serverNow();
     canClaimRewards = daily::claimable(daily::mendFarUnlock(store_, services_.log, lastClaimTime(), now), now);
+}
+
+std::optional<DateTime> GetReword::serverNow() {
+    if (Times->Time != parsedNowText_) {
+        parsedNowText_ = Times->Time;
+        parsedNow_ = parseDateTime(Times->Time);
+    }
+    return parsedNow_;
 }
 
 void GetReword::showStatus(int language) {
     long long wait = -1;
     if (!canClaimRewards) {
-        const std::optional<DateTime> now = parseDateTime(Times->Time);
+        const std::optional<DateTime> now = serverNow();
         const std::optional<DateTime> last = lastClaimTime();
         // Without the time the text stays as it was.
         if (!now || !last) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/date_time.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -130,7 +131,14 @@ private:
     std::string parsedText_;
     std::optional<DateTime> parsed_;
     bool warnedBadTime_ = false;
+    // The server time text as last parsed: it changes about once a second, the frame comes 60 times.
+    std::string parsedNowText_;
+    std::optional<DateTime> parsedNow_;
+    ProfileStore::KeySlot lastClaimSlot_, streakSlot_;
     std::string scratch_;
+
+    // The server time, parsed again only when its text changed.
+    std::optional<DateTime> serverNow();
 };
 
 } // namespace grumb

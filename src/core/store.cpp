@@ -31,7 +31,7 @@ Store::Store(ControllerContext& context)
       ActovAll(context.integer("ActovAll", 0) != 0), AdBool(context.integer("AdBool", 0) != 0),
       priceText(&context.text("priceText")), AllText(&context.text("AllText")), KuponText(&context.text("KuponText")),
       NameGroop(&context.text("NameGroop")), Name(&context.text("Name")), Clicps(context.string("Clicps", "reward")),
-      services_(context.services) {
+      services_(context.services), priceLabel_(*priceText), allLabel_(*AllText) {
     if (context.value("Tips") && (Tips < 1.0f || Tips > 7.0f)) context.error("value Tips: an offer kind is 1..7");
     if (Node* buy = context.optionalNode("buyButton")) {
         if (!buy->image) {
@@ -178,8 +178,8 @@ void Store::deliverAds() {
 void Store::update(float) {
     // Only the look changes: a tap on an offer out of reach still does nothing.
     showAffordable(affordable());
-    if (ActovPrice) priceText->set(NumberText(price).view());
-    if (ActovAll) AllText->set(NumberText(All).view());
+    if (ActovPrice) priceLabel_.show(price);
+    if (ActovAll) allLabel_.show(All);
     if (AdBool) deliverAds();
 }
 

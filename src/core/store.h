@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "core/number_text.h"
 #include "ui/controller.h"
 #include "ui/text_table.h"
 
@@ -73,6 +74,8 @@ private:
     Color priceColour_;
     Color poorPriceColour_;
     int shownAffordable_ = -1; // -1 before the first frame
+    // The price and amount, formatted only when they change.
+    NumberLabel priceLabel_, allLabel_;
 };
 
 // Writes every offer panel's titles and bonus text in the player's language.

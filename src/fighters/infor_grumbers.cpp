@@ -134,8 +134,8 @@ void InforGrumbers::BuiTrofei() {
     Games->add(Currency::Coins, -Rang);
     LvlTrofei += 1.0f;
     Trofei += 1.0f;
-    store_.setFloat(f->key(FighterKey::Trofei), Trofei);
-    store_.setFloat(f->key(FighterKey::LvlTrofei), LvlTrofei);
+    store_.setFloat(keyOf(*f, FighterKey::Trofei), Trofei);
+    store_.setFloat(keyOf(*f, FighterKey::LvlTrofei), LvlTrofei);
 }
 
 void InforGrumbers::BuiUpgraid() {
@@ -147,8 +147,8 @@ void InforGrumbers::BuiUpgraid() {
     Opet -= MaxOpet;
     Lvl += 1.0f;
     store_.setFloat(keys::PlayerExperience, store_.getFloat(keys::PlayerExperience) + kExperiencePerUpgrade);
-    store_.setFloat(f->key(FighterKey::Lvl), Lvl);
-    store_.setFloat(f->key(FighterKey::RealOpet), Opet);
+    store_.setFloat(keyOf(*f, FighterKey::Lvl), Lvl);
+    store_.setFloat(keyOf(*f, FighterKey::RealOpet), Opet);
 }
 
 void InforGrumbers::showRateGroups() {
@@ -186,14 +186,14 @@ void InforGrumbers::showTexts() {
 }
 
 void InforGrumbers::storeRates(const keys::Fighter& f) {
-    const bool suppressed = store_.getInt(f.key(FighterKey::ActivesPassCoin)) != 0 || Time->ERROR != 0;
+    const bool suppressed = store_.getInt(keyOf(f, FighterKey::ActivesPassCoin)) != 0 || Time->ERROR != 0;
     const Color colour = suppressed ? kRateRed : kWhite;
     JetonTxt->setColor(colour);
     ManiTxt->setColor(colour);
     GemsTxt->setColor(colour);
-    store_.setFloat(f.key(FighterKey::Jet), suppressed ? 0.0f : Jeton);
-    store_.setFloat(f.key(FighterKey::Man), suppressed ? 0.0f : Mani);
-    store_.setFloat(f.key(FighterKey::Gem), suppressed ? 0.0f : Gems);
+    store_.setFloat(keyOf(f, FighterKey::Jet), suppressed ? 0.0f : Jeton);
+    store_.setFloat(keyOf(f, FighterKey::Man), suppressed ? 0.0f : Mani);
+    store_.setFloat(keyOf(f, FighterKey::Gem), suppressed ? 0.0f : Gems);
 }
 
 void InforGrumbers::showBarsAndButtons() {
@@ -243,8 +243,8 @@ void InforGrumbers::rankUp(const keys::Fighter& f) {
     Rang += 1.0f;
     playEffect(services_, RankUp);
     LvlTrofei -= MaxTrofei;
-    store_.setFloat(f.key(FighterKey::LvlTrofei), LvlTrofei);
-    store_.setFloat(f.key(FighterKey::Rang), Rang);
+    store_.setFloat(keyOf(f, FighterKey::LvlTrofei), LvlTrofei);
+    store_.setFloat(keyOf(f, FighterKey::Rang), Rang);
 }
 
 void InforGrumbers::showTopLevels() {
@@ -267,6 +267,15 @@ void InforGrumbers::showTopRank() {
     }
 }
 
+ProfileStore::KeySlot InforGrumbers::keyOf(const keys::Fighter& fighter, FighterKey k) {
+    if (&fighter != slotsOf_) {
+        slotsOf_ = &fighter;
+        for (size_t n = 0; n < fighterSlots_.size(); ++n)
+            fighterSlots_[n] = store_.slot(fighter.key(static_cast<FighterKey>(n)));
+    }
+    return fighterSlots_[static_cast<size_t>(k)];
+}
+
 void InforGrumbers::update(float) {
     const int entry = showcaseIndex(Rage, GrumbID);
     if (entry >= 0 && static_cast<size_t>(entry) < Grumb.size()) Grumb[static_cast<size_t>(entry)]->setActive(true);
@@ -280,12 +289,12 @@ void InforGrumbers::update(float) {
     }
     const keys::Fighter* f = shownFighter();
     if (!f) return;
-    Lvl = store_.getFloat(f->key(FighterKey::Lvl));
-    Rang = store_.getFloat(f->key(FighterKey::Rang));
-    Trofei = store_.getFloat(f->key(FighterKey::Trofei));
-    LvlTrofei = store_.getFloat(f->key(FighterKey::LvlTrofei));
-    Opet = store_.getFloat(f->key(FighterKey::RealOpet));
-    store_.setFloat(f->key(FighterKey::MaxOpet), MaxOpet);
+    Lvl = store_.getFloat(keyOf(*f, FighterKey::Lvl));
+    Rang = store_.getFloat(keyOf(*f, FighterKey::Rang));
+    Trofei = store_.getFloat(keyOf(*f, FighterKey::Trofei));
+    LvlTrofei = store_.getFloat(keyOf(*f, FighterKey::LvlTrofei));
+    Opet = store_.getFloat(keyOf(*f, FighterKey::RealOpet));
+    store_.setFloat(keyOf(*f, FighterKey::MaxOpet), MaxOpet);
     const int level = static_cast<int>(Lvl);
     const int rank = static_cast<int>(Rang);
     if (level <= roster::kTopUpgradeLevel) setPicture(*StarLvl, kStarIcon);
@@ -304,7 +313,7 @@ void InforGrumbers::update(float) {
     rankUp(*f);
     showTopLevels();
     showTopRank();
-    Block->setActive(store_.getInt(f->key(FighterKey::ActivesPassCoin)) != 0);
+    Block->setActive(store_.getInt(keyOf(*f, FighterKey::ActivesPassCoin)) != 0);
     if (coinsTxt_ && wholePart(Games->RealMani) != shownCoins_) {
         shownCoins_ = wholePart(Games->RealMani);
         coinsTxt_->set(NumberText(shownCoins_).view());

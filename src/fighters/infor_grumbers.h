@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/keys.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -106,6 +108,8 @@ private:
     void rankUp(const keys::Fighter& fighter);
     void showTopLevels();
     void showTopRank();
+    // The shown fighter's key `k` through a slot, resolved again only when another fighter is shown.
+    ProfileStore::KeySlot keyOf(const keys::Fighter& fighter, keys::FighterKey k);
 
     Services& services_;
     ProfileStore& store_;
@@ -114,6 +118,8 @@ private:
     // The upgrade button's pictures: normal, inactive.
     std::vector<std::string> upgradeLooks_;
     const keys::Fighter* fighter_ = nullptr;
+    const keys::Fighter* slotsOf_ = nullptr;
+    std::array<ProfileStore::KeySlot, static_cast<size_t>(keys::FighterKey::Count)> fighterSlots_{};
     // The coins to spend, shown on the screen as whole coins.
     TextComponent* coinsTxt_ = nullptr;
     float shownCoins_ = -1.0f;

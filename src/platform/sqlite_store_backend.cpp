@@ -25,10 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kFirstRetryDelay = 200ms;
-// While frames hand over changes the writer looks for them this often, well within a 60 Hz frame
-// (a crash still loses at most the last frame), and goes to sleep after this long without any.
-constexpr auto kPollInterval = 2ms;
-constexpr auto kPollingSpell = 500ms;
+// After a commit the writer dozes this long before it looks for more frames: while a player taps
+// away it wakes ten times a second, and a crash loses at most about the last tenth of a second.
+constexpr auto kDoze = 100ms;
 constexpr size_t kRingChangesCapacity = 512;
 constexpr size_t kRingTextCapacity = 4096;
 constexpr auto kLongestRetryDelay = 5s;
@@ -358,20 +357,24 @@ void SqliteStoreBackend::drain() {
 }
 
 void SqliteStoreBackend::waitForWork(std::unique_lock<std::mutex>& lock) {
-    auto quietSince = std::chrono::steady_clock::now();
     for (;;) {
         if (stopping_ || !queue_.empty() || ring_.hasWork()) return;
-        if (std::chrono::steady_clock::now() - quietSince < kPollingSpell && !retryNow_) {
-            lock.unlock();
-            std::this_thread::sleep_for(kPollInterval);
-            lock.lock();
+        // A drain that found nothing to wait for; no attempt is due.
+        retryNow_ = false;
+        // Right after a commit more frames are likely to come: doze for a while without asking the
+        // frame thread for a wake-up, then commit what they brought in one go.
+        if (dozeNext_) {
+            dozeNext_ = false;
+            wake_.wait_for(lock, kDoze, [&] { return stopping_ || !queue_.empty() || retryNow_; });
+            wakeups_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        retryNow_ = false;
         ring_.setWriterAsleep(true);
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || ring_.hasWork() || retryNow_; });
+        while (!stopping_ && queue_.empty() && !ring_.hasWork() && !retryNow_) {
+            wake_.wait(lock);
+            wakeups_.fetch_add(1, std::memory_order_relaxed);
+        }
         ring_.setWriterAsleep(false);
-        quietSince = std::chrono::steady_clock::now();
     }
 }
 
@@ -404,6 +407,7 @@ void SqliteStoreBackend::runWriter() {
         writing_ = false;
         if (committed) {
             ring_.release(ringEnd);
+            dozeNext_ = true;
             if (failuresInRow > 0)
                 log_.info(fmt::format("profile {}: changes saved again after {} failed attempts", path_.string(),
                                       failuresInRow));

@@ -38,8 +38,9 @@ ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log)
 // Persists a ProfileStore in one SQLite table. The store writes each frame's changes into a ring of
 // preallocated buffers (ChangeRing); a writer thread commits them in order, each run of them as one
 // transaction, so a frame never waits on the disk and a killed process loses only what was not yet
-// committed. While frames keep coming the writer looks for work every couple of milliseconds, so
-// handing a frame over needs no system call; after a quiet spell it sleeps until woken.
+// committed. After a commit the writer dozes for a tenth of a second and commits what came meanwhile;
+// when nothing came it sleeps until the next frame that hands it changes wakes it. A steady run of
+// changes thus costs the frame thread no system call, and an idle game wakes the writer never.
 class SqliteStoreBackend final : public StoreBackend {
 public:
     ~SqliteStoreBackend() override;
@@ -60,6 +61,8 @@ public:
     bool close() override;
     bool saveFailing() const override { return saveFailing_; }
     uint64_t commitCount() const override { return commits_; }
+    // How often the writer thread has woken from waiting for work (the benchmarks' battery figure).
+    uint64_t writerWakeups() const { return wakeups_.load(std::memory_order_relaxed); }
 
 private:
     friend ProfileOpenResult openSqliteProfile(const std::filesystem::path& path, Log& log);
@@ -99,9 +102,11 @@ private:
     bool writing_ = false;
     bool stopping_ = false;
     bool retryNow_ = false;
+    bool dozeNext_ = false; // the last round committed something: doze before sleeping
     bool changesLost_ = false;
     std::atomic<bool> saveFailing_ = false; // three attempts in a row have failed
     std::atomic<uint64_t> commits_ = 0;
+    std::atomic<uint64_t> wakeups_ = 0;
     uint64_t attemptsStarted_ = 0;
     uint64_t lastFailedAttempt_ = 0;
     std::thread writer_;

@@ -51,7 +51,8 @@ std::string cellName(int level) {
 
 } // namespace
 
-GrumbPassCells::GrumbPassCells(ControllerContext& context) : fighterTexts_(context.texts()) {
+GrumbPassCells::GrumbPassCells(ControllerContext& context)
+    : keys_(context.services.store), fighterTexts_(context.texts()) {
     look_.FreeSprit = context.stringList("FreeSprit");
     look_.PassSprit = context.stringList("PassSprit");
     look_.RewardSprit = context.stringList("RewardSprit");
@@ -127,7 +128,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
                 call.hasArg = true;
                 call.arg = index * 2 + slot;
             }
-    auto point = std::make_unique<GrumbPassPoint>(context.services, look_, parts, level, seasonAdvance);
+    auto point = std::make_unique<GrumbPassPoint>(context.services, look_, keys_, parts, level, seasonAdvance);
     point->configure(rewards);
     point->host = &cell;
     point->typeName = "GrumbPassPoint";

@@ -2,6 +2,7 @@
 
 #include "fighters/fighter_names.h"
 #include "progression/grumb_pass_point.h"
+#include "progression/pass_cell_keys.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
 
@@ -29,6 +30,8 @@ private:
                  const PassLevelRewards& rewards, bool seasonAdvance, std::vector<std::string>& errors);
 
     PassCellLook look_;
+    // The pass keys every cell reads, read once a frame for all of them.
+    PassCellKeys keys_;
     // The season fighters' names for the cells of the season's fighter.
     FighterTexts fighterTexts_;
     std::vector<PassLevelRewards> rewards_;

@@ -15,6 +15,7 @@
 #include "platform/system_info.h"
 #include "progression/bonus_reward.h"
 #include "progression/grumb_pass_stadion.h"
+#include "progression/pass_cell_keys.h"
 #include "progression/pass_keys.h"
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
@@ -43,11 +44,15 @@ void placePicture(Node& node, const std::array<float, 4>& rect) {
     node.setPosition({rect[2], rect[3]});
 }
 
-void playOnce(Node& player, const char* clip) {
+// Plays `clip` unless the player plays it already. `seen` remembers the clip found under that name,
+// so that a steady frame compares pointers only.
+template <typename Seen> void playOnce(Node& player, const char* clip, Seen& seen) {
     if (!player.animation) return;
     const AnimationClip* current = player.animation->current;
-    if (current && current->name == clip) return;
-    playClip(player, clip);
+    if (current && current == seen.clip && clip == seen.name) return;
+    if (!current || current->name != clip) playClip(player, clip);
+    seen.clip = player.animation->current;
+    seen.name = clip;
 }
 
 int rectForPaid(int kind) {
@@ -66,8 +71,8 @@ constexpr int kChromaticTier = 7;
 
 } // namespace
 
-GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, CardParts& parts, int level,
-                               bool seasonAdvance)
+GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, CardParts& parts,
+                               int level, bool seasonAdvance)
     : FreeTransform(&parts.node("Free/Image")), PassTransform(&parts.node("Pass/Image")),
       coliderFree(&parts.node("Free")), coliderPass(&parts.node("Pass")), TxtLvlReward(&parts.text("Marker/Text")),
       FinalValueBox(&parts.text("Pass/Banked/Text")), ImFree(&parts.image("Free/Bg")),
@@ -77,7 +82,7 @@ GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, Car
       ObjPassResuc(&parts.node("Pass/Resuc")), ObjPassBlocc(&parts.node("Pass/Blocc")),
       ObjFreeResuc(&parts.node("Free/Resuc")), ObjGalFree(&parts.node("Free/Gal")), ObjGalPass(&parts.node("Pass/Gal")),
       FinalValueBoxObj(&parts.node("Pass/Banked")), LvlReward(level), aniFree(&parts.node("Free")),
-      aniPass(&parts.node("Pass")), services_(services), store_(services.store), look_(look),
+      aniPass(&parts.node("Pass")), services_(services), store_(services.store), keys_(keys), look_(look),
       seasonAdvance_(seasonAdvance) {
     // The level label is the cell's own number; cell 0 shows none.
     if (LvlReward > 0)
@@ -106,8 +111,9 @@ void GrumbPassPoint::setOnView(bool onView) {
 
 void GrumbPassPoint::buildKeys(int season) {
     keySeason_ = season;
-    freeKey_ = passRewardStateKey(LvlReward, season, false);
-    passKey_ = passRewardStateKey(LvlReward, season, true);
+    freeSlot_ = keys_.watched(passRewardStateKey(LvlReward, season, false));
+    passSlot_ = keys_.watched(passRewardStateKey(LvlReward, season, true));
+    statesRead_ = false;
     goldKey_ = keys::passGoldKey(season);
     // Seasons published after the last one with its own chromatic fighter give a mega box there.
     const bool noFighter = tablePaidKind_ == kPassSeasonFighter && !keys::fighter(kChromaticTier, season + 1);
@@ -124,25 +130,31 @@ void GrumbPassPoint::developmentReset() {
     if (!services_.system.developmentBuild || !services_.input.keyHeld(Key::LeftControl)) return;
     store_.setInt(keys::LvlGrumbPass, 0);
     store_.setInt(keys::LvlRewardPass, 0);
-    store_.setInt(freeKey_, 0);
-    store_.setInt(passKey_, 0);
+    store_.setInt(freeSlot_, 0);
+    store_.setInt(passSlot_, 0);
     store_.setInt(goldKey_, 0);
     store_.setInt(keys::FreeAnims, 0);
     store_.setInt(keys::PassAnims, 0);
 }
 
 void GrumbPassPoint::update(float) {
-    if (keySeason_ < 0) buildKeys(store_.getInt(keys::LvlGrumbPass));
+    keys_.refresh();
+    if (keySeason_ < 0) buildKeys(keys_.season());
     developmentReset();
+    keys_.refresh();
 
-    LvlGrumbPass = store_.getInt(keys::LvlGrumbPass);
+    LvlGrumbPass = keys_.season();
     if (LvlGrumbPass != keySeason_) buildKeys(LvlGrumbPass);
-    LvlRewardPass = store_.getInt(keys::LvlRewardPass);
-    TipRewardStadionFree = store_.getInt(freeKey_);
-    TipRewardStadionPass = store_.getInt(passKey_);
-    GrumbPassActivGold = store_.getInt(goldKey_);
-    PlayAnimsFree = store_.getInt(keys::FreeAnims);
-    PlayAnimsPass = store_.getInt(keys::PassAnims);
+    LvlRewardPass = keys_.level();
+    // Unchanged watched keys: the claim states are what this cell last read or wrote.
+    if (!statesRead_ || keys_.changes() != seenChanges_) {
+        TipRewardStadionFree = store_.getInt(freeSlot_);
+        TipRewardStadionPass = store_.getInt(passSlot_);
+        statesRead_ = true;
+    }
+    GrumbPassActivGold = keys_.gold();
+    PlayAnimsFree = keys_.freeAnims();
+    PlayAnimsPass = keys_.passAnims();
 
     if (onView_) {
         setPicture(*ImFree, look_.FreeSprit, TipRewardStadionFree);
@@ -152,16 +164,17 @@ void GrumbPassPoint::update(float) {
     // Pulses, and the cursors walking over claimed slots, one cell a frame.
     const bool freeFirst = PlayAnimsFree == LvlReward;
     aniFreeBuls = freeFirst && LvlReward <= kLastRewardLevel && TipRewardStadionFree == 1;
-    playOnce(*aniFree, aniFreeBuls ? "PsFree" : "PsFreeStop");
-    if (freeFirst && TipRewardStadionFree == 2) store_.setInt(keys::FreeAnims, addSaturating(PlayAnimsFree, 1));
+    playOnce(*aniFree, aniFreeBuls ? "PsFree" : "PsFreeStop", freePulse_);
+    if (freeFirst && TipRewardStadionFree == 2) keys_.setFreeAnims(addSaturating(PlayAnimsFree, 1));
     const bool passFirst = PlayAnimsPass == LvlReward;
     aniPassBuls = passFirst && LvlReward <= kLastRewardLevel && TipRewardStadionPass == 1;
-    playOnce(*aniPass, aniPassBuls ? "PsPass" : "PsPassStop");
-    if (passFirst && TipRewardStadionPass == 2) store_.setInt(keys::PassAnims, addSaturating(PlayAnimsPass, 1));
+    playOnce(*aniPass, aniPassBuls ? "PsPass" : "PsPassStop", passPulse_);
+    if (passFirst && TipRewardStadionPass == 2) keys_.setPassAnims(addSaturating(PlayAnimsPass, 1));
 
     if (onView_) showSlots();
     updateClaimStates();
     showBankedBoxes();
+    seenChanges_ = keys_.changes();
 }
 
 void GrumbPassPoint::showSlots() {
@@ -211,8 +224,8 @@ void GrumbPassPoint::updateClaimStates() {
         ObjPass->setActive(false);
         passState = 2;
     }
-    if (freeState != TipRewardStadionFree) store_.setInt(freeKey_, freeState);
-    if (passState != TipRewardStadionPass) store_.setInt(passKey_, passState);
+    if (freeState != TipRewardStadionFree) store_.setInt(freeSlot_, freeState);
+    if (passState != TipRewardStadionPass) store_.setInt(passSlot_, passState);
     TipRewardStadionFree = freeState;
     TipRewardStadionPass = passState;
 }
@@ -229,13 +242,13 @@ void GrumbPassPoint::showBankedBoxes() {
         FinalValueBox->set(bankedText_);
     }
     const int state = MegaBoxFinalSkok > 0 ? 1 : 0;
-    if (state != TipRewardStadionPass) store_.setInt(passKey_, state);
+    if (state != TipRewardStadionPass) store_.setInt(passSlot_, state);
     TipRewardStadionPass = state;
 }
 
 void GrumbPassPoint::ButtonReward(int Id) {
     if (Id != 0 && Id != 1) return;
-    const int state = Id == 0 ? store_.getInt(freeKey_) : store_.getInt(passKey_);
+    const int state = Id == 0 ? store_.getInt(freeSlot_) : store_.getInt(passSlot_);
     if (state != 1 || !oneFinger()) return;
     // The banked count follows the level, which a claim lowers at once; the slot's state only on the
     // cell's next step.
@@ -243,7 +256,7 @@ void GrumbPassPoint::ButtonReward(int Id) {
     if (banked && store_.getInt(keys::LvlRewardPass) <= kLastRewardLevel) return;
     GPStadion->PanelBlocInt = 5;
     if (Id == 0) {
-        store_.setInt(freeKey_, 2);
+        store_.setInt(freeSlot_, 2);
         applyClaim(TipRewardFree, RewardValueFree, true);
         playEffect(services_, look_.claimSound);
         return;
@@ -256,7 +269,7 @@ void GrumbPassPoint::ButtonReward(int Id) {
     if (banked)
         store_.setInt(keys::LvlRewardPass, store_.getInt(keys::LvlRewardPass) - 1);
     else
-        store_.setInt(passKey_, 2);
+        store_.setInt(passSlot_, 2);
     playEffect(services_, look_.claimSound);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "platform/profile_store.h"
 #include "progression/pass_tables.h"
 #include "ui/controller.h"
 
@@ -18,6 +19,7 @@ class GrumbPassStadion;
 class NevGrumb;
 class Node;
 class OpenBox;
+class PassCellKeys;
 class PointRewrdFloat;
 class ProfilStation;
 class ProfileStore;
@@ -46,7 +48,9 @@ struct PassCellLook {
 // each track, shows its pictures, and claims a slot when it is tapped.
 class GrumbPassPoint : public Controller {
 public:
-    GrumbPassPoint(Services& services, const PassCellLook& look, CardParts& parts, int level, bool seasonAdvance);
+    // `keys` are the pass keys read once a frame for all cells.
+    GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, CardParts& parts, int level,
+                   bool seasonAdvance);
     void update(float dt) override;
 
     // A tap on a slot: 0 free, 1 paid.
@@ -120,6 +124,7 @@ private:
 
     Services& services_;
     ProfileStore& store_;
+    PassCellKeys& keys_;
     const PassCellLook& look_;
     bool seasonAdvance_;
     bool onView_ = true;
@@ -129,7 +134,19 @@ private:
     // mega box in place of the season's fighter.
     int tablePaidKind_ = 0;
     int tablePaidValue_ = 0;
-    std::string freeKey_, passKey_, goldKey_;
+    std::string goldKey_;
+    ProfileStore::KeySlot freeSlot_, passSlot_;
+    // The watched keys' changes when this cell last read its claim states: unchanged, they still
+    // hold what the cell last read or wrote.
+    uint64_t seenChanges_ = 0;
+    bool statesRead_ = false;
+    // The clip a slot's player was last seen playing under the name asked for, so that a steady
+    // frame compares no clip names.
+    struct PulseSeen {
+        const void* clip = nullptr;
+        const char* name = nullptr;
+    };
+    PulseSeen freePulse_, passPulse_;
     // The banked count as last shown, so that its text is composed only when it changes.
     int shownBanked_ = -1;
     std::string bankedText_;

@@ -108,5 +108,27 @@ TEST(TapIncome, ManyRapidTapsEachBringATokenHome) {
     EXPECT_EQ(game.controller<Game>().JetonPrifab, 0.0f);
 }
 
+// A storm of taps past the cap on tokens in flight: the oldest token lands at once for each tap past
+// it, so no more than the cap ever fly, and every tapped token is credited exactly once.
+TEST(TapIncome, TapsPastTheCapLandTheOldestTokenAndCreditEveryTap) {
+    GameFixture game(testing::namedPlayerWithoutIncome, 7);
+    game.pastLoading();
+    auto& main = game.controller<Game>();
+    constexpr int kCap = 100;
+    constexpr int kTaps = kCap + 30;
+    for (int i = 0; i < kTaps; ++i) {
+        game.tap(kTapArea);
+        ASSERT_LE(main.JetonPrifab, static_cast<float>(kCap)) << "tap " << i;
+        ASSERT_EQ(static_cast<float>(tokensInFlight(game.scene()).size()), main.JetonPrifab) << "tap " << i;
+    }
+    EXPECT_EQ(main.JetonPrifab, static_cast<float>(kCap));
+    // The tokens landed early are credited already: what is held plus what flies is what was tapped.
+    EXPECT_EQ(game.store().getFloat("RealJeton") + main.JetonPrifab, static_cast<float>(kTaps));
+    game.wait(8.0f);
+    EXPECT_EQ(game.store().getFloat("RealJeton"), static_cast<float>(kTaps));
+    EXPECT_EQ(game.controller<ProfilStation>().StatiProgres[6], static_cast<float>(kTaps));
+    EXPECT_EQ(main.JetonPrifab, 0.0f);
+}
+
 } // namespace
 } // namespace grumb

@@ -3,6 +3,7 @@
 #include "platform/sqlite_store_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace grumb {
@@ -187,6 +189,24 @@ TEST_F(SqliteProfile, FullWipeReachesTheFile) {
     auto store = openStore();
     EXPECT_EQ(store->size(), 1u);
     EXPECT_EQ(store->getInt("Local"), 2);
+}
+
+// The writer sleeps between bursts of changes: a single frame handed to it asleep still reaches the
+// file without a flush or a further frame, also after a flush that found nothing to do.
+TEST_F(SqliteProfile, ChangesReachTheFileWithoutAFlushAfterTheWriterFellAsleep) {
+    auto store = openStore();
+    store->flush(); // nothing to wait for
+    for (int burst = 1; burst <= 2; ++burst) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the writer is fast asleep
+        store->setInt("LvlRewardPass", burst);
+        store->endFrame();
+        std::string saved;
+        for (int wait = 0; wait < 500 && saved != std::to_string(burst); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            saved = RawDatabase(path_).text("SELECT value FROM profile WHERE key = 'LvlRewardPass'");
+        }
+        EXPECT_EQ(saved, std::to_string(burst)) << "burst " << burst;
+    }
 }
 
 TEST_F(SqliteProfile, SecondOpenIsRefusedInThisAndAnotherProcess) {

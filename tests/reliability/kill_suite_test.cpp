@@ -37,7 +37,7 @@ constexpr const char* kOpen = "try tap Canvas/BoxOpening/But\n";
 // first second lands in the middle of it.
 std::string impatientPlayer() {
     std::string script = "wait 1.5\n";
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         for (int i = 0; i < 12; ++i) script += kTap;
         script += "try tap Canvas/Screens/НачальноеМеню/Menu/Store\nframes 2\n";
         for (const char* offer : {"StoreBox", "StoreStarToken", "StoreBigBox"}) {
@@ -120,12 +120,16 @@ void killAtRandomMoments(unsigned seed, int kills) {
         }
         expectCountersAgree(sandbox.profile(), run + ", after the kill");
 
+        // The restart keeps the tokens and credits those that were still flying (this profile holds
+        // no doublers: one token each).
         const double tokens = number(ProfileFile(sandbox.profile()), "RealJeton");
+        const double flying = number(ProfileFile(sandbox.profile()), "JetonFlying");
         const ProcessResult again = sandbox.runScript("frames 2\n");
         ASSERT_EQ(again.exitCode, 0) << run << ": " << again.err;
         expectCountersAgree(sandbox.profile(), run + ", after a restart");
-        EXPECT_EQ(number(ProfileFile(sandbox.profile()), "RealJeton"), tokens)
-            << run << ": the restart keeps the tokens";
+        EXPECT_EQ(number(ProfileFile(sandbox.profile()), "RealJeton"),
+                  static_cast<double>(static_cast<float>(tokens + flying)))
+            << run << ": the restart keeps the tokens and lands those in flight";
     }
     EXPECT_EQ(landedMidRun, kills);
 }
