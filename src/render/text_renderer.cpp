@@ -400,7 +400,10 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
 }
 
 void TextRenderer::drop(KeptText& kept) {
-    if (kept.texture) SDL_DestroyTexture(kept.texture);
+    if (kept.texture) {
+        SDL_DestroyTexture(kept.texture);
+        keptBytes_ -= static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
+    }
     kept = KeptText{};
 }
 
@@ -429,19 +432,34 @@ void TextRenderer::render(KeptText& kept, const TextComponent& style, const std:
     const int layoutW = static_cast<int>(std::lround(static_cast<float>(boxW) * scale));
     const int layoutH = static_cast<int>(std::lround(static_cast<float>(boxH) * scale));
     kept.texture = build(style, markup, layoutW, layoutH, scale, kept.texW, kept.texH);
+    if (kept.texture) keptBytes_ += static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
 }
 
 void TextRenderer::endFrame() {
     ++frame_;
-    if (frame_ % 120 != 0) return;
+    if (frame_ % kSweepFrames != 0) return;
+    // Texts out of sight for long are dropped (a screen left a minute ago); those out of sight for a
+    // while are kept while they fit, so that the back of the turning list and a screen visited again
+    // come back without being laid out again. Past the budget the least recently drawn go first.
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 120) {
+        if (frame_ - it->second.lastUsed > kForgetFrames) {
             drop(it->second.exact);
             drop(it->second.largest);
             it = cache_.erase(it);
         } else {
             ++it;
         }
+    }
+    while (keptBytes_ > kKeptBytes) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (frame_ - it->second.lastUsed > kSweepFrames &&
+                (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == cache_.end()) break;
+        drop(oldest->second.exact);
+        drop(oldest->second.largest);
+        cache_.erase(oldest);
     }
 }
 

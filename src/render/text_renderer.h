@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,8 +58,13 @@ public:
                         float pixelsPerUnit);
     // A text that does not fit at its smallest size may shrink down to this share of its size.
     static constexpr float kOverflowFloor = 0.55f;
-    // Drops textures not drawn for a while.
+    // Drops textures not drawn for a minute, and past `kKeptBytes` those drawn least recently.
     void endFrame();
+    static constexpr uint64_t kSweepFrames = 120;
+    static constexpr uint64_t kForgetFrames = 3600;
+    static constexpr std::size_t kKeptBytes = 16u << 20;
+    // Pixel bytes of the text textures kept now.
+    std::size_t keptBytes() const { return keptBytes_; }
     // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.
     int textureLimit() const { return textureLimit_; }
     static constexpr int kTextureLimitCap = 4096;
@@ -85,7 +92,7 @@ private:
         KeptText largest;       // laid out at the largest stepped scale it reached while scaling
         uint64_t lastUsed = 0;
     };
-    static void drop(KeptText& kept);
+    void drop(KeptText& kept);
     // The texture to draw `entry` from at `pixelsPerUnit`, rendering one only when no kept size serves.
     const KeptText& keptText(Entry& entry, const TextComponent& style, const std::string& markup, float pixelsPerUnit,
                              bool still);
@@ -107,6 +114,7 @@ private:
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;
     uint64_t texturesBuilt_ = 0;
+    std::size_t keptBytes_ = 0;
     DirectCompositor direct_;
     Compositor* out_ = &direct_;
 };
