@@ -9,7 +9,7 @@
 
 namespace grumb::bench {
 
-RenderTarget::RenderTarget(Kind kind) : kind_(kind) {
+RenderTarget::RenderTarget(Kind kind, int width, int height) : kind_(kind), width_(width), height_(height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (kind == Kind::Gl && !std::getenv("DISPLAY")) {
         error_ = "no display: run the GL rows under a virtual one, e.g. xvfb-run -a -s \"-screen 0 1280x1600x24\" "
@@ -23,7 +23,7 @@ RenderTarget::RenderTarget(Kind kind) : kind_(kind) {
     }
     IMG_Init(IMG_INIT_PNG);
     if (kind == Kind::Software) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTexturePixelFormat);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTexturePixelFormat);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) error_ = std::string("cannot start the software renderer: ") + SDL_GetError();
         return;
@@ -31,7 +31,7 @@ RenderTarget::RenderTarget(Kind kind) : kind_(kind) {
     // As the window opens its renderer: filtered scaling, no vertical sync (it would measure the wait).
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window_ = SDL_CreateWindow("grumb_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+    window_ = SDL_CreateWindow("grumb_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
