@@ -16,8 +16,10 @@ bool SoftwareScaler::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     const SDL_Rect stretched{0, 0, dst.w, dst.h};
-    SDL_Texture* scratch = streaming_.get();
-    if (!scratch || !stretchDirectly(texture, src, dst)) {
+    SDL_Texture* scratch = nullptr;
+    if (stretchDirectly(texture, src, dst)) {
+        scratch = streaming_.get();
+    } else {
         scratch = scratch_.get();
         if (!scratch) return false;
         // Back to where it was drawing: the output, or a backdrop being composed, with its clip (SDL
@@ -54,6 +56,8 @@ bool SoftwareScaler::stretchDirectly(SDL_Texture* texture, const SDL_Rect& src, 
         scaleMode != SDL_ScaleModeNearest || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
         src.y + src.h > th)
         return false;
+    SDL_Texture* scratch = streaming_.get();
+    if (!scratch) return false;
     // Locking flushes whatever queued draw still reads either texture.
     void* texels = nullptr;
     int texelPitch = 0;
@@ -61,7 +65,7 @@ bool SoftwareScaler::stretchDirectly(SDL_Texture* texture, const SDL_Rect& src, 
     const SDL_Rect area{0, 0, dst.w, dst.h};
     void* out = nullptr;
     int outPitch = 0;
-    if (SDL_LockTexture(streaming_.get(), &area, &out, &outPitch) != 0) {
+    if (SDL_LockTexture(scratch, &area, &out, &outPitch) != 0) {
         SDL_UnlockTexture(texture);
         return false;
     }
@@ -77,7 +81,7 @@ bool SoftwareScaler::stretchDirectly(SDL_Texture* texture, const SDL_Rect& src, 
         Uint32 posX = stepX / 2;
         for (int x = 0; x < dst.w; ++x, posX += stepX) line[x] = row[posX >> 16];
     }
-    SDL_UnlockTexture(streaming_.get());
+    SDL_UnlockTexture(scratch);
     SDL_UnlockTexture(texture);
     return true;
 }
