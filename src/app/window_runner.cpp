@@ -144,8 +144,11 @@ private:
     // SDL's blending and copies are fastest, and each frame is copied to the window's surface once
     // (RGB888 on most displays: blending every picture onto it costs three times as much). The
     // window's surface is the display's own, not an OpenGL texture, so that no OpenGL library loads.
+    // Its pictures are scaled unfiltered, as in headless screenshots: SDL's filtered software stretch
+    // costs three times the whole frame, and the frame is then the screenshot's, pixel for pixel.
     bool openSoftwareFrame() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (!shown) return false;
         softwareFrame_ = std::make_unique<SurfaceTarget>(shown->w, shown->h);

@@ -166,6 +166,10 @@ TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
         const Difference d = compare(windowShot, headlessShot);
         EXPECT_LT(d.meanChannel, 5.0) << "the window's frame differs from the headless one";
         EXPECT_LT(d.farShare, 0.05) << "the window's frame differs from the headless one";
+        // The software window draws as headless runs do, unfiltered into the same format.
+        if (software) {
+            EXPECT_EQ(d.meanChannel, 0.0) << "the software window's frame is not the headless one";
+        }
     }
 }
 
