@@ -54,8 +54,8 @@ bool skippedUnlessReady(benchmark::State& state, const RenderTarget& target, con
     return true;
 }
 
-void renderMainScreen(benchmark::State& state, Kind kind) {
-    const int width = static_cast<int>(state.range(0));
+void renderMainScreen(benchmark::State& state, Kind kind, int widthArgument = 0) {
+    const int width = static_cast<int>(state.range(widthArgument));
     const int height = heightFor(width);
     RenderTarget target(kind, width, height);
     MainScreenSession main(width, height);
@@ -87,6 +87,17 @@ void BM_GlRenderMainScreen(benchmark::State& state) {
     renderMainScreen(state, Kind::Gl);
 }
 BENCHMARK(BM_GlRenderMainScreen)->Apply([](auto* b) { phoneSizes(b); }) -> Unit(benchmark::kMicrosecond);
+
+// The main screen with the window's software renderer in a hidden window, shown every frame:
+// argument 0 drawing onto the window's own surface (the earlier way), 1 into an ARGB8888 frame copied
+// to it, as the game does now. Compare with `BM_RenderMainScreen`, which draws offscreen.
+void BM_SoftwareWindowRenderMainScreen(benchmark::State& state) {
+    renderMainScreen(state, state.range(0) == 0 ? Kind::SoftwareOnWindowSurface : Kind::SoftwareWindow, 1);
+}
+BENCHMARK(BM_SoftwareWindowRenderMainScreen)
+    ->Apply([](auto* b) {
+        for (const int64_t mode : {0, 1}) phoneSizes(b, {mode});
+    }) -> Unit(benchmark::kMicrosecond);
 
 // The screens a player visits, reached by their real buttons from the main screen.
 struct ScreenRoute {

@@ -16,6 +16,12 @@ public:
     enum class Kind {
         Software, // SDL's software renderer over an ARGB8888 surface, as headless screenshots are made
         Gl,       // the window's renderer: SDL's opengl one in a hidden window (Mesa without a GPU under Xvfb)
+        // The window's software renderer: drawing into an ARGB8888 frame copied to a hidden window's
+        // own surface each frame, as the game does.
+        SoftwareWindow,
+        // SDL's software renderer drawing straight onto a hidden window's surface (the display's
+        // RGB888), the game's earlier way.
+        SoftwareOnWindowSurface,
     };
     explicit RenderTarget(Kind kind, int width = kWidth, int height = kHeight);
     ~RenderTarget();
