@@ -1,5 +1,7 @@
-// Replacement global operator new/delete for the bench binary, counting the calls made by the thread
-// that opened a measuring window. The counters have to be process-wide: operator new is.
+// Replacement malloc family and global operator new/delete for the bench binary, counting the
+// allocations made by the thread that opened a measuring window: C++ ones and those of the C
+// libraries (SDL, SDL_ttf, HarfBuzz, FreeType, SQLite), which call malloc directly. The counters have
+// to be process-wide: malloc is.
 
 #include "alloc_counter.h"
 
@@ -55,13 +57,71 @@ void count(size_t size) {
     }
 }
 
+} // namespace
+} // namespace grumb::bench
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GRUMB_BENCH_COUNTS_MALLOC 0
+#else
+#define GRUMB_BENCH_COUNTS_MALLOC 1
+#endif
+
+#if GRUMB_BENCH_COUNTS_MALLOC
+// glibc's own allocator under its internal names: the replacements below forward to it, and every
+// library of the process calls them instead of glibc's (the executable's symbols come first).
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+
+void* malloc(size_t size) {
+    grumb::bench::count(size);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    grumb::bench::count(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    grumb::bench::count(size);
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t size) {
+    grumb::bench::count(size);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    grumb::bench::count(size);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return 22; // EINVAL
+    grumb::bench::count(size);
+    void* p = __libc_memalign(alignment, size);
+    if (!p && size != 0) return 12; // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+#endif
+
+namespace grumb::bench {
+namespace {
+
+// operator new counts through malloc, where the malloc family is replaced; under a sanitizer, which
+// owns malloc, only C++ allocations are counted, here.
 void* allocate(size_t size) {
-    count(size);
+    if (!GRUMB_BENCH_COUNTS_MALLOC) count(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* allocateAligned(size_t size, std::align_val_t alignment) {
-    count(size);
+    if (!GRUMB_BENCH_COUNTS_MALLOC) count(size);
     const size_t align = static_cast<size_t>(alignment);
     const size_t rounded = (size + align - 1) / align * align;
     return std::aligned_alloc(align, rounded == 0 ? align : rounded);

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
-// Counts calls of the global operator new made by one thread inside a measuring window. The bench
-// binary replaces operator new/delete (alloc_counter.cpp); outside a window they only forward to
-// malloc/free.
+// Counts the allocations made by one thread inside a measuring window: every malloc, calloc, realloc
+// and aligned allocation, the C libraries' as well as operator new's. The bench binary replaces the
+// malloc family and operator new/delete (alloc_counter.cpp); outside a window they only forward to
+// glibc's allocator. Under a sanitizer, which owns malloc, only operator new is counted.
 namespace grumb::bench {
 
 struct AllocationTally {
-    uint64_t count = 0; // operator new calls (all forms: plain, array, nothrow, aligned)
+    uint64_t count = 0; // allocation calls (malloc family and every form of operator new)
     uint64_t bytes = 0; // bytes asked for
 };
 

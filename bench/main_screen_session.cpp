@@ -37,14 +37,14 @@ Node* findTapArea(Node& node) {
 }
 } // namespace
 
-MainScreenSession::MainScreenSession(std::unique_ptr<StoreBackend> backend)
+MainScreenSession::MainScreenSession(std::unique_ptr<StoreBackend> backend, int width, int height)
     : log_([](LogLevel, std::string_view) {}), offline_(log_, 1, std::move(backend)),
       session_(offline_.services, GRUMB_DEFAULT_ASSETS_DIR) {
     ownEveryFighter(offline_.store);
     // A healthy publishing server, so that no error panel covers the screen.
     offline_.http.respond("/Pondelix/TimeGlobal.php", std::string("2021-02-17 09:59:30"));
     offline_.http.respond("/Pondelix/VersionGP.txt", std::string(GRUMB_VERSION_TEXT));
-    session_.setScreenSize(720, 1280);
+    session_.setScreenSize(width, height);
     const SceneLoadReport& report = session_.load();
     if (!report.ok()) {
         error_ = report.errors.empty() ? "the scene did not load" : report.errors.front();

@@ -15,7 +15,7 @@ class Game;
 namespace grumb::bench {
 
 // The main screen of a player who owns all 45 fighters, built from the shipped assets over offline
-// services at 720x1280 and stepped past the loading overlay, ready to be measured.
+// services at 720x1280 (or another screen size) and stepped past the loading overlay, ready to be measured.
 class MainScreenSession {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
@@ -23,8 +23,10 @@ public:
     // about half a minute) to reach the size it keeps, so that later frames are steady.
     static constexpr int kSteadyFrames = 3600;
 
-    // `backend`, when given, persists the profile (a real SQLite one, say) instead of keeping it in memory.
-    explicit MainScreenSession(std::unique_ptr<StoreBackend> backend = nullptr);
+    // `backend`, when given, persists the profile (a real SQLite one, say) instead of keeping it in memory;
+    // the screen is `width` x `height` pixels.
+    explicit MainScreenSession(std::unique_ptr<StoreBackend> backend = nullptr, int width = 720, int height = 1280);
+    MainScreenSession(int width, int height) : MainScreenSession(nullptr, width, height) {}
 
     // Empty when the scene loaded and the tap area can be tapped; otherwise why not.
     const std::string& error() const { return error_; }

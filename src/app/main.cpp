@@ -18,6 +18,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -114,6 +118,12 @@ int runWindowed(const grumb::Options& options, const std::filesystem::path& asse
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // Pictures' pixels (textures, the worker's rasterisations) are large and freed as the budget
+    // turns them over: mapped and unmapped whole, they go back to the system when freed, where glibc
+    // would raise its threshold after the first and keep them in a heap that only grows.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const grumb::ParsedCommandLine parsed = grumb::parseCommandLine(argc, argv);
     if (parsed.exitCode >= 0) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);

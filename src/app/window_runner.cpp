@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     GameWindow(GameHost& host, Log& log) : host_(host), session_(host.session()), log_(log), input_(session_) {}
     ~GameWindow() {
         scene_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (renderer_ && !softwareFrame_) SDL_DestroyRenderer(renderer_);
+        softwareFrame_.reset();
         if (window_) SDL_DestroyWindow(window_);
     }
 
@@ -58,15 +60,20 @@ public:
             log_.error(std::string("cannot open a window: ") + SDL_GetError());
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        assetsDir_ = assetsDir;
+        vsync_ = vsync;
+        // SDL_RENDER_DRIVER=software asks for the software renderer: no accelerated one is tried, so
+        // that no OpenGL library is loaded.
+        const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool softwareAsked = renderDriver && SDL_strcasecmp(renderDriver, "software") == 0;
+        if (!softwareAsked)
+            renderer_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer_ && !openSoftwareFrame()) {
             log_.error(std::string("cannot draw into the window: ") + SDL_GetError());
             return false;
         }
-        scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log_);
-        // A picture at a new size is made beside the frame, which meanwhile draws one it has.
-        scene_->pictures().setAsync(true);
+        startScene();
         resized();
         SDL_StartTextInput();
         return true;
@@ -121,8 +128,65 @@ public:
         return windowW_ == width && windowH_ == height;
     }
 
+    // Shows the frame drawn: the renderer's present, or the software frame copied to the window.
+    void present() {
+        if (!softwareFrame_) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        SDL_Surface* drawn = softwareFrame_->finish();
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (drawn && shown) {
+            SDL_BlitSurface(drawn, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        if (!vsync_) return;
+        // No display sync for a window surface: the frame is paced to 60 a second instead.
+        const auto due = lastShown_ + std::chrono::microseconds(16667);
+        const auto now = std::chrono::steady_clock::now();
+        if (now < due)
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
+        lastShown_ = std::chrono::steady_clock::now();
+    }
+
 private:
+    // The software renderer draws into a frame of its own in the textures' format (ARGB8888), where
+    // SDL's blending and copies are fastest, and each frame is copied to the window's surface once
+    // (RGB888 on most displays: blending every picture onto it costs three times as much). The
+    // window's surface is the display's own, not an OpenGL texture, so that no OpenGL library loads.
+    // Its pictures are scaled unfiltered, as in headless screenshots: SDL's filtered software stretch
+    // costs three times the whole frame, and the frame is then the screenshot's, pixel for pixel.
+    bool openSoftwareFrame() {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (!shown) return false;
+        softwareFrame_ = std::make_unique<SurfaceTarget>(shown->w, shown->h);
+        renderer_ = softwareFrame_->renderer();
+        if (!renderer_) softwareFrame_.reset();
+        return renderer_ != nullptr;
+    }
+    void startScene() {
+        scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir_, log_);
+        // A picture at a new size is made beside the frame, which meanwhile draws one it has.
+        scene_->pictures().setAsync(true);
+    }
+    // A software frame follows the window's size: frame, renderer and the textures made for it anew.
+    void resizeSoftwareFrame() {
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (!shown || (shown->w == softwareFrame_->width() && shown->h == softwareFrame_->height())) return;
+        scene_.reset();
+        softwareFrame_.reset();
+        renderer_ = nullptr;
+        if (!openSoftwareFrame()) {
+            log_.error(std::string("cannot draw into the resized window: ") + SDL_GetError());
+            return;
+        }
+        startScene();
+    }
+
     void resized() {
+        if (softwareFrame_) resizeSoftwareFrame();
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
         frame_ = portraitFrame(width_, height_);
@@ -151,6 +215,10 @@ private:
     Log& log_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SurfaceTarget> softwareFrame_; // the software renderer's own frame, and its renderer
+    std::filesystem::path assetsDir_;
+    bool vsync_ = false;
+    std::chrono::steady_clock::time_point lastShown_;
     WindowInput input_;
     std::unique_ptr<SceneRenderer> scene_;
     int width_ = 0;
@@ -224,7 +292,7 @@ bool WindowGame::frame() {
         }
     }
     s.window.draw(std::chrono::duration<double>(now - s.begin).count());
-    SDL_RenderPresent(s.window.renderer());
+    s.window.present();
     return true;
 }
 
@@ -263,14 +331,14 @@ int runWindowScript(GameHost& host, const std::filesystem::path& assetsDir, Log&
         host.session().step(dt);
         clock += static_cast<double>(dt);
         window.draw(clock);
-        SDL_RenderPresent(window.renderer());
+        window.present();
     };
     auto screenshot = [&](const std::filesystem::path& file, std::string& reason) {
         // Events still queued (a press) reach the game first, as they would before the next frame.
         window.pumpEvents();
         window.drawSettled(clock);
         const bool ok = saveDrawnFrame(window.renderer(), window.pixelWidth(), window.pixelHeight(), file, reason);
-        SDL_RenderPresent(window.renderer());
+        window.present();
         return ok;
     };
     ScriptRunner runner(host.session(), fps, false, screenshot, driver);

@@ -130,6 +130,30 @@ void fillRows(SDL_Renderer* renderer, const std::vector<SDL_Color>& rows, const 
         y = end;
     }
 }
+
+// Trims a part stretched from `src` to `d` to what lies inside `bounds`, cutting `src` in proportion:
+// SDL's software renderer makes a temporary surface for every scaled copy that crosses the output's
+// edge (a panel wider than the screen), and the scaler copies only what fits its scratch texture.
+void trimToBounds(SDL_Rect& src, SDL_Rect& d, const SDL_Rect& bounds) {
+    auto trim = [](int& srcAt, int& srcLen, int& at, int& len, int lo, int hi) {
+        const int from = std::max(at, lo);
+        const int to = std::min(at + len, hi);
+        if (from == at && to == at + len) return;
+        if (to <= from) {
+            len = 0;
+            return;
+        }
+        const long long scaledLen = srcLen;
+        const int srcFrom = srcAt + static_cast<int>(static_cast<long long>(from - at) * scaledLen / len);
+        const int srcTo = srcAt + static_cast<int>((static_cast<long long>(to - at) * scaledLen + len - 1) / len);
+        srcAt = srcFrom;
+        srcLen = std::max(1, srcTo - srcFrom);
+        at = from;
+        len = to - from;
+    };
+    trim(src.x, src.w, d.x, d.w, bounds.x, bounds.x + bounds.w);
+    trim(src.y, src.h, d.y, d.h, bounds.y, bounds.y + bounds.h);
+}
 } // namespace
 
 void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
@@ -149,6 +173,9 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
     SDL_Rect clip{0, 0, 0, 0};
     const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const SDL_Rect bounds{0, 0, viewport.w, viewport.h};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src = slicedPartRect(sliced, col, row);
@@ -159,8 +186,15 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
                 fillRows(renderer, sliced.rowColours[row][col], d, tint);
                 continue;
             }
-            if (!software || !software->copy(sliced.texture, src, d))
+            if (!software) {
                 SDL_RenderCopy(renderer, sliced.texture, &src, &d);
+                continue;
+            }
+            SDL_Rect part = src;
+            SDL_Rect shown = d;
+            if (part.w != shown.w || part.h != shown.h) trimToBounds(part, shown, bounds);
+            if (shown.w <= 0 || shown.h <= 0) continue;
+            if (!software->copy(sliced.texture, part, shown)) SDL_RenderCopy(renderer, sliced.texture, &part, &shown);
         }
     }
     SDL_SetRenderDrawBlendMode(renderer, drawMode);

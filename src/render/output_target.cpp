@@ -21,6 +21,13 @@ bool SurfaceTarget::save(const std::filesystem::path& file, std::string& reason)
     return savePng(surface_, file, reason);
 }
 
+SDL_Surface* SurfaceTarget::finish() {
+    if (!renderer_) return nullptr;
+    SDL_RenderFlush(renderer_);
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    return surface_;
+}
+
 bool saveDrawnFrame(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file,
                     std::string& reason) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

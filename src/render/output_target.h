@@ -22,6 +22,10 @@ public:
     int height() const { return surface_ ? surface_->h : 0; }
     // Writes what was drawn as a PNG; false, with `reason`, when it cannot.
     bool save(const std::filesystem::path& file, std::string& reason);
+    // Draws what is queued and gives the surface drawn into, to be shown (a software-rendered window
+    // draws into a target in the textures' format, where SDL blends fastest, and converts it once a
+    // frame); its blend mode is none, so that it copies onto what it is blitted to.
+    SDL_Surface* finish();
 
 private:
     SDL_Surface* surface_ = nullptr;

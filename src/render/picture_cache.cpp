@@ -183,6 +183,12 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
     return texture(*found, {placeholder()});
 }
 
+void PictureCache::fitBudgetToOutput(int width, int height) {
+    if (budgetFixed_ || width <= 0 || height <= 0) return;
+    const double area = static_cast<double>(width) * static_cast<double>(height) / kBudgetOutputPixels;
+    budgetBytes_ = static_cast<std::size_t>(static_cast<double>(kDefaultBudgetBytes) * std::max(1.0, std::sqrt(area)));
+}
+
 bool PictureCache::comingSoon(const Source& s) const {
     // Long enough for the worker to make a few pictures; a picture late beyond it is made in the frame.
     constexpr std::uint64_t kFramesToWait = 3;
@@ -197,12 +203,25 @@ PictureTexture PictureCache::texture(const Sized& sized, PictureTexture placehol
 }
 
 PictureCache::Sized* PictureCache::standIn(Source& s, int w, Uint8 bakedAlpha) {
+    // Any opacity baked in will do: the renderer lowers one above the asked-for opacity to it, and
+    // one below it stands in slightly faint for the few frames until the worker's is made, where
+    // nothing at all would make the frame rasterise the picture (a fading glow asks for a new
+    // opacity on many frames).
     Sized* smallestLarger = nullptr;
     Sized* largest = nullptr;
+    auto better = [&](const Sized* a, const Sized* b, bool smaller) {
+        if (!b) return true;
+        if (a->w != b->w) return smaller ? a->w < b->w : a->w > b->w;
+        // Of one size, the opacity that can be lowered to the asked-for one, nearest to it.
+        const bool aServes = a->bakedAlpha >= bakedAlpha;
+        const bool bServes = b->bakedAlpha >= bakedAlpha;
+        if (aServes != bServes) return aServes;
+        return aServes ? a->bakedAlpha < b->bakedAlpha : a->bakedAlpha > b->bakedAlpha;
+    };
     for (Sized& sized : s.textures) {
-        if (!sized.texture || (sized.bakedAlpha != bakedAlpha && sized.bakedAlpha != 255)) continue;
-        if (sized.w >= w && (!smallestLarger || sized.w < smallestLarger->w)) smallestLarger = &sized;
-        if (!largest || sized.w > largest->w) largest = &sized;
+        if (!sized.texture) continue;
+        if (sized.w >= w && better(&sized, smallestLarger, true)) smallestLarger = &sized;
+        if (better(&sized, largest, false)) largest = &sized;
     }
     return smallestLarger ? smallestLarger : largest;
 }

@@ -54,8 +54,9 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
 
     // Texture pixels kept before the least recently used textures are freed: a few screens' worth of
-    // pictures at phone resolutions, well under the memory a phone gives a game.
+    // pictures at 720x1280 (`kBudgetOutputPixels`), well under the memory a phone gives a game.
     static constexpr std::size_t kDefaultBudgetBytes = 48u << 20;
+    static constexpr double kBudgetOutputPixels = 720.0 * 1280.0;
 
     // A texture of the picture about `width` x `height` pixels: each side is rounded up to the next
     // 1/8 octave step, so that a size that changes every frame (an animation, the turning list) is
@@ -105,7 +106,17 @@ public:
     void finishPending();
     // Sizes asked of the worker and not yet kept.
     int pending() const { return static_cast<int>(pending_.size()); }
-    void setBudgetBytes(std::size_t bytes) { budgetBytes_ = bytes; }
+    // A fixed budget, whatever the output's size.
+    void setBudgetBytes(std::size_t bytes) {
+        budgetBytes_ = bytes;
+        budgetFixed_ = true;
+    }
+    // Sizes the budget for an output of `width` x `height` pixels, unless one was fixed: pictures
+    // grow with the output's area, a screen's worth of them 2.8 times from 720x1280 to 1080x2400, but
+    // the budget grows only with its square root (1.7 times), so that a large phone keeps a few
+    // screens' pictures without the memory of a few more. A smaller output keeps the default.
+    void fitBudgetToOutput(int width, int height);
+    std::size_t budgetBytes() const { return budgetBytes_; }
     // Called before a rasterisation, which may free textures to make room: whoever holds textures
     // back to draw later (the renderer's backdrop) draws them first.
     void setBeforeRasterise(std::function<void()> call) { beforeRasterise_ = std::move(call); }
@@ -201,6 +212,7 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     SlicedTexture placeholderSliced_;
     std::size_t budgetBytes_ = kDefaultBudgetBytes;
+    bool budgetFixed_ = false;
     std::size_t bytes_ = 0;
     std::uint64_t useClock_ = 0;
     int rasterisations_ = 0;

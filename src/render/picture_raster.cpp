@@ -75,14 +75,26 @@ SDL_Surface* rasterisePicture(std::string_view bytes, bool svg, int width, int h
 }
 
 void multiplyAlpha(SDL_Surface* surface, Uint8 alpha) {
+    const SDL_PixelFormat* format = surface->format;
+    const bool eightBitAlpha = format->BytesPerPixel == 4 && format->Amask != 0 && format->Aloss == 0;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
                                               static_cast<ptrdiff_t>(y) * surface->pitch);
+        if (eightBitAlpha) {
+            // The alpha byte scaled in place: the colour bits stay as they are.
+            const Uint32 mask = format->Amask;
+            const Uint32 shift = format->Ashift;
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 a = (row[x] & mask) >> shift;
+                row[x] = (row[x] & ~mask) | ((a * alpha / 255) << shift);
+            }
+            continue;
+        }
         for (int x = 0; x < surface->w; ++x) {
             Uint8 r = 0, g = 0, b = 0, a = 0;
-            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
-            row[x] = SDL_MapRGBA(surface->format, r, g, b, static_cast<Uint8>(a * alpha / 255));
+            SDL_GetRGBA(row[x], format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(format, r, g, b, static_cast<Uint8>(a * alpha / 255));
         }
     }
     SDL_UnlockSurface(surface);

@@ -81,6 +81,7 @@ void SceneRenderer::render(const Scene& scene, int wholeWidth, int wholeHeight) 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     pressed_ = scene.pressedButton;
     sizing_.beginFrame();
+    pictures_.fitBudgetToOutput(outputWidth, outputHeight);
     pictures_.beginFrame();
     scene.pictureHints.forEachSince(hintsSeen_,
                                     [this](const PictureHints::Hint& hint) { prefetch(*hint.node, hint.picture); });
@@ -209,7 +210,12 @@ void SceneRenderer::drawPicture(const Node& node, const PictureTexture& picture,
     SDL_Texture* texture = picture.texture;
     const bool baked = picture.bakedAlpha != 255;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, baked ? 255 : tint.a);
+    // A texture with an opacity baked in is drawn with the rest of the node's: none when it is the
+    // node's own, less when a stand-in has more than it (a glow fading through opacities).
+    const Uint8 alpha = !baked                         ? tint.a
+                        : tint.a >= picture.bakedAlpha ? 255
+                                                       : static_cast<Uint8>(tint.a * 255 / picture.bakedAlpha);
+    SDL_SetTextureAlphaMod(texture, alpha);
     dst = fitToPicture(dst, sized.natural, sized.fitted);
     int tw = 0;
     int th = 0;
@@ -276,8 +282,10 @@ void SceneRenderer::drawOwn(const Node& node, const SDL_FRect& dst, float opacit
         }
         texts_.draw(&node, *node.text, inputMarkup_, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity);
     } else if (node.text) {
-        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * node.layout.scale.y, opacity,
-                    squashOf(node), node.vertexColours.get());
+        const Vec2 s = node.layout.scale;
+        const bool scaled = pressFactor_ != 1.0f || std::abs(s.x - 1.0f) > 1e-4f || std::abs(s.y - 1.0f) > 1e-4f;
+        texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squashOf(node),
+                    node.vertexColours.get(), scaled);
     }
 }
 

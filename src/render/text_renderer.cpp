@@ -134,8 +134,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFol
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [owner, entry] : cache_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [owner, entry] : cache_) {
+        drop(entry.exact);
+        drop(entry.largest);
+    }
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     if (regular_) TTF_CloseFont(regular_);
 }
@@ -417,37 +419,35 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
 }
 
 void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-                        float pixelsPerUnit, float opacity, float squash, const VertexColours* gradient) {
+                        float pixelsPerUnit, float opacity, float squash, const VertexColours* gradient,
+                        bool scaledElement) {
     if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f || squash <= 0.0f) return;
-    // Texts on scaling elements (turning cards) are laid out at a stepped scale and stretched to the
-    // exact one, so that a smooth animation does not re-render them every frame.
-    const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
     const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
     const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
     Entry& entry = cache_[owner];
-    // A text whose scale holds still (or that is new) is laid out at its exact scale: stretching a
-    // texture by a few per cent drops or doubles rows of pixels, which cuts letters.
-    const bool still = !entry.built || entry.lastExact == pixelsPerUnit;
-    entry.lastExact = pixelsPerUnit;
-    const float scale = still ? pixelsPerUnit : stepped;
-    if (!entry.built || entry.revision != style.revision || entry.markup != markup || entry.boxW != unitW ||
-        entry.boxH != unitH || (entry.scale != scale && (still || entry.scale != pixelsPerUnit))) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-        entry.built = true;
-        const int layoutW = static_cast<int>(std::lround(static_cast<float>(unitW) * scale));
-        const int layoutH = static_cast<int>(std::lround(static_cast<float>(unitH) * scale));
-        entry.texture = build(style, markup, layoutW, layoutH, scale, entry.texW, entry.texH);
+    const bool seen = entry.known;
+    if (!entry.known || entry.revision != style.revision || entry.boxW != unitW || entry.boxH != unitH ||
+        entry.markup != markup) {
+        drop(entry.exact);
+        drop(entry.largest);
+        entry.known = true;
         entry.revision = style.revision;
         entry.markup = markup;
         entry.boxW = unitW;
         entry.boxH = unitH;
-        entry.scale = scale;
     }
+    // A text whose scale holds still (or that is new) is laid out at its exact scale: stretching a
+    // texture by a few per cent drops or doubles rows of pixels, which cuts letters. A scaled
+    // element's text (a turning card, a held button) counts as still only when it is new: it comes
+    // back to scales it had, and a pause of the finger would lay out every card's texts again.
+    const bool still = !seen || (!scaledElement && entry.lastExact == pixelsPerUnit);
+    entry.lastExact = pixelsPerUnit;
     entry.lastUsed = frame_;
-    if (!entry.texture) return;
-    const float stretch = pixelsPerUnit / entry.scale;
-    const float w = static_cast<float>(entry.texW) * stretch * squash;
-    const float h = static_cast<float>(entry.texH) * stretch;
+    const KeptText& kept = keptText(entry, style, markup, pixelsPerUnit, still);
+    if (!kept.texture) return;
+    const float stretch = pixelsPerUnit / kept.scale;
+    const float w = static_cast<float>(kept.texW) * stretch * squash;
+    const float h = static_cast<float>(kept.texH) * stretch;
     const float x = style.align == TextAlign::Left    ? box.x
                     : style.align == TextAlign::Right ? box.x + box.w - w
                                                       : box.x + (box.w - w) * 0.5f;
@@ -460,25 +460,76 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const Uint8 alpha = static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
     if (gradient) {
         // The gradient spans the drawn text, as it would its glyphs.
-        SDL_SetTextureAlphaMod(entry.texture, 255);
-        out_->gradient(entry.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
+        SDL_SetTextureAlphaMod(kept.texture, 255);
+        out_->gradient(kept.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
         return;
     }
-    SDL_SetTextureAlphaMod(entry.texture, alpha);
-    const SDL_Rect whole{0, 0, entry.texW, entry.texH};
-    out_->text(entry.texture, whole, dst);
+    SDL_SetTextureAlphaMod(kept.texture, alpha);
+    const SDL_Rect whole{0, 0, kept.texW, kept.texH};
+    out_->text(kept.texture, whole, dst);
+}
+
+void TextRenderer::drop(KeptText& kept) {
+    if (kept.texture) {
+        SDL_DestroyTexture(kept.texture);
+        keptBytes_ -= static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
+    }
+    kept = KeptText{};
+}
+
+const TextRenderer::KeptText& TextRenderer::keptText(Entry& entry, const TextComponent& style,
+                                                     const std::string& markup, float pixelsPerUnit, bool still) {
+    const bool exactKept = entry.exact.built && entry.exact.scale == pixelsPerUnit;
+    if (still || exactKept) {
+        if (!exactKept) render(entry.exact, style, markup, entry.boxW, entry.boxH, pixelsPerUnit);
+        return entry.exact;
+    }
+    // A text at a changing scale is drawn scaled from a size it has: its scale passes through too
+    // many values to lay it out at each, and comes back to scales it had. Only a scale past every
+    // kept one, stepped to sixteenths, lays it out again.
+    const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
+    if (entry.largest.built && entry.largest.scale >= stepped) return entry.largest;
+    if (entry.exact.built && entry.exact.scale >= stepped) return entry.exact;
+    render(entry.largest, style, markup, entry.boxW, entry.boxH, stepped);
+    return entry.largest;
+}
+
+void TextRenderer::render(KeptText& kept, const TextComponent& style, const std::string& markup, int boxW, int boxH,
+                          float scale) {
+    drop(kept);
+    kept.built = true;
+    kept.scale = scale;
+    const int layoutW = static_cast<int>(std::lround(static_cast<float>(boxW) * scale));
+    const int layoutH = static_cast<int>(std::lround(static_cast<float>(boxH) * scale));
+    kept.texture = build(style, markup, layoutW, layoutH, scale, kept.texW, kept.texH);
+    if (kept.texture) keptBytes_ += static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
 }
 
 void TextRenderer::endFrame() {
     ++frame_;
-    if (frame_ % 120 != 0) return;
+    if (frame_ % kSweepFrames != 0) return;
+    // Texts out of sight for long are dropped (a screen left a minute ago); those out of sight for a
+    // while are kept while they fit, so that the back of the turning list and a screen visited again
+    // come back without being laid out again. Past the budget the least recently drawn go first.
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 120) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (frame_ - it->second.lastUsed > kForgetFrames) {
+            drop(it->second.exact);
+            drop(it->second.largest);
             it = cache_.erase(it);
         } else {
             ++it;
         }
+    }
+    while (keptBytes_ > kKeptBytes) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (frame_ - it->second.lastUsed > kSweepFrames &&
+                (oldest == cache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == cache_.end()) break;
+        drop(oldest->second.exact);
+        drop(oldest->second.largest);
+        cache_.erase(oldest);
     }
 }
 

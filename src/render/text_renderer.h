@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,7 +23,8 @@ class Node;
 struct TextLine;
 
 // Draws text elements with their markup (colour, size, italics), word wrap, alignment and
-// shrink-to-fit. Each node's rendered text is kept as a texture until its text, style or size changes.
+// shrink-to-fit. Each node's rendered text is kept as a texture until its text, style or box changes:
+// at the exact scale it is drawn at and, for a scaled element, at the largest scale it reached.
 // A text that would not fit in one texture (a name of a hundred thousand letters edited into the
 // profile, say) has its over-long lines cut with an ellipsis and its lines past the limit dropped,
 // once; a texture the renderer cannot make is not retried until the text changes.
@@ -38,8 +41,11 @@ public:
     // Draws `markup` styled by `style` inside `box` (pixels). `pixelsPerUnit` converts canvas units.
     // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
     // would be unturned and squashed with it, so that turning never re-wraps it.
+    // `scaledElement`: an animation, the turning list or a held button scales it, so that it is drawn
+    // from a size it has rather than laid out at every scale it holds for a moment.
     void draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
-              float pixelsPerUnit, float opacity, float squash = 1.0f, const VertexColours* gradient = nullptr);
+              float pixelsPerUnit, float opacity, float squash = 1.0f, const VertexColours* gradient = nullptr,
+              bool scaledElement = false);
     // How `markup` lays out in a box of `boxW` x `boxH` canvas units: its lines (as plain text, markup
     // removed), its size in canvas units and whether it fits, after any shrinking.
     struct Measure {
@@ -52,8 +58,13 @@ public:
                         float pixelsPerUnit);
     // A text that does not fit at its smallest size may shrink down to this share of its size.
     static constexpr float kOverflowFloor = 0.55f;
-    // Drops textures not drawn for a while.
+    // Drops textures not drawn for a minute, and past `kKeptBytes` those drawn least recently.
     void endFrame();
+    static constexpr uint64_t kSweepFrames = 120;
+    static constexpr uint64_t kForgetFrames = 3600;
+    static constexpr std::size_t kKeptBytes = 16u << 20;
+    // Pixel bytes of the text textures kept now.
+    std::size_t keptBytes() const { return keptBytes_; }
     // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.
     int textureLimit() const { return textureLimit_; }
     static constexpr int kTextureLimitCap = 4096;
@@ -61,19 +72,31 @@ public:
     uint64_t texturesBuilt() const { return texturesBuilt_; }
 
 private:
-    struct Entry {
+    // One rendered texture of an element's text and the pixels per unit it was laid out at.
+    struct KeptText {
         bool built = false; // laid out and rendered, even when the renderer refused the texture
+        SDL_Texture* texture = nullptr;
+        int texW = 0;
+        int texH = 0;
+        float scale = 0.0f;
+    };
+    // An element's text, kept by its content, style and box, with up to two sizes of it.
+    struct Entry {
+        bool known = false; // drawn before with this content
         uint32_t revision = 0;
         std::string markup;
         int boxW = 0; // the box in canvas units
         int boxH = 0;
-        float scale = 0.0f;     // the pixels per unit it was laid out at
         float lastExact = 0.0f; // the exact pixels per unit it was last drawn at
-        SDL_Texture* texture = nullptr;
-        int texW = 0;
-        int texH = 0;
+        KeptText exact;         // laid out at the scale it held still at
+        KeptText largest;       // laid out at the largest stepped scale it reached while scaling
         uint64_t lastUsed = 0;
     };
+    void drop(KeptText& kept);
+    // The texture to draw `entry` from at `pixelsPerUnit`, rendering one only when no kept size serves.
+    const KeptText& keptText(Entry& entry, const TextComponent& style, const std::string& markup, float pixelsPerUnit,
+                             bool still);
+    void render(KeptText& kept, const TextComponent& style, const std::string& markup, int boxW, int boxH, float scale);
     struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);
     // The fallback font at that size (null when its file is missing): characters the game's font lacks.
@@ -95,6 +118,7 @@ private:
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;
     uint64_t texturesBuilt_ = 0;
+    std::size_t keptBytes_ = 0;
     DirectCompositor direct_;
     Compositor* out_ = &direct_;
 };

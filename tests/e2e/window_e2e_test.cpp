@@ -124,7 +124,6 @@ TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
                                "tap Canvas/Screens/НачальноеМеню/TapArea\ntap Canvas/Screens/НачальноеМеню/TapArea\n"
                                "tap Canvas/Screens/НачальноеМеню/TapArea\nwait 1\n"
                                "tap Canvas/Screens/НачальноеМеню/Menu/Store\nwait 1\nscreenshot SHOT\n";
-    Sandbox windowRun;
     Sandbox headlessRun;
     auto runOne = [&](Sandbox& sandbox, bool headless, const std::vector<std::string>& env) {
         std::string text = script;
@@ -143,23 +142,35 @@ TEST(GrumbWindow, TapsInTheRealWindowDrawWhatTheHeadlessRunDraws) {
         EXPECT_EQ(result.exitCode, 0) << (headless ? "headless: " : "window: ") << result.err;
         return std::pair{shot, result};
     };
-    // The window loads the system's OpenGL driver and D-Bus, which keep a few allocations to the end
-    // of the process: in a sanitizer build their leak reports are not ours to fix (the headless run
-    // of the same script keeps leak checking).
-    const auto [windowShot, window] =
-        runOne(windowRun, false, {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
     const auto [headlessShot, headless] = runOne(headlessRun, true, {});
-    ASSERT_TRUE(std::filesystem::exists(windowShot)) << window.err;
     ASSERT_TRUE(std::filesystem::exists(headlessShot)) << headless.err;
-    // The window used a renderer of its own, not the headless software one.
-    EXPECT_NE(window.err.find("window: 450x800 pixels"), std::string::npos) << window.err;
-    EXPECT_EQ(window.err.find("renderer software"), std::string::npos) << window.err;
+    // The window with its accelerated renderer (OpenGL under Xvfb), and with the software renderer
+    // asked for, which draws into a frame of its own and copies it to the window.
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software renderer" : "accelerated renderer");
+        Sandbox windowRun;
+        // The window loads the system's OpenGL driver and D-Bus, which keep a few allocations to the
+        // end of the process: in a sanitizer build their leak reports are not ours to fix (the
+        // headless run of the same script keeps leak checking).
+        std::vector<std::string> env{"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"};
+        if (software) env.push_back("SDL_RENDER_DRIVER=software");
+        const auto [windowShot, window] = runOne(windowRun, false, env);
+        ASSERT_TRUE(std::filesystem::exists(windowShot)) << window.err;
+        // The window used the renderer asked for, not the headless software one's target.
+        EXPECT_NE(window.err.find("window: 450x800 pixels"), std::string::npos) << window.err;
+        EXPECT_EQ(window.err.find("renderer software") != std::string::npos, software) << window.err;
 
-    // OpenGL and the software renderer filter stretched pictures a little differently (texel centres,
-    // rounding): a few levels on average and thin edges. A wrong frame or a missed tap is far beyond.
-    const Difference d = compare(windowShot, headlessShot);
-    EXPECT_LT(d.meanChannel, 5.0) << "the window's frame differs from the headless one";
-    EXPECT_LT(d.farShare, 0.05) << "the window's frame differs from the headless one";
+        // OpenGL and the software renderer filter stretched pictures a little differently (texel
+        // centres, rounding): a few levels on average and thin edges. A wrong frame or a missed tap is
+        // far beyond.
+        const Difference d = compare(windowShot, headlessShot);
+        EXPECT_LT(d.meanChannel, 5.0) << "the window's frame differs from the headless one";
+        EXPECT_LT(d.farShare, 0.05) << "the window's frame differs from the headless one";
+        // The software window draws as headless runs do, unfiltered into the same format.
+        if (software) {
+            EXPECT_EQ(d.meanChannel, 0.0) << "the software window's frame is not the headless one";
+        }
+    }
 }
 
 TEST(GrumbWindow, TwoPressesBeforeOneFrameUpgradeOnce) {

@@ -30,6 +30,29 @@ int widthOf(SDL_Texture* texture) {
     return w;
 }
 
+TEST(PictureWorker, AGlowFadingThroughOpacitiesIsDrawnFromAKeptOneMeanwhile) {
+    testing::TempFolder folder;
+    folder.write("ball.svg", kBall);
+    Canvas canvas(64, 64);
+    Log log;
+    PictureCache cache(canvas.renderer, folder.path(), log);
+    cache.setAsync(true);
+    const PictureTexture first = cache.exact("ball", 100, 100, true, 200);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_EQ(cache.frameRasterisations(), 1);
+    // Every frame a new steady opacity, above and below the kept one: none rasterises in the frame;
+    // a kept opacity of the size stands in.
+    for (int frame = 0; frame < 30; ++frame) {
+        cache.beginFrame();
+        const Uint8 alpha = static_cast<Uint8>(60 + frame * 6);
+        const PictureTexture drawn = cache.exact("ball", 100, 100, true, alpha);
+        ASSERT_NE(drawn.texture, nullptr) << "opacity " << int(alpha);
+        EXPECT_EQ(widthOf(drawn.texture), 100) << "opacity " << int(alpha);
+    }
+    EXPECT_EQ(cache.frameRasterisations(), 1);
+    cache.finishPending();
+}
+
 TEST(PictureWorker, ANewSizeIsDrawnFromAKeptOneUntilTheWorkerHasMadeIt) {
     testing::TempFolder folder;
     folder.write("ball.svg", kBall);

@@ -1,0 +1,88 @@
+// Texts are kept like pictures: once the fighter list has turned round, its cards' names and numbers
+// are drawn from sizes already rendered, whatever scale a card passes through.
+
+#include "platform/log.h"
+#include "render/scene_renderer.h"
+#include "render/text_renderer.h"
+#include "support/game_fixture.h"
+#include "support/software_canvas.h"
+#include "ui/node.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace grumb {
+namespace {
+
+TEST(TextCache, ATurningListRendersNoTextOnceEveryCardHasBeenAtTheFront) {
+    constexpr int kW = 360;
+    constexpr int kH = 640;
+    testing::SoftwareCanvas canvas(kW, kH);
+    Log log;
+    SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
+    testing::GameFixture game([](OfflineServices& s) { testing::namedPlayer(s); });
+    game.session().setScreenSize(kW, kH);
+    game.pastLoading();
+    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
+    auto frame = [&] {
+        game.frames(1);
+        draw.render(game.scene(), kW, kH);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    const Vec2 start = game.node("Canvas/Screens/ScrollGrumbers/DragArea").layout.rect.center();
+    // A finger drags the list one way and back, with a frame's pause between moves now and then.
+    auto dragRound = [&] {
+        for (const float way : {-14.0f, 14.0f, -14.0f, 14.0f}) {
+            game.session().pointerDown(start);
+            for (int i = 1; i <= 24; ++i) {
+                game.session().pointerMove({start.x + way * static_cast<float>(i), start.y});
+                frame();
+                if (i % 8 == 0) frame();
+            }
+            game.session().pointerUp({start.x + way * 24.0f, start.y});
+            for (int i = 0; i < 40; ++i) frame();
+        }
+    };
+    dragRound();
+    const uint64_t afterFirst = draw.texts().texturesBuilt();
+    EXPECT_GT(afterFirst, 0u);
+    dragRound();
+    EXPECT_EQ(draw.texts().texturesBuilt(), afterFirst) << "texts rendered again on the second turn";
+}
+
+TEST(TextCache, AScaledTextDrawsFromTheLargestSizeItReached) {
+    testing::SoftwareCanvas canvas(400, 200);
+    Log log;
+    TextRenderer texts(canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+    ASSERT_TRUE(texts.ready());
+    TextComponent style;
+    style.fontSize = 30;
+    const char owner = 0;
+    auto drawAt = [&](float scale) {
+        texts.draw(&owner, style, "Grumb 123", SDL_FRect{10, 10, 300 * scale, 60 * scale}, scale, 1.0f);
+        texts.endFrame();
+    };
+    drawAt(1.0f);
+    const uint64_t still = texts.texturesBuilt();
+    // A pop animation: up to 1.3 and back down, then again.
+    for (int step = 1; step <= 12; ++step) drawAt(1.0f + 0.025f * static_cast<float>(step));
+    const uint64_t grown = texts.texturesBuilt();
+    EXPECT_LE(grown - still, 6u) << "a new size on every sixteenth at most";
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 11; step >= 0; --step) drawAt(1.0f + 0.025f * static_cast<float>(step) + 0.001f);
+        for (int step = 1; step <= 12; ++step) drawAt(1.0f + 0.025f * static_cast<float>(step));
+    }
+    EXPECT_EQ(texts.texturesBuilt(), grown);
+    // Held still at a new scale, it is laid out at exactly that scale once.
+    drawAt(1.1f);
+    drawAt(1.1f);
+    EXPECT_EQ(texts.texturesBuilt(), grown + 1);
+    for (int frame = 0; frame < 5; ++frame) drawAt(1.1f);
+    EXPECT_EQ(texts.texturesBuilt(), grown + 1);
+}
+
+} // namespace
+} // namespace grumb
