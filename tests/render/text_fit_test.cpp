@@ -97,33 +97,40 @@ void checkTexts(const Node& node, const Check& c) {
     for (const auto& child : node.children()) checkTexts(*child, c);
 }
 
+// The text renderer on a small software canvas: it measures texts as the game draws them.
+struct TextMeasure {
+    // The canvas outlives the renderer's textures: its members go last.
+    struct Canvas {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ~Canvas() {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    } canvas;
+    Log log;
+    TextRenderer texts{canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log};
+};
+
 TEST(TextFit, EveryScreenTextFitsAndWrapsBetweenWords) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
+    TextMeasure measure;
+    ASSERT_TRUE(measure.texts.ready());
+    TextRenderer& texts = measure.texts;
     {
-        Log log;
-        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
-        ASSERT_TRUE(texts.ready());
         testing::walkTour({"ru", "en"}, [&](testing::GameFixture& game, const testing::TourStop& stop) {
             checkTexts(game.scene().root(), {texts, static_cast<float>(stop.frameWidth) / game.scene().canvas.w,
                                              game.scene().canvas, stop.where});
         });
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 // The chance lists are one text whose entries are kept apart by runs of spaces: the list's width
 // must break every run and no entry, in both languages, at every size, for small and large odds.
 TEST(TextFit, ChanceListsShowEachEntryOnItsOwnLine) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
+    TextMeasure measure;
+    ASSERT_TRUE(measure.texts.ready());
+    TextRenderer& texts = measure.texts;
     {
-        Log log;
-        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
-        ASSERT_TRUE(texts.ready());
         const std::string tabs = "Canvas/Screens/ИнформацияЯщиков/Panel/Tab";
         // A new player, a lucky one (two-digit odds for every rarity) and one who owns every fighter.
         const std::pair<const char*, testing::GameFixture::Prepare> players[] = {
@@ -166,19 +173,14 @@ TEST(TextFit, ChanceListsShowEachEntryOnItsOwnLine) {
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 // The check itself: an offer name too long for its box on the pass's purchase panel is reported.
 TEST(TextFit, AnOverflowingTextIsReported) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
+    TextMeasure measure;
+    ASSERT_TRUE(measure.texts.ready());
+    TextRenderer& texts = measure.texts;
     {
-        Log log;
-        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
-        ASSERT_TRUE(texts.ready());
         testing::GameFixture game(testing::namedPlayer);
         const int frameWidth = testing::frameScreen(game, 720, 1280);
         game.pastLoading();
@@ -206,16 +208,13 @@ TEST(TextFit, AnOverflowingTextIsReported) {
         }
         EXPECT_TRUE(named) << "the overflowing offer name is reported";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 TEST(TextFit, LongWordsShrinkInsteadOfBreaking) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    TextMeasure measure;
+    ASSERT_TRUE(measure.texts.ready());
+    TextRenderer& texts = measure.texts;
     {
-        Log log;
-        TextRenderer texts(renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
         TextComponent style;
         style.fontSize = 24;
         style.wrap = true;
@@ -229,8 +228,6 @@ TEST(TextFit, LongWordsShrinkInsteadOfBreaking) {
             EXPECT_LE(m.width, 151.0f) << text;
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 } // namespace
