@@ -13,6 +13,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode } = require('./devtools');
 
 const [serverBinary, siteDir, outDir] = process.argv.slice(2);
 const counterPath = 'Canvas/Counters/ПоказательЖетонов/Показатель жетонов/Text';
@@ -46,19 +47,6 @@ function fail(text) {
 }
 function step(text) { console.log('browser e2e: ' + text); }
 
-// Waits for a line of a child's output that matches `pattern`.
-function waitForLine(child, stream, pattern, ms) {
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error('timed out waiting for ' + pattern + ': ' + seen)), ms);
-    child[stream].on('data', (d) => {
-      seen += d.toString();
-      const m = seen.match(pattern);
-      if (m) { clearTimeout(timer); resolve(m); }
-    });
-  });
-}
-
 async function startServer(port) {
   const server = spawn(serverBinary, ['--port', String(port), '--web', siteDir], { stdio: ['ignore', 'pipe', 'pipe'] });
   children.push(server);
@@ -73,45 +61,8 @@ async function stopServer(server) {
 
 async function startChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grumb-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-port=0',
-    '--window-size=390,844', '--autoplay-policy=document-user-activation-required', 'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const chromium = spawn(process.env.GRUMB_CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  children.push(chromium);
-  const m = await waitForLine(chromium, 'stderr', /DevTools listening on (ws:\/\/\S+)/, 30000);
-  return new URL(m[1]).port;
-}
-
-// One DevTools connection to a page: send() returns the command's result.
-async function connect(url, id) {
-  const ws = new WebSocket(url);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
-  let next = 1;
-  const waiting = new Map();
-  const logs = [];
-  const responses = [];
-  ws.onmessage = (event) => {
-    const msg = JSON.parse(event.data);
-    if (msg.id && waiting.has(msg.id)) {
-      const { resolve, reject } = waiting.get(msg.id);
-      waiting.delete(msg.id);
-      if (msg.error) reject(new Error(JSON.stringify(msg.error))); else resolve(msg.result);
-    } else if (msg.method === 'Runtime.consoleAPICalled') {
-      logs.push(msg.params.args.map((a) => a.value).join(' '));
-    } else if (msg.method === 'Network.responseReceived') {
-      const r = msg.params.response;
-      responses.push({ url: r.url, fromServiceWorker: !!r.fromServiceWorker });
-    } else if (msg.method === 'Runtime.exceptionThrown') {
-      logs.push('exception: ' + JSON.stringify(msg.params.exceptionDetails.exception || msg.params.exceptionDetails.text));
-    }
-  };
-  const send = (method, params = {}) => new Promise((resolve, reject) => {
-    const n = next++;
-    waiting.set(n, { resolve, reject });
-    ws.send(JSON.stringify({ id: n, method, params }));
-  });
-  return { id, send, logs, responses, close: () => ws.close() };
+  return launchChromium(profile, ['--window-size=390,844', '--autoplay-policy=document-user-activation-required'],
+    children);
 }
 
 // Counts what the page writes to IndexedDB (bytes of the values put), from before its scripts run.
@@ -164,12 +115,6 @@ async function closePage(browserPort, page) {
   page.close();
 }
 
-async function evaluate(page, expression) {
-  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error('evaluate ' + expression + ': ' + JSON.stringify(r.exceptionDetails));
-  return r.result.value;
-}
-
 // "shown X Y TEXT" for a node, with X and Y in page coordinates.
 async function describe(page, nodePath) {
   try {
@@ -180,16 +125,7 @@ async function describe(page, nodePath) {
   }
 }
 function describeNow(page, nodePath) {
-  return evaluate(page, `(() => {
-    if (typeof Module === 'undefined' || !Module.ccall || !Module.calledRun) return 'starting';
-    const d = Module.ccall('grumb_web_describe', 'string', ['string'], [${JSON.stringify(nodePath)}]);
-    const parts = d.split(' ');
-    if (parts.length < 3) return d;
-    const r = Module.canvas.getBoundingClientRect();
-    parts[1] = String(Math.round(r.left + Number(parts[1])));
-    parts[2] = String(Math.round(r.top + Number(parts[2])));
-    return parts.join(' ');
-  })()`);
+  return describeNode(page, nodePath);
 }
 const shown = async (page, nodePath) => (await describe(page, nodePath)).startsWith('shown');
 const textOf = async (page, nodePath) => (await describe(page, nodePath)).split(' ').slice(3).join(' ');

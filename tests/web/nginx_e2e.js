@@ -11,6 +11,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode } = require('./devtools');
 
 const [serverBinary, siteDir, outDir] = process.argv.slice(2);
 const confFile = path.resolve(__dirname, '../../deploy/nginx/grumb.conf');
@@ -24,18 +25,6 @@ const children = [];
 function stopAll() { for (const c of children) { try { c.kill('SIGTERM'); } catch (e) {} } }
 process.on('exit', stopAll);
 function fail(text) { console.error('nginx e2e: FAILED: ' + text); stopAll(); process.exit(1); }
-
-function waitForLine(child, stream, pattern, ms) {
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error('timed out waiting for ' + pattern + ': ' + seen)), ms);
-    child[stream].on('data', (d) => {
-      seen += d.toString();
-      const m = seen.match(pattern);
-      if (m) { clearTimeout(timer); resolve(m); }
-    });
-  });
-}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -101,14 +90,7 @@ async function startNginx(work, site, upstreamPort) {
 }
 
 async function startChromium(work) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + path.join(work, 'chromium'),
-    '--remote-debugging-port=0', '--window-size=405,720', 'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const chromium = spawn(process.env.GRUMB_CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  children.push(chromium);
-  const m = await waitForLine(chromium, 'stderr', /DevTools listening on (ws:\/\/\S+)/, 30000);
-  const port = new URL(m[1]).port;
+  const port = await launchChromium(path.join(work, 'chromium'), ['--window-size=405,720'], children);
   for (let i = 0; i < 50; i++) {
     const page = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find((t) => t.type === 'page');
     if (page) return page.webSocketDebuggerUrl;
@@ -117,47 +99,8 @@ async function startChromium(work) {
   throw new Error('no page in Chromium');
 }
 
-async function connect(url) {
-  const ws = new WebSocket(url);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
-  let next = 1;
-  const waiting = new Map();
-  const logs = [];
-  ws.onmessage = (event) => {
-    const msg = JSON.parse(event.data);
-    if (msg.id && waiting.has(msg.id)) {
-      const { resolve, reject } = waiting.get(msg.id);
-      waiting.delete(msg.id);
-      if (msg.error) reject(new Error(JSON.stringify(msg.error))); else resolve(msg.result);
-    } else if (msg.method === 'Runtime.consoleAPICalled') {
-      logs.push(msg.params.args.map((a) => a.value).join(' '));
-    }
-  };
-  const send = (method, params = {}) => new Promise((resolve, reject) => {
-    const id = next++;
-    waiting.set(id, { resolve, reject });
-    ws.send(JSON.stringify({ id, method, params }));
-  });
-  return { send, logs, close: () => ws.close() };
-}
-
-async function evaluate(page, expression) {
-  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true });
-  return r.result.value;
-}
-
 // "shown X Y ..." for a node, X and Y in page coordinates.
-async function describe(page, nodePath) {
-  return evaluate(page, `(() => {
-    if (typeof Module === 'undefined' || !Module.ccall || !Module.calledRun) return 'starting';
-    const parts = Module.ccall('grumb_web_describe', 'string', ['string'], [${JSON.stringify(nodePath)}]).split(' ');
-    if (parts.length < 3) return parts.join(' ');
-    const r = Module.canvas.getBoundingClientRect();
-    parts[1] = String(Math.round(r.left + Number(parts[1])));
-    parts[2] = String(Math.round(r.top + Number(parts[2])));
-    return parts.join(' ');
-  })()`);
-}
+const describe = describeNode;
 
 async function waitFor(page, what, test, ms) {
   const until = Date.now() + ms;
