@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "render/picture_raster.h"
 #include "ui/markup.h"
+#include "ui/visible_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,46 +50,36 @@ int measure(TTF_Font* font, const std::string& text, bool italic) {
     return w;
 }
 
-// The code point starting at `text[i]`, and its length in bytes (1 for a byte that starts none).
-char32_t decodeAt(const std::string& text, size_t i, size_t& length) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i);
-    length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + length > text.size()) length = 1;
-    if (length == 1) return b;
-    char32_t cp = b & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-    return cp;
-}
-
 // Marks that only shape the emoji before them (variation selectors, the zero-width joiner, skin
 // tones, which an outline in the text's colour cannot show): left out of the drawn text.
 bool isShapingMark(char32_t cp) {
     return cp == 0xFE0E || cp == 0xFE0F || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
 
-// A word cut where it changes between the game's font and the fallback (emoji in a name, say): each
-// segment with whether the fallback draws it. A word in the game's font stays whole.
-std::vector<std::pair<std::string, bool>> segmentsByFont(const std::string& word, TTF_Font* main, TTF_Font* fallback) {
-    std::vector<std::pair<std::string, bool>> out;
-    // Latin and Cyrillic take at most two bytes a character; only longer ones may need the fallback.
-    const bool plain =
-        std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0xE0; });
-    if (plain || !fallback) {
-        out.emplace_back(word, false);
-        return out;
-    }
+// Latin and Cyrillic take at most two bytes a character: only a word with longer ones may hold a
+// character the game's font lacks.
+bool mayNeedFallback(const std::string& word) {
+    return std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+}
+
+// Calls `visit(segment, fromFallback)` for each stretch of `word` that one font draws: the game's, or
+// the fallback for what the game's font lacks (emoji in a name, say). Shaping marks are left out.
+template <typename Visit>
+void forEachFontSegment(const std::string& word, TTF_Font* main, TTF_Font* fallback, Visit visit) {
+    std::string segment;
+    bool segmentFallback = false;
     for (size_t i = 0; i < word.size();) {
         size_t length = 1;
-        const char32_t cp = decodeAt(word, i, length);
+        const char32_t cp = decodeUtf8(word, i, length);
         if (!isShapingMark(cp)) {
             const bool useFallback = !TTF_GlyphIsProvided32(main, cp) && TTF_GlyphIsProvided32(fallback, cp);
-            if (out.empty() || out.back().second != useFallback) out.emplace_back(std::string(), useFallback);
-            out.back().first.append(word, i, length);
+            if (!segment.empty() && useFallback != segmentFallback) visit(std::move(segment), segmentFallback);
+            if (segment.empty()) segmentFallback = useFallback;
+            segment.append(word, i, length);
         }
         i += length;
     }
-    return out;
+    if (!segment.empty()) visit(std::move(segment), segmentFallback);
 }
 
 // Splits text into words that keep their trailing spaces; '\n' becomes its own piece.
@@ -203,48 +194,56 @@ TextRenderer::Layout TextRenderer::layout(const TextComponent& style, const std:
             if (!f) continue;
             Color c = run.hasColor ? run.color : style.color;
             c.a *= style.color.a;
-            for (const std::string& word : splitWords(run.text)) {
+            // Lays out one piece of a word in `pieceFont`.
+            const auto addPiece = [&](std::string text, TTF_Font* pieceFont, TTF_Font* outlineFont) {
+                Piece piece{std::move(text), pieceFont, outlineFont, toSdl(c), run.italic};
+                piece.width = measure(pieceFont, piece.text, run.italic);
+                piece.ascent = TTF_FontAscent(pieceFont);
+                piece.height = TTF_FontLineSkip(pieceFont);
+                const bool spaces = piece.text.find_first_not_of(' ') == std::string::npos;
+                // Spaces where a line breaks are dropped, as are spaces that would start the next line.
+                if (spaces && lines.back().pieces.empty() && wrapped) return;
+                Line& line = lines.back();
+                // A break only where the previous piece ended with a space: a word split into runs
+                // (a coloured letter, say) stays on one line.
+                const bool breakable =
+                    !line.pieces.empty() && !line.pieces.back().text.empty() && line.pieces.back().text.back() == ' ';
+                const int trailing = static_cast<int>(piece.text.size() - (piece.text.find_last_not_of(' ') + 1));
+                const int inkWidth =
+                    trailing > 0 && !spaces
+                        ? measure(pieceFont, piece.text.substr(0, piece.text.size() - trailing), run.italic)
+                        : piece.width;
+                if (style.wrap && breakable && line.width + inkWidth > boxW) {
+                    lines.emplace_back();
+                    wrapped = true;
+                    if (spaces) return;
+                }
+                Line& target = lines.back();
+                piece.x = target.width;
+                target.width += piece.width;
+                target.ascent = std::max(target.ascent, piece.ascent);
+                target.height = std::max(target.height, piece.height);
+                target.pieces.push_back(std::move(piece));
+            };
+            for (std::string& word : splitWords(run.text)) {
                 if (word == "\n") {
                     lines.emplace_back();
                     wrapped = false;
                     continue;
                 }
+                TTF_Font* outlineFont = out.outlinePx ? font(px, style.bold, out.outlinePx) : nullptr;
+                TTF_Font* fallback = mayNeedFallback(word) ? fallbackFont(px, 0) : nullptr;
+                if (!fallback) {
+                    addPiece(std::move(word), f, outlineFont);
+                    continue;
+                }
                 // A character the game's font lacks is drawn by the fallback font, in a piece of its own
                 // that stays on its word's line.
-                for (auto& [segment, fallback] : segmentsByFont(word, f, fallbackFont(px, 0))) {
-                    TTF_Font* pieceFont = fallback ? fallbackFont(px, 0) : f;
-                    TTF_Font* outlineFont = !out.outlinePx ? nullptr
-                                            : fallback     ? fallbackFont(px, out.outlinePx)
-                                                           : font(px, style.bold, out.outlinePx);
-                    Piece piece{std::move(segment), pieceFont, outlineFont, toSdl(c), run.italic};
-                    piece.width = measure(pieceFont, piece.text, run.italic);
-                    piece.ascent = TTF_FontAscent(pieceFont);
-                    piece.height = TTF_FontLineSkip(pieceFont);
-                    const bool spaces = piece.text.find_first_not_of(' ') == std::string::npos;
-                    // Spaces where a line breaks are dropped, as are spaces that would start the next line.
-                    if (spaces && lines.back().pieces.empty() && wrapped) continue;
-                    Line& line = lines.back();
-                    // A break only where the previous piece ended with a space: a word split into runs
-                    // (a coloured letter, say) stays on one line.
-                    const bool breakable = !line.pieces.empty() && !line.pieces.back().text.empty() &&
-                                           line.pieces.back().text.back() == ' ';
-                    const int trailing = static_cast<int>(piece.text.size() - (piece.text.find_last_not_of(' ') + 1));
-                    const int inkWidth =
-                        trailing > 0 && !spaces
-                            ? measure(pieceFont, piece.text.substr(0, piece.text.size() - trailing), run.italic)
-                            : piece.width;
-                    if (style.wrap && breakable && line.width + inkWidth > boxW) {
-                        lines.emplace_back();
-                        wrapped = true;
-                        if (spaces) continue;
-                    }
-                    Line& target = lines.back();
-                    piece.x = target.width;
-                    target.width += piece.width;
-                    target.ascent = std::max(target.ascent, piece.ascent);
-                    target.height = std::max(target.height, piece.height);
-                    target.pieces.push_back(std::move(piece));
-                }
+                TTF_Font* fallbackOutline = out.outlinePx ? fallbackFont(px, out.outlinePx) : nullptr;
+                forEachFontSegment(word, f, fallback, [&](std::string segment, bool fromFallback) {
+                    addPiece(std::move(segment), fromFallback ? fallback : f,
+                             fromFallback ? fallbackOutline : outlineFont);
+                });
             }
         }
         out.totalH = 0;

@@ -92,10 +92,12 @@ void GameSession::deliverText(const std::string& text) {
         if (len == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) continue;
         // The limit counts characters as the player sees them: an emoji with its marks is one. A mark
         // that only shapes the last character may still join it at the limit.
-        std::string joined = field.value;
-        joined.append(ch);
-        if (visibleLength(joined) > field.maxLength) break;
-        field.value = std::move(joined);
+        const std::size_t before = field.value.size();
+        field.value.append(ch);
+        if (visibleLength(field.value) > field.maxLength) {
+            field.value.resize(before);
+            break;
+        }
     }
 }
 

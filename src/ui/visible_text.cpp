@@ -1,24 +1,8 @@
 #include "ui/visible_text.h"
 
-#include <vector>
-
 namespace grumb {
 
 namespace {
-
-// The code point at `text[i]` and its length in bytes; a byte that starts none is one of length 1.
-char32_t decode(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i);
-    length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + length > text.size()) length = 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) length = 1;
-    if (length == 1) return b;
-    char32_t cp = b & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-    return cp;
-}
 
 constexpr char32_t kJoiner = 0x200D;
 
@@ -32,33 +16,51 @@ bool isRegionalIndicator(char32_t cp) {
     return cp >= 0x1F1E6 && cp <= 0x1F1FF;
 }
 
-// Where each visible character starts, in bytes.
-std::vector<std::size_t> starts(std::string_view text) {
-    std::vector<std::size_t> out;
+// Calls `start(i)` at the byte where each visible character begins.
+template <typename Start> void forEachVisibleStart(std::string_view text, Start start) {
     char32_t previous = 0;
+    bool any = false;
     bool pairOpen = false; // a regional indicator waits for its partner
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
-        const char32_t cp = decode(text, i, length);
+        const char32_t cp = decodeUtf8(text, i, length);
         const bool joined =
-            !out.empty() && (extendsPrevious(cp) || previous == kJoiner || (isRegionalIndicator(cp) && pairOpen));
-        if (!joined) out.push_back(i);
+            any && (extendsPrevious(cp) || previous == kJoiner || (isRegionalIndicator(cp) && pairOpen));
+        if (!joined) {
+            start(i);
+            any = true;
+        }
         pairOpen = isRegionalIndicator(cp) && !(joined && pairOpen);
         previous = cp;
         i += length;
     }
-    return out;
 }
 
 } // namespace
 
+char32_t decodeUtf8(std::string_view text, std::size_t i, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byte(i);
+    length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (i + length > text.size()) length = 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) length = 1;
+    if (length == 1) return b;
+    char32_t cp = b & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+    return cp;
+}
+
 std::size_t visibleLength(std::string_view utf8) {
-    return starts(utf8).size();
+    std::size_t count = 0;
+    forEachVisibleStart(utf8, [&](std::size_t) { ++count; });
+    return count;
 }
 
 void popVisible(std::string& utf8) {
-    const std::vector<std::size_t> at = starts(utf8);
-    utf8.resize(at.empty() ? 0 : at.back());
+    std::size_t last = 0;
+    forEachVisibleStart(utf8, [&](std::size_t at) { last = at; });
+    utf8.resize(last);
 }
 
 } // namespace grumb

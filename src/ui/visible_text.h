@@ -5,6 +5,9 @@
 
 namespace grumb {
 
+// The code point at `text[i]` and its length in bytes; a byte that starts none is one of length 1.
+char32_t decodeUtf8(std::string_view text, std::size_t i, std::size_t& length);
+
 // Counts what a player sees as one character: a code point with the marks that only shape it (a
 // variation selector, a skin tone, a combining accent, a keycap), an emoji joined to the next by a
 // zero-width joiner, a pair of regional indicators (a flag). Malformed bytes count one each.
