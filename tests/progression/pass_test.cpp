@@ -31,6 +31,16 @@ using namespace grumb::testing;
 constexpr int kEnglish = 2;
 constexpr int kRussian = 1;
 
+// The maker has published season 6, ending after the fixture's server time.
+constexpr const char* kSeasonSixPublished =
+    R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})";
+
+// A player with the paid track bought, at level 30.
+void paidTrackAtThirty(ProfileStore& store) {
+    store.setInt("GrumbPass4Gold", 1);
+    store.setInt("LvlRewardPass", 30);
+}
+
 std::unique_ptr<GameFixture> passGame(const std::function<void(ProfileStore&)>& fill = {},
                                       const std::string& serverTime = std::string(kServerTime), int language = kEnglish,
                                       const std::string& calendar = {}) {
@@ -350,13 +360,7 @@ TEST(PassCells, RewardsPastSeventyAreClaimedOnceWhileTheBankedBoxesComeAndGo) {
 }
 
 TEST(PassSeason, TheAdvanceCellWarnsWhileRewardsWaitAndTheConfirmStartsAPublishedSeason) {
-    auto game = passGame(
-        [](ProfileStore& store) {
-            store.setInt("GrumbPass4Gold", 1);
-            store.setInt("LvlRewardPass", 30);
-        },
-        std::string(kServerTime), kEnglish,
-        R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    auto game = passGame(paidTrackAtThirty, std::string(kServerTime), kEnglish, kSeasonSixPublished);
     openPass(*game);
     showLevel(*game, 72);
     game->tap(kPassCells + "/NextSeason/Pass");
@@ -387,15 +391,10 @@ bool overlap(const Rect& a, const Rect& b) {
 // impatient, taps the same spot again a quarter of a second later. No season starts that the next
 // start would undo, and the paid track survives the restart.
 TEST(PassSeason, TheAdvanceDoubleTapStartsNoSeasonTheNextStartWouldUndo) {
-    const std::string sixth = R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})";
     for (const bool published : {false, true}) {
         SCOPED_TRACE(published ? "season 6 published" : "no later season");
-        auto game = passGame(
-            [&](ProfileStore& store) {
-                store.setInt("GrumbPass4Gold", 1);
-                store.setInt("LvlRewardPass", 30);
-            },
-            std::string(kServerTime), kEnglish, published ? sixth : std::string());
+        auto game = passGame(paidTrackAtThirty, std::string(kServerTime), kEnglish,
+                             published ? std::string(kSeasonSixPublished) : std::string());
         openPass(*game);
         showLevel(*game, 72);
         const Node& cell = game->node(kPassCells + "/NextSeason/Pass");
@@ -674,8 +673,7 @@ TEST(PassTexts, TheSeasonAdvanceCellNamesTheNextSeasonOnlyWhileOneFollows) {
         }
     }
     // Past the game's own seasons the cell names the next one once the maker has published it.
-    auto game = passGame({}, std::string(kServerTime), kEnglish,
-                         R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    auto game = passGame({}, std::string(kServerTime), kEnglish, kSeasonSixPublished);
     openPass(*game);
     EXPECT_EQ(game->node(kPassCells + "/NextSeason/NextSeasonPass/Text").text->markup, "GO TO 6 LVL");
 }
@@ -685,13 +683,7 @@ TEST(PassSeason, ABurstOfTapsOnTheAdvanceCellOpensTheWarningAndNeverConfirmsIt) 
     // first opens the warning; the others were made before it appeared, so neither the cell below nor
     // the confirm takes them, also once the input block after the claim has ended. The maker has
     // published the next season, so the cell offers it.
-    auto game = passGame(
-        [](ProfileStore& store) {
-            store.setInt("GrumbPass4Gold", 1);
-            store.setInt("LvlRewardPass", 30);
-        },
-        std::string(kServerTime), kEnglish,
-        R"({"season":6,"seasonEnd":"2021-06-01 12:00:00","eventStart":"2021-02-15 10:00:00"})");
+    auto game = passGame(paidTrackAtThirty, std::string(kServerTime), kEnglish, kSeasonSixPublished);
     openPass(*game);
     showLevel(*game, 72);
     ASSERT_EQ(game->run("burst 8 " + kPassCells + "/NextSeason/Pass"), "");
