@@ -13,7 +13,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode } = require('./devtools');
+const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode, poll } = require('./devtools');
 
 const [serverBinary, siteDir, outDir] = process.argv.slice(2);
 const counterPath = 'Canvas/Counters/ПоказательЖетонов/Показатель жетонов/Text';
@@ -132,13 +132,8 @@ const textOf = async (page, nodePath) => (await describe(page, nodePath)).split(
 const counter = (page) => textOf(page, counterPath);
 
 async function waitFor(page, what, test, ms) {
-  const until = Date.now() + ms;
-  let last = '';
-  while (Date.now() < until) {
-    last = await test();
-    if (last === true) return;
-    await sleep(100);
-  }
+  const last = await poll(test, ms);
+  if (last === true) return;
   try { await screenshot(page, 'web_failed.png'); } catch (e) {}
   fail(`${what} (last seen: ${last})`);
 }

@@ -86,4 +86,17 @@ function describeNode(page, nodePath) {
   })()`);
 }
 
-module.exports = { waitForLine, startChromium, connect, evaluate, describeNode };
+// Asks `test` every 100 ms until it answers true or `ms` pass; resolves with true, or with the last
+// answer (what was seen instead) when the time ran out.
+async function poll(test, ms) {
+  const until = Date.now() + ms;
+  let last = '';
+  while (Date.now() < until) {
+    last = await test();
+    if (last === true) return true;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return last;
+}
+
+module.exports = { waitForLine, startChromium, connect, evaluate, describeNode, poll };

@@ -11,7 +11,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode } = require('./devtools');
+const { waitForLine, startChromium: launchChromium, connect, evaluate, describeNode, poll } = require('./devtools');
 
 const [serverBinary, siteDir, outDir] = process.argv.slice(2);
 const confFile = path.resolve(__dirname, '../../deploy/nginx/grumb.conf');
@@ -103,13 +103,8 @@ async function startChromium(work) {
 const describe = describeNode;
 
 async function waitFor(page, what, test, ms) {
-  const until = Date.now() + ms;
-  let last = '';
-  while (Date.now() < until) {
-    last = await test();
-    if (last === true) return;
-    await sleep(100);
-  }
+  const last = await poll(test, ms);
+  if (last === true) return;
   fail(`${what} (last seen: ${last}); page log:\n${page.logs.join('\n')}`);
 }
 
