@@ -209,6 +209,8 @@ private:
     // valid for the store's lifetime.
     std::vector<Slot*> dirty_;
     bool clearedThisFrame_ = false;
+    // How many changes the last frame handed to the ring: what the next one likely brings.
+    size_t lastFrameChanges_ = 0;
     // The hand-over buffers, reused every frame.
     std::vector<FrameChange> frameChanges_;
     std::string frameTexts_;
