@@ -56,7 +56,8 @@ public:
         prefetchForWrite(&frame);
         prefetchForWrite(&head_);
         const char* data = reinterpret_cast<const char*>(frame.changes.data());
-        const size_t bytes = std::min(std::max<size_t>(expected, 1), frame.changes.capacity()) * sizeof(FrameChange);
+        const size_t wanted = std::min({std::max<size_t>(expected, 1), frame.changes.capacity(), kMostChangesAskedFor});
+        const size_t bytes = wanted * sizeof(FrameChange);
         for (size_t at = 0; at < bytes; at += kCacheLine) prefetchForWrite(data + at);
         if (bytes > 0) prefetchForWrite(data + bytes - 1); // the changes need not start on a line
     }
@@ -109,6 +110,9 @@ public:
 
 private:
     static constexpr size_t kCacheLine = 64;
+    // prepare() asks for the lines of at most this many changes: a frame that wrote thousands of keys
+    // once (a first start, a wipe) does not make every later frame ask for all of them.
+    static constexpr size_t kMostChangesAskedFor = 256;
 
     // A frame's header on lines of its own, so that filling one frame never takes a line from under
     // the writer reading another.
