@@ -86,6 +86,20 @@ public:
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO profile (key, kind, value) VALUES (?1, 'float', ?2)", -1,
                            &upsert_, nullptr);
     }
+    // The table holding every key of `keys` with the kinds fill() gives them, as the store's profile does.
+    NaiveSqliteTable(const fs::path& file, const std::vector<std::string>& keys) : NaiveSqliteTable(file) {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db_, "INSERT INTO profile (key, kind, value) VALUES (?1, ?2, 1)", -1, &insert, nullptr);
+        exec("BEGIN");
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, key.starts_with("Point") ? "int" : "float", -1, SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        exec("COMMIT");
+        sqlite3_finalize(insert);
+    }
     ~NaiveSqliteTable() {
         sqlite3_finalize(upsert_);
         sqlite3_close(db_);
@@ -256,7 +270,10 @@ BENCHMARK(BM_SqliteOneTransaction50Keys)->UseRealTime();
 // key slots before it (dirty tracking included); `autocommit/frame` is how many times cheaper the
 // hand-over is, `autocommit/all` the same for writes and hand-over together. `medians` is the ratio
 // of the frames' median autocommit to their median hand-over: the means are pulled up by the rare
-// autocommit that checkpoints the journal, the medians are what a typical frame saves.
+// autocommit that checkpoints the journal, the medians are what a typical frame saves
+// (`frame_median_us`, `autocommit_median_us`). `deferred` counts frames that found the writer's ring
+// full: their changes waited for the next frame, a hand-over that costs nothing and would flatter the
+// figure. Both sides write the same keys and values into a profile of the same rows.
 void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchFolder folder("paced");
@@ -268,13 +285,15 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     std::vector<ProfileStore::KeySlot> slots;
     for (int i = 0; i < kKeysPerFrame; ++i) slots.push_back(store.slot(keys[static_cast<size_t>(i) * 23]));
 
-    NaiveSqliteTable table(folder.file("autocommit.db"));
+    // The naive profile holds the same rows as the store's, so both write into tables of one size.
+    NaiveSqliteTable table(folder.file("autocommit.db"), keys);
 
     constexpr auto kFrame = std::chrono::microseconds(16667);
     float value = 2.0f;
     double handOver = 0.0;
     double writes = 0.0;
     double autocommit = 0.0;
+    int deferred = 0; // frames whose changes found no room with the writer and waited for the next
     std::vector<double> handOvers, autocommits;
     handOvers.reserve(state.max_iterations);
     autocommits.reserve(state.max_iterations);
@@ -287,6 +306,7 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
         const auto start = Clock::now();
         store.endFrame();
         const auto handedOver = Clock::now();
+        if (store.changesWaiting() > 0) ++deferred;
         table.write50(keys, static_cast<double>(value));
         const auto committed = Clock::now();
         value += 1.0f;
@@ -313,6 +333,9 @@ void BM_Persist50KeysAt60HzVsAutocommit(benchmark::State& state) {
     };
     const double medianHandOver = handOvers.empty() ? 0.0 : median(handOvers);
     state.counters["medians"] = medianHandOver > 0.0 ? median(autocommits) / medianHandOver : 0.0;
+    state.counters["frame_median_us"] = medianHandOver * 1e6;
+    state.counters["autocommit_median_us"] = median(autocommits) * 1e6;
+    state.counters["deferred"] = deferred;
 }
 BENCHMARK(BM_Persist50KeysAt60HzVsAutocommit)->UseManualTime()->Iterations(240);
 

@@ -164,13 +164,9 @@ bool JournalingBackend::submitFrame(const FrameChanges& frame) {
     // The frame goes into the inner backend's ring as the store itself would put it there; the
     // journal gets it only once the inner backend has taken it, so both see the same frames.
     if (ChangeRing* ring = inner_->changeRing()) {
-        FrameBuffer* buffer = ring->open(frame.count);
-        if (!buffer) return false;
-        buffer->clearAll = frame.clearAll;
-        buffer->keys = frame.keys;
-        buffer->changes.assign(frame.changes, frame.changes + frame.count);
-        buffer->texts.assign(frame.texts);
-        if (ring->publish()) inner_->wakeWriter();
+        const std::optional<bool> wake = ring->push(frame);
+        if (!wake) return false;
+        if (*wake) inner_->wakeWriter();
     } else if (!inner_->submitFrame(frame)) {
         return false;
     }

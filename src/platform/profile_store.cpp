@@ -132,6 +132,8 @@ void ProfileStore::markDirty(Slot& slot) {
     if (entry.dirty) return;
     entry.dirty = true;
     entry.liveAtFrameStart = entry.live;
+    // The frame's first change: have the lines it will be handed over in fetched meanwhile.
+    if (dirty_.empty() && ring_) ring_->prepare(lastFrameChanges_);
     dirty_.push_back(&slot);
 }
 
@@ -260,9 +262,10 @@ void ProfileStore::endFrame() {
     }
 
     if (ring_) {
-        // One pass: each change goes straight into the writer's buffer. No room (the writer is
-        // behind or the disk refuses writes): keep the changes, they go with the next frame's.
-        FrameBuffer* buffer = ring_->open(dirty_.size());
+        // One pass: each change goes straight into the writer's buffer, whose lines markDirty asked
+        // for. No room (the writer is behind or the disk refuses writes): keep the changes, they go
+        // with the next frame's.
+        FrameBuffer* buffer = ring_->open();
         if (!buffer) return;
         buffer->clearAll = clearedThisFrame_;
         buffer->keys = &keyNames_;
@@ -272,6 +275,7 @@ void ProfileStore::endFrame() {
             appendChange(entry, buffer->changes, buffer->texts);
         }
         dirty_.clear();
+        lastFrameChanges_ = buffer->changes.size();
         const bool any = clearedThisFrame_ || !buffer->changes.empty();
         clearedThisFrame_ = false;
         if (any && ring_->publish()) backend_->wakeWriter();

@@ -147,6 +147,8 @@ public:
     size_t size() const { return liveCount_; }
     // Reads served since the store was made (for the benchmarks' per-frame figures).
     uint64_t readCount() const { return reads_; }
+    // Keys changed but not yet handed over: the backend had no room at the last endFrame.
+    size_t changesWaiting() const { return dirty_.size(); }
 
     // Hand this frame's changes to the backend (one batch). Cheap when nothing changed. When the
     // backend has no room the changes stay here and go with the next frame's.
@@ -209,6 +211,8 @@ private:
     // valid for the store's lifetime.
     std::vector<Slot*> dirty_;
     bool clearedThisFrame_ = false;
+    // How many changes the last frame handed to the ring: what the next one likely brings.
+    size_t lastFrameChanges_ = 0;
     // The hand-over buffers, reused every frame.
     std::vector<FrameChange> frameChanges_;
     std::string frameTexts_;

@@ -1,3 +1,4 @@
+#include "platform/change_ring.h"
 #include "platform/log.h"
 #include "platform/profile_store.h"
 #include "platform/sqlite_store_backend.h"
@@ -207,6 +208,57 @@ TEST_F(SqliteProfile, ChangesReachTheFileWithoutAFlushAfterTheWriterFellAsleep) 
         }
         EXPECT_EQ(saved, std::to_string(burst)) << "burst " << burst;
     }
+}
+
+// Frames as fast as the frame thread makes them, with pauses in which the writer dozes off and falls
+// asleep, while a trigger logs every row the writer writes. A frame that found the ring full goes
+// with the next one, so a counter may skip values, but never repeats one, goes back, or arrives
+// without the rest of its frame.
+TEST_F(SqliteProfile, FramesRushedAtTheWriterArriveWholeOnceAndInOrder) {
+    openStore()->close();
+    RawDatabase(path_).exec(
+        "CREATE TABLE seen (key, value); "
+        "CREATE TRIGGER seen_insert AFTER INSERT ON profile BEGIN INSERT INTO seen VALUES (new.key, new.value); END; "
+        "CREATE TRIGGER seen_update AFTER UPDATE ON profile BEGIN INSERT INTO seen VALUES (new.key, new.value); END;");
+    constexpr int kFrames = 2000;
+    {
+        auto store = openStore();
+        const ProfileStore::KeySlot counter = store->slot("Counter");
+        for (int frame = 0; frame < kFrames; ++frame) {
+            store->setInt(counter, frame);
+            store->setFloat("Mirror", static_cast<float>(frame));
+            if (frame % 3 == 0) store->setString("Name", std::to_string(frame));
+            store->endFrame();
+            if (frame % 400 == 399) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        EXPECT_TRUE(store->close());
+    }
+    const auto rows = RawDatabase(path_).rows("SELECT key, value FROM seen ORDER BY rowid");
+    int lastCounter = -1;
+    int lastName = -1;
+    int counters = 0;
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const std::string& key = rows[n][0];
+        const int value = static_cast<int>(std::stod(rows[n][1]));
+        if (key == "Counter") {
+            ASSERT_GT(value, lastCounter) << "row " << n << ": a counter repeated or went back";
+            ASSERT_LT(n + 1, rows.size());
+            EXPECT_EQ(rows[n + 1][0], "Mirror") << "row " << n << ": the frame arrived torn";
+            EXPECT_EQ(std::stod(rows[n + 1][1]), value) << "row " << n << ": the frame arrived torn";
+            lastCounter = value;
+            ++counters;
+        } else if (key == "Name") {
+            ASSERT_GT(value, lastName) << "row " << n << ": a name repeated or went back";
+            EXPECT_LE(value, lastCounter) << "row " << n << ": a name came before its frame";
+            EXPECT_EQ(value % 3, 0) << "row " << n;
+            lastName = value;
+        } else {
+            EXPECT_EQ(key, "Mirror") << "row " << n;
+        }
+    }
+    EXPECT_EQ(lastCounter, kFrames - 1) << "the last frame is on disk";
+    // Each burst fills the ring at once and the rest of it goes as one frame after each commit.
+    EXPECT_GT(counters, 2 * static_cast<int>(ChangeRing::kFrames)) << "hardly a frame found room";
 }
 
 TEST_F(SqliteProfile, SecondOpenIsRefusedInThisAndAnotherProcess) {
