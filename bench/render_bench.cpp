@@ -434,11 +434,12 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
     AllocationTally allocations;
     for (auto _ : state) {
         frameStart = Clock::now();
-        AllocationWindow window;
+        AllocationWindow window(allocationStacksWanted());
         frames += playOpening(main, boxes::kBox, render);
         const AllocationTally& tally = window.close();
         allocations.count += tally.count;
     }
+    printRecordedAllocationStacks("BM_RenderBoxOpening");
     const double count = static_cast<double>(std::max<std::int64_t>(1, frames));
     state.counters["ms/frame"] = total / count;
     state.counters["worstMs"] = worst;
