@@ -20,7 +20,7 @@
 namespace grumb::bench {
 namespace {
 
-constexpr int kMaxStacks = 64;
+constexpr int kMaxStacks = 256;
 constexpr int kStackDepth = 32;
 // Frames of the recorder itself and of operator new at the top of every stack.
 constexpr int kOwnFrames = 2;
@@ -36,6 +36,9 @@ std::atomic<uint64_t> allocationBytes{0};
 std::array<RecordedStack, kMaxStacks> stacks;
 int stacksWanted = 0;
 int stacksRecorded = 0;
+// Every how many allocations a stack is kept (GRUMB_BENCH_ALLOC_STRIDE), to sample a long window.
+std::uint64_t stacksStride = 1;
+std::uint64_t allocationsSeen = 0;
 // Only the thread that opened the window counts; the flag also guards against counting the
 // recorder's own allocations.
 thread_local bool countingHere = false;
@@ -50,7 +53,7 @@ void count(size_t size) {
     if (!countingHere) return;
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     allocationBytes.fetch_add(size, std::memory_order_relaxed);
-    if (stacksRecorded < stacksWanted) {
+    if (stacksRecorded < stacksWanted && allocationsSeen++ % stacksStride == 0) {
         countingHere = false;
         recordStack(size);
         countingHere = true;
@@ -187,6 +190,9 @@ void beginCountingAllocations(int stacksToRecord) {
     backtrace(warmUp.data(), static_cast<int>(warmUp.size()));
     stacksWanted = stacksToRecord < kMaxStacks ? stacksToRecord : kMaxStacks;
     stacksRecorded = 0;
+    const char* stride = std::getenv("GRUMB_BENCH_ALLOC_STRIDE");
+    stacksStride = stride && std::atoi(stride) > 1 ? static_cast<std::uint64_t>(std::atoi(stride)) : 1;
+    allocationsSeen = 0;
     allocationCount.store(0);
     allocationBytes.store(0);
     countingHere = true;
@@ -218,7 +224,7 @@ void printRecordedAllocationStacks(const char* title) {
     std::map<std::string, std::map<uintptr_t, std::string>> names;
     for (const auto& [module, offsets] : offsetsByModule) names[module] = symbolise(module, offsets);
 
-    std::fprintf(stderr, "\n%s: call stacks of the first %d allocations\n", title, stacksRecorded);
+    std::fprintf(stderr, "\n%s: call stacks of %d allocations\n", title, stacksRecorded);
     for (int s = 0; s < stacksRecorded; ++s) {
         std::fprintf(stderr, "  allocation %d (%zu bytes):\n", s + 1, stacks[static_cast<size_t>(s)].size);
         for (const ModuleAddress& where : located[static_cast<size_t>(s)]) {

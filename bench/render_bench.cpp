@@ -428,21 +428,24 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
     renderer.pictures().finishPending();
     const int before = renderer.pictures().rasterisations();
     const int beforeInFrame = renderer.pictures().frameRasterisations();
+    const uint64_t textsBefore = renderer.texts().texturesBuilt();
     worst = 0.0;
     total = 0.0;
     std::int64_t frames = 0;
     AllocationTally allocations;
     for (auto _ : state) {
         frameStart = Clock::now();
-        AllocationWindow window;
+        AllocationWindow window(allocationStacksWanted());
         frames += playOpening(main, boxes::kBox, render);
         const AllocationTally& tally = window.close();
         allocations.count += tally.count;
     }
+    printRecordedAllocationStacks("BM_RenderBoxOpening");
     const double count = static_cast<double>(std::max<std::int64_t>(1, frames));
     state.counters["ms/frame"] = total / count;
     state.counters["worstMs"] = worst;
     state.counters["allocs/frame"] = static_cast<double>(allocations.count) / count;
+    state.counters["texts/frame"] = static_cast<double>(renderer.texts().texturesBuilt() - textsBefore) / count;
     renderer.pictures().finishPending();
     state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) / count;
     state.counters["inFrame/frame"] =

@@ -152,6 +152,7 @@ void OpenBox::readWaitingBoxes() {
 }
 
 void OpenBox::link(Scene& scene, std::vector<std::string>& errors) {
+    hints_ = &scene.pictureHints;
     Prochent = scene.require<ShansVapodaniy>(errors, *this);
     Poitos = scene.require<PointGrumb>(errors, *this);
     Spas1 = scene.require<SpsAnim>(errors, *this);
@@ -199,6 +200,18 @@ void OpenBox::lateUpdate() {
         store_.setInt(kQueueKeys[i], queue[i]);
     }
     keepOpening();
+}
+
+void OpenBox::askForOpeningPictures(int kind) {
+    if (!hints_) return;
+    if (kind >= boxes::kBox && kind <= boxes::kMegaBox) askForPictures(*Box[static_cast<size_t>(kind - 1)]);
+    if (kind == boxes::kCapsule) askForPictures(*CapsulaObj);
+    askForPictures(*Sps);
+}
+
+void OpenBox::askForPictures(const Node& node) {
+    if (node.image && !node.image->picture.empty()) hints_->add(node, node.image->picture);
+    for (const auto& child : node.children()) askForPictures(*child);
 }
 
 void OpenBox::startWaitingBox() {

@@ -23,6 +23,7 @@ class FinalPoint;
 class Game;
 class NevGrumb;
 class Node;
+class PictureHints;
 class PointGrumb;
 class PointRewrdFloat;
 class ProfilStation;
@@ -106,6 +107,10 @@ public:
 
     // The capsule's reward code for a roll: the last of the seven ranges that holds it.
     static int capsuleReward(float roll);
+    // Asks the renderer for the pictures an opening of `kind` shows first (the box, its rays and its
+    // open lid, the burst), so that they are made before the opening draws them: called when the
+    // box is being bought.
+    void askForOpeningPictures(int kind);
 
 private:
     std::array<int, 3> keptQueue_{};
@@ -143,6 +148,8 @@ private:
     void showSummary();
     void endOpening();
     size_t kindIndex() const { return static_cast<size_t>(OpBox - 1); }
+    // Hints every picture of `node` and the nodes under it.
+    void askForPictures(const Node& node);
 
     Services& services_;
     ProfileStore& store_;
@@ -174,6 +181,7 @@ private:
     std::string capsuleSound_;
     std::array<std::string, 3> coinPictures_;
     float forcedRoll_ = 0.0f; // 0 = draw the next roll
+    PictureHints* hints_ = nullptr;
 };
 
 } // namespace grumb

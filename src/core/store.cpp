@@ -40,7 +40,9 @@ Store::Store(ControllerContext& context)
             buyButton_ = buy->image.get();
             buyPicture_ = buyButton_->picture;
         }
+        buyNode_ = buy;
     }
+    scene_ = &context.scene;
     poorPicture_ = context.string("poorPicture", "button_grey");
     priceColour_ = priceText->color;
     const std::string poorColour = context.string("poorPriceColor", "#ff8080");
@@ -60,7 +62,32 @@ bool Store::oneFinger() const {
     return services_.input.touchCount() == 1 || services_.system.developmentBuild;
 }
 
+int Store::openingKind() const {
+    switch (static_cast<int>(Tips)) {
+    case BoxOffer:
+        return boxes::kBox;
+    case BigBoxOffer:
+        return boxes::kBigBox;
+    case MegaBoxOffer:
+        return boxes::kMegaBox;
+    default:
+        return boxes::kNoBox;
+    }
+}
+
+void Store::askAheadWhileHeld() {
+    // A finger on the buy button of a box that can be paid: its opening's pictures are made while
+    // the finger is down, so that the opening shows each of them at its size from its first frame.
+    const bool held = buyNode_ && scene_->pressedButton == buyNode_;
+    if (held && !askedWhileHeld_ && OpBox->OpBox == boxes::kNoBox && openingKind() != boxes::kNoBox && affordable())
+        OpBox->askForOpeningPictures(openingKind());
+    askedWhileHeld_ = held;
+}
+
 void Store::startOpening(int kind) {
+    // Asked again in case the press came and went within one frame: what the opening shows later
+    // (the open lid, the burst) is then made meanwhile.
+    OpBox->askForOpeningPictures(kind);
     OpBox->OpBox = kind;
     OpBox->Taps = boxes::boxKind(kind)->firstStage;
 }
@@ -178,6 +205,7 @@ void Store::deliverAds() {
 void Store::update(float) {
     // Only the look changes: a tap on an offer out of reach still does nothing.
     showAffordable(affordable());
+    askAheadWhileHeld();
     if (ActovPrice) priceLabel_.show(price);
     if (ActovAll) allLabel_.show(All);
     if (AdBool) deliverAds();

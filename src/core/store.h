@@ -14,6 +14,8 @@ class ControllerContext;
 class ADReward;
 class Game;
 class OpenBox;
+class Node;
+class Scene;
 class ProfilStation;
 class GlobalLocal;
 struct MethodCall;
@@ -60,6 +62,10 @@ public:
 private:
     bool oneFinger() const;
     void startOpening(int kind);
+    // The opening the offer buys (kNoBox when it buys no box).
+    int openingKind() const;
+    // Asks for the opening's pictures once a finger is on the buy button.
+    void askAheadWhileHeld();
     // Whether the player holds enough of the offer's currency (offers without a price always).
     bool affordable() const;
     // Shows the buy button greyed out, with its price in red, while the offer is out of reach.
@@ -69,6 +75,9 @@ private:
 
     Services& services_;
     ImageComponent* buyButton_ = nullptr; // optional: the offer's buy button
+    const Node* buyNode_ = nullptr;
+    const Scene* scene_ = nullptr;
+    bool askedWhileHeld_ = false;
     std::string buyPicture_;
     std::string poorPicture_;
     Color priceColour_;

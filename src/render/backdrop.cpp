@@ -1,6 +1,7 @@
 #include "render/backdrop.h"
 
 #include "render/picture_raster.h"
+#include "render/pixel_loops.h"
 #include "render/software_scaler.h"
 
 #include <cmath>
@@ -121,13 +122,53 @@ std::size_t Backdrop::sharedLayers(const Layers& earlier) const {
     return n;
 }
 
+bool Backdrop::composable(std::size_t layers) const {
+    auto scaled = [](const SDL_Rect& src, const SDL_Rect& dst) { return src.w != dst.w || src.h != dst.h; };
+    if (!readableTexture(heldTexture_, scaled(held_.src, held_.dst))) return false;
+    for (std::size_t i = 0; i < layers; ++i) {
+        const Layer& layer = held_.over[i];
+        if (layer.texture && ((layer.blend != SDL_BLENDMODE_BLEND && layer.blend != SDL_BLENDMODE_NONE) ||
+                              !readableTexture(layer.texture, scaled(layer.src, copyTarget(layer)))))
+            return false;
+        if (layer.parts && !readableTexture(layer.parts->texture, true)) return false;
+    }
+    return true;
+}
+
+SDL_Rect Backdrop::copyTarget(const Layer& layer) {
+    return {static_cast<int>(layer.dst.x), static_cast<int>(layer.dst.y), static_cast<int>(layer.dst.w),
+            static_cast<int>(layer.dst.h)};
+}
+
+void Backdrop::paint(const PixelView& canvas, const SDL_Rect& clip, std::size_t layers) const {
+    {
+        const LockedPixels base(heldTexture_);
+        if (base.ok())
+            copyPixels(canvas, clip, base.view(), held_.src, held_.dst, CopyStyle{255, 255, 255, 255, false});
+    }
+    for (std::size_t i = 0; i < layers; ++i) {
+        const Layer& layer = held_.over[i];
+        const SDL_Color& c = layer.colour;
+        if (layer.texture) {
+            const LockedPixels texels(layer.texture);
+            if (texels.ok())
+                copyPixels(canvas, clip, texels.view(), layer.src, copyTarget(layer),
+                           CopyStyle{c.r, c.g, c.b, c.a, layer.blend == SDL_BLENDMODE_BLEND});
+        } else if (layer.parts) {
+            const LockedPixels texels(layer.parts->texture);
+            if (texels.ok()) drawNineSlice(canvas, clip, *layer.parts, texels.view(), layer.dst, c);
+        } else {
+            blendFill(canvas, clip, SDL_Rect{0, 0, canvas.width, canvas.height}, c);
+        }
+    }
+}
+
 bool Backdrop::compose(std::size_t layers) {
-    SDL_Texture* composite = composite_.get();
-    if (!composite || SDL_SetRenderTarget(renderer_, composite) != 0) return false;
-    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
-    drawBase(heldTexture_);
-    drawLayers(0, layers);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!composable(layers)) return false;
+    const LockedPixels out(composite_.get());
+    if (!out.ok()) return false;
+    paint(out.view(), SDL_Rect{0, 0, width(), height()}, layers);
+    SDL_SetTextureBlendMode(composite_.get(), SDL_BLENDMODE_NONE);
     composed_.picture = held_.picture;
     composed_.src = held_.src;
     composed_.dst = held_.dst;
@@ -187,17 +228,15 @@ bool Backdrop::findMoves() {
     return area <= whole && mend < drawAgain;
 }
 
-void Backdrop::mendMoves() {
-    SDL_SetRenderTarget(renderer_, composite_.get());
-    for (const SDL_Rect& place : moved_) {
-        SDL_RenderSetClipRect(renderer_, &place);
-        drawBase(heldTexture_);
-        drawLayers(0, held_.over.size());
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
+bool Backdrop::mendMoves() {
+    if (!composable(held_.over.size())) return false;
+    const LockedPixels out(composite_.get());
+    if (!out.ok()) return false;
+    for (const SDL_Rect& place : moved_) paint(out.view(), place, held_.over.size());
+    SDL_SetTextureBlendMode(composite_.get(), SDL_BLENDMODE_NONE);
     composed_.over = held_.over;
     ++mends_;
+    return true;
 }
 
 void Backdrop::flush() {
@@ -206,8 +245,7 @@ void Backdrop::flush() {
     const std::size_t kept = composedValid_ ? sharedLayers(composed_) : kNoBase;
     // Pictures that drift over a still backdrop (the decorations under a screen's panel) are mended
     // where they were and are in the composition, instead of the whole backdrop being drawn again.
-    if (kept != kNoBase && findMoves() && !moved_.empty()) {
-        mendMoves();
+    if (kept != kNoBase && findMoves() && !moved_.empty() && mendMoves()) {
         SDL_RenderCopy(renderer_, composite_.get(), nullptr, nullptr);
         lastFrame_ = held_;
         return;

@@ -15,6 +15,7 @@
 namespace grumb {
 
 class SoftwareScaler;
+struct PixelView;
 
 // The bottom of a frame: an opaque picture that covers the whole output (a screen's background), then
 // translucent flat fills over the whole output (the shade behind a box opening) and nine-slice
@@ -27,7 +28,7 @@ class Backdrop {
 public:
     // `scaler` (may be null) makes the scaled copies of held pictures.
     Backdrop(SDL_Renderer* renderer, SoftwareScaler* scaler)
-        : renderer_(renderer), scaler_(scaler), composite_(renderer, SDL_TEXTUREACCESS_TARGET) {
+        : renderer_(renderer), scaler_(scaler), composite_(renderer, SDL_TEXTUREACCESS_STREAMING) {
         moved_.reserve(kMostMoves + 2);
     }
 
@@ -81,15 +82,24 @@ private:
     void drawLayers(std::size_t from, std::size_t to) const;
     // How many leading layers the held backdrop shares with `earlier`, or kNoBase when its picture differs.
     std::size_t sharedLayers(const Layers& earlier) const;
-    // Composes the held picture and its first `layers` layers into `composite_`.
+    // Whether the held picture and its first `layers` layers can be composed by our own loops:
+    // textures whose pixels can be read, blended or copied.
+    bool composable(std::size_t layers) const;
+    // Where a held copy lands, on whole pixels.
+    static SDL_Rect copyTarget(const Layer& layer);
+    // Draws the held picture and its first `layers` layers into `canvas`, cut to `clip`.
+    void paint(const PixelView& canvas, const SDL_Rect& clip, std::size_t layers) const;
+    // Composes the held picture and its first `layers` layers into `composite_`; false when they
+    // cannot be composed (they are then drawn straight).
     bool compose(std::size_t layers);
     // Whether the held backdrop, whose picture is the composed one's, is the composed one but for
     // pictures that moved; `moved_` receives the places to mend, where they were and where they are.
     bool findMoves();
     int width() const { return composite_.width(); }
     int height() const { return composite_.height(); }
-    // Draws the held backdrop again over `moved_` in the composition, clipped to each place.
-    void mendMoves();
+    // Draws the held backdrop again over `moved_` in the composition, clipped to each place; false
+    // when it cannot be composed.
+    bool mendMoves();
     static constexpr std::size_t kMostMoves = 48;
 
     SDL_Renderer* renderer_;

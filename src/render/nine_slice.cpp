@@ -1,5 +1,6 @@
 #include "render/nine_slice.h"
 
+#include "render/pixel_loops.h"
 #include "render/software_scaler.h"
 
 #include <algorithm>
@@ -105,8 +106,10 @@ void nineSliceEdges(float start, float length, int border0, int border1, int edg
 
 namespace {
 // Fills `d` with a part of flat rows, each screen row taking the part's nearest row as a stretch would,
-// rows of one colour together; `tint` is the texture's colour and alpha modulation.
-void fillRows(SDL_Renderer* renderer, const std::vector<SDL_Color>& rows, const SDL_Rect& d, const Uint8 tint[4]) {
+// rows of one colour together: `fill(band, colour)` for each band, the colour modulated by `tint`
+// (the texture's colour and alpha modulation).
+template <typename Fill>
+void fillRows(const std::vector<SDL_Color>& rows, const SDL_Rect& d, const Uint8 tint[4], Fill&& fill) {
     const int source = static_cast<int>(rows.size());
     auto modulated = [&](Uint8 v, int i) { return static_cast<Uint8>(v * tint[i] / 255); };
     auto colourAt = [&](int y) {
@@ -122,11 +125,7 @@ void fillRows(SDL_Renderer* renderer, const std::vector<SDL_Color>& rows, const 
             if (next.r != c.r || next.g != c.g || next.b != c.b || next.a != c.a) break;
             ++end;
         }
-        if (c.a > 0) {
-            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            const SDL_Rect band{d.x, d.y + y, d.w, end - y};
-            SDL_RenderFillRect(renderer, &band);
-        }
+        if (c.a > 0) fill(SDL_Rect{d.x, d.y + y, d.w, end - y}, c);
         y = end;
     }
 }
@@ -154,15 +153,44 @@ void trimToBounds(SDL_Rect& src, SDL_Rect& d, const SDL_Rect& bounds) {
     trim(src.x, src.w, d.x, d.w, bounds.x, bounds.x + bounds.w);
     trim(src.y, src.h, d.y, d.h, bounds.y, bounds.y + bounds.h);
 }
+
+// Visits the parts of the picture drawn over `dst`, placed on whole pixels, skipping those outside
+// `clip` (when not null): `fill(band, colour)` for the bands of parts whose rows are flat and
+// `copy(part, shown)` for the others, trimmed to `bounds` when stretched. With `fillFlat` false every
+// part is copied whole.
+template <typename Fill, typename Copy>
+void forEachPart(const SlicedTexture& sliced, const SDL_FRect& dst, const Uint8 tint[4], const SDL_Rect* clip,
+                 const SDL_Rect& bounds, bool fillFlat, Fill&& fill, Copy&& copy) {
+    int xs[4];
+    int ys[4];
+    nineSliceEdges(dst.x, dst.w, sliced.cols[0], sliced.cols[2], xs);
+    nineSliceEdges(dst.y, dst.h, sliced.rows[0], sliced.rows[2], ys);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src = slicedPartRect(sliced, col, row);
+            const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (clip && !SDL_HasIntersection(&d, clip)) continue;
+            if (!fillFlat) {
+                copy(src, d);
+                continue;
+            }
+            if (!sliced.rowColours[row][col].empty()) {
+                fillRows(sliced.rowColours[row][col], d, tint, fill);
+                continue;
+            }
+            SDL_Rect part = src;
+            SDL_Rect shown = d;
+            if (part.w != shown.w || part.h != shown.h) trimToBounds(part, shown, bounds);
+            if (shown.w > 0 && shown.h > 0) copy(part, shown);
+        }
+    }
+}
 } // namespace
 
 void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
                    SoftwareScaler* software) {
     if (!sliced.texture) return;
-    int xs[4];
-    int ys[4];
-    nineSliceEdges(dst.x, dst.w, sliced.cols[0], sliced.cols[2], xs);
-    nineSliceEdges(dst.y, dst.h, sliced.rows[0], sliced.rows[2], ys);
     Uint8 tint[4] = {255, 255, 255, 255};
     SDL_GetTextureColorMod(sliced.texture, &tint[0], &tint[1], &tint[2]);
     SDL_GetTextureAlphaMod(sliced.texture, &tint[3]);
@@ -176,28 +204,28 @@ void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SD
     SDL_Rect viewport{0, 0, 0, 0};
     SDL_RenderGetViewport(renderer, &viewport);
     const SDL_Rect bounds{0, 0, viewport.w, viewport.h};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const SDL_Rect src = slicedPartRect(sliced, col, row);
-            const SDL_Rect d{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
-            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            if (clipped && !SDL_HasIntersection(&d, &clip)) continue;
-            if (software && !sliced.rowColours[row][col].empty()) {
-                fillRows(renderer, sliced.rowColours[row][col], d, tint);
-                continue;
-            }
-            if (!software) {
-                SDL_RenderCopy(renderer, sliced.texture, &src, &d);
-                continue;
-            }
-            SDL_Rect part = src;
-            SDL_Rect shown = d;
-            if (part.w != shown.w || part.h != shown.h) trimToBounds(part, shown, bounds);
-            if (shown.w <= 0 || shown.h <= 0) continue;
-            if (!software->copy(sliced.texture, part, shown)) SDL_RenderCopy(renderer, sliced.texture, &part, &shown);
-        }
-    }
+    forEachPart(
+        sliced, dst, tint, clipped ? &clip : nullptr, bounds, software != nullptr,
+        [&](const SDL_Rect& band, SDL_Color c) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer, &band);
+        },
+        [&](const SDL_Rect& part, const SDL_Rect& shown) {
+            if (!software || !software->copy(sliced.texture, part, shown))
+                SDL_RenderCopy(renderer, sliced.texture, &part, &shown);
+        });
     SDL_SetRenderDrawBlendMode(renderer, drawMode);
+}
+
+void drawNineSlice(const PixelView& canvas, const SDL_Rect& clip, const SlicedTexture& sliced, const PixelView& texels,
+                   const SDL_FRect& dst, SDL_Color tint) {
+    const Uint8 mod[4] = {tint.r, tint.g, tint.b, tint.a};
+    const SDL_Rect bounds{0, 0, canvas.width, canvas.height};
+    const CopyStyle style{tint.r, tint.g, tint.b, tint.a, true};
+    forEachPart(
+        sliced, dst, mod, &clip, bounds, true,
+        [&](const SDL_Rect& band, SDL_Color c) { blendFill(canvas, clip, band, c); },
+        [&](const SDL_Rect& part, const SDL_Rect& shown) { copyPixels(canvas, clip, texels, part, shown, style); });
 }
 
 } // namespace grumb

@@ -8,6 +8,7 @@
 namespace grumb {
 
 class SoftwareScaler;
+struct PixelView;
 
 // A nine-slice picture rasterised at one pixel size. The nine parts sit in one texture, each with a
 // pixel of padding around it that repeats its edge, so that a filtered stretch never reads the
@@ -45,5 +46,10 @@ void nineSliceEdges(float start, float length, int border0, int border1, int edg
 // and a stretch costs nothing.
 void drawNineSlice(SDL_Renderer* renderer, const SlicedTexture& sliced, const SDL_FRect& dst,
                    SoftwareScaler* software = nullptr);
+
+// The same drawn into `canvas` with our own loops (pixel_loops.h), cut to `clip`: `texels` are the
+// picture's texture's pixels and `tint` its modulation. Draws as the software renderer's path does.
+void drawNineSlice(const PixelView& canvas, const SDL_Rect& clip, const SlicedTexture& sliced, const PixelView& texels,
+                   const SDL_FRect& dst, SDL_Color tint);
 
 } // namespace grumb

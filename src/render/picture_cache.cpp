@@ -154,9 +154,14 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
             sized.h * 2 <= h * 3 && (!best || sized.w < best->w))
             best = &sized;
     }
-    if (!best && async_ && s.svg && (best = standIn(s, w, bakedAlpha)))
+    if (!best && async_ && s.svg && (best = standIn(s, w, bakedAlpha))) {
         request({&s, w, h, false, false, bakedAlpha}, true);
-    if (!best && comingSoon(s)) return {};
+        if (best->w != w || best->h != h) ++standIns_;
+    }
+    if (!best && comingSoon(s)) {
+        ++standIns_;
+        return {};
+    }
     if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
     best->lastUse = ++useClock_;
     return texture(*best, {placeholder()});
@@ -175,9 +180,14 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
             found = &sized;
             break;
         }
-    if (!found && async_ && (found = standIn(s, w, bakedAlpha)))
+    if (!found && async_ && (found = standIn(s, w, bakedAlpha))) {
         request({&s, w, h, true, !keepAspect, bakedAlpha}, true);
-    if (!found && comingSoon(s)) return {};
+        if (found->w != w || found->h != h) ++standIns_;
+    }
+    if (!found && comingSoon(s)) {
+        ++standIns_;
+        return {};
+    }
     if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
     found->lastUse = ++useClock_;
     return texture(*found, {placeholder()});

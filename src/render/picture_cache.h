@@ -127,6 +127,10 @@ public:
     std::size_t bytes() const { return bytes_; }
     int rasterisations() const { return rasterisations_; }
     int frameRasterisations() const { return frameRasterisations_; }
+    // How many draws showed another size of their picture, or left it out, while its own size was
+    // made on the worker (a texture of the right size with another opacity baked in looks the same
+    // and does not count).
+    int standIns() const { return standIns_; }
     const std::set<std::string>& missing() const { return missing_; }
 
 private:
@@ -217,6 +221,7 @@ private:
     std::uint64_t useClock_ = 0;
     int rasterisations_ = 0;
     int frameRasterisations_ = 0;
+    int standIns_ = 0;
     bool pixelSteps_ = false;
     bool async_ = false;
     std::vector<Pending> pending_;

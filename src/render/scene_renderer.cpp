@@ -285,7 +285,7 @@ void SceneRenderer::drawOwn(const Node& node, const SDL_FRect& dst, float opacit
         const Vec2 s = node.layout.scale;
         const bool scaled = pressFactor_ != 1.0f || std::abs(s.x - 1.0f) > 1e-4f || std::abs(s.y - 1.0f) > 1e-4f;
         texts_.draw(&node, *node.text, node.text->markup, dst, scale_ * pressFactor_ * s.y, opacity, squashOf(node),
-                    node.vertexColours.get(), scaled);
+                    node.vertexColours.get(), scaled, scale_);
     }
 }
 

@@ -69,9 +69,6 @@ bool SoftwareRotator::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_
         if (!SDL_IntersectRect(&limit, &clip, &limit)) return true;
     }
     if (!SDL_IntersectRect(&box, &limit, &box)) return true;
-    // A small turned copy costs SDL little either way; its edges stay exactly as SDL rounds them.
-    constexpr int kSmallestPixels = 128 * 128;
-    if (box.w * box.h < kSmallestPixels) return false;
 
     void* texels = nullptr;
     int texelPitch = 0;

@@ -419,7 +419,7 @@ SDL_Texture* TextRenderer::build(const TextComponent& style, const std::string& 
 
 void TextRenderer::draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
                         float pixelsPerUnit, float opacity, float squash, const VertexColours* gradient,
-                        bool scaledElement) {
+                        bool scaledElement, float restPixelsPerUnit) {
     if (!regular_ || markup.empty() || box.w <= 0.0f || pixelsPerUnit <= 0.0f || squash <= 0.0f) return;
     const int unitW = static_cast<int>(std::lround(box.w / squash / pixelsPerUnit));
     const int unitH = static_cast<int>(std::lround(box.h / pixelsPerUnit));
@@ -442,7 +442,7 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const bool still = !seen || (!scaledElement && entry.lastExact == pixelsPerUnit);
     entry.lastExact = pixelsPerUnit;
     entry.lastUsed = frame_;
-    const KeptText& kept = keptText(entry, style, markup, pixelsPerUnit, still);
+    const KeptText& kept = keptText(entry, style, markup, pixelsPerUnit, still, restPixelsPerUnit);
     if (!kept.texture) return;
     const float stretch = pixelsPerUnit / kept.scale;
     const float w = static_cast<float>(kept.texW) * stretch * squash;
@@ -477,19 +477,26 @@ void TextRenderer::drop(KeptText& kept) {
 }
 
 const TextRenderer::KeptText& TextRenderer::keptText(Entry& entry, const TextComponent& style,
-                                                     const std::string& markup, float pixelsPerUnit, bool still) {
+                                                     const std::string& markup, float pixelsPerUnit, bool still,
+                                                     float restPixelsPerUnit) {
     const bool exactKept = entry.exact.built && entry.exact.scale == pixelsPerUnit;
     if (still || exactKept) {
-        if (!exactKept) render(entry.exact, style, markup, entry.boxW, entry.boxH, pixelsPerUnit);
+        if (!exactKept && entry.largest.built && entry.largest.scale == pixelsPerUnit) {
+            // Come to rest at the scale it was laid out at while growing: that texture is the exact one.
+            drop(entry.exact);
+            std::swap(entry.exact, entry.largest);
+        }
+        if (!entry.exact.built || entry.exact.scale != pixelsPerUnit)
+            render(entry.exact, style, markup, entry.boxW, entry.boxH, pixelsPerUnit);
         return entry.exact;
     }
     // A text at a changing scale is drawn scaled from a size it has: its scale passes through too
     // many values to lay it out at each, and comes back to scales it had. Only a scale past every
-    // kept one, stepped to sixteenths, lays it out again.
+    // kept one, stepped to sixteenths, lays it out again; below its resting scale, at that one.
     const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
     if (entry.largest.built && entry.largest.scale >= stepped) return entry.largest;
     if (entry.exact.built && entry.exact.scale >= stepped) return entry.exact;
-    render(entry.largest, style, markup, entry.boxW, entry.boxH, stepped);
+    render(entry.largest, style, markup, entry.boxW, entry.boxH, std::max(stepped, restPixelsPerUnit));
     return entry.largest;
 }
 

@@ -42,10 +42,13 @@ public:
     // `squash` below 1 is a horizontal squash (a card turning): the text is laid out in the box as it
     // would be unturned and squashed with it, so that turning never re-wraps it.
     // `scaledElement`: an animation, the turning list or a held button scales it, so that it is drawn
-    // from a size it has rather than laid out at every scale it holds for a moment.
+    // from a size it has rather than laid out at every scale it holds for a moment. `restPixelsPerUnit`
+    // (when above 0) is its scale when nothing scales it: a text growing towards it (popping in) is
+    // laid out at that scale at once and drawn scaled down meanwhile, instead of again at every
+    // sixteenth it grows by.
     void draw(const void* owner, const TextComponent& style, const std::string& markup, const SDL_FRect& box,
               float pixelsPerUnit, float opacity, float squash = 1.0f, const VertexColours* gradient = nullptr,
-              bool scaledElement = false);
+              bool scaledElement = false, float restPixelsPerUnit = 0.0f);
     // How `markup` lays out in a box of `boxW` x `boxH` canvas units: its lines (as plain text, markup
     // removed), its size in canvas units and whether it fits, after any shrinking.
     struct Measure {
@@ -95,7 +98,7 @@ private:
     void drop(KeptText& kept);
     // The texture to draw `entry` from at `pixelsPerUnit`, rendering one only when no kept size serves.
     const KeptText& keptText(Entry& entry, const TextComponent& style, const std::string& markup, float pixelsPerUnit,
-                             bool still);
+                             bool still, float restPixelsPerUnit);
     void render(KeptText& kept, const TextComponent& style, const std::string& markup, int boxW, int boxH, float scale);
     struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);

@@ -73,7 +73,8 @@ TEST(CoverRender, OnlyAWholeOpaquePictureOverTheWholeScreenHidesWhatLiesBeneath)
         {"with a hole in the middle", "blue_with_hole", screen, 1.0f, 0.0f, false, kWidth / 2, kHeight / 2},
         {"half see-through", "blue", screen, 0.5f, 0.0f, false, kWidth / 2, kHeight / 2},
         {"a little narrower than the screen", "blue", {0, 0, 700, 1280}, 1.0f, 0.0f, false, kWidth - 1, kHeight / 2},
-        {"turned", "blue", {-50, -50, 820, 1380}, 1.0f, 10.0f, false, 0, 0},
+        // Turned to the left: the screen's top right corner lies a few pixels outside it.
+        {"turned", "blue", {-50, -50, 820, 1380}, 1.0f, 10.0f, false, kWidth - 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

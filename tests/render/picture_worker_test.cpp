@@ -1,6 +1,7 @@
 // Pictures made beside the frame: a frame that needs a new size draws one the cache has and never
 // waits for the rasteriser; pictures a box opening is about to reveal are asked for ahead, so that an
-// opening after the first rasterises nothing inside a frame.
+// opening after the first rasterises nothing inside a frame, and a box being bought has its opening's
+// pictures made before the opening shows them.
 
 #include "boxes/open_box.h"
 #include "platform/log.h"
@@ -124,6 +125,55 @@ TEST(PictureWorker, AnOpeningAfterTheFirstRasterisesNothingInsideAFrame) {
     const int before = draw.pictures().frameRasterisations();
     open();
     EXPECT_EQ(draw.pictures().frameRasterisations(), before);
+}
+
+TEST(PictureWorker, ABoxBeingBoughtHasItsOpeningsPicturesMadeBeforeTheOpeningShowsThem) {
+    constexpr int kWidth = 720, kHeight = 1280;
+    Canvas canvas(kWidth, kHeight);
+    ASSERT_NE(canvas.renderer, nullptr);
+    Log log;
+    SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
+    draw.pictures().setAsync(true);
+    testing::GameFixture game([](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealJeton", 1000.0f);
+        s.store.setFloat("RealGems", 1000.0f);
+    });
+    game.session().setScreenSize(kWidth, kHeight);
+    game.pastLoading();
+    auto frame = [&] {
+        game.frames(1);
+        draw.pictures().finishPending();
+        draw.render(game.scene(), kWidth, kHeight);
+    };
+    const OpenBox& box = game.controller<OpenBox>();
+    game.run("tap Canvas/Screens/НачальноеМеню/Menu/Store");
+    for (int i = 0; i < 60; ++i) frame();
+    // Each box once, the first time its opening is drawn: nothing of it is kept yet (the store's
+    // offer shows the box far smaller).
+    for (const auto& [offer, model] : {std::pair{"StoreBox", "Box1"}, std::pair{"StoreMegaBox", "Box3"}}) {
+        SCOPED_TRACE(offer);
+        // A finger rests on the buy button for a few frames, as a tap does, and lifts.
+        game.run(std::string("press Canvas/Screens/Магазин/Offers/") + offer + "/Buy");
+        for (int i = 0; i < 3; ++i) frame();
+        game.run("release");
+        const int standIns = draw.pictures().standIns();
+        const int inFrame = draw.pictures().frameRasterisations();
+        // The closed box on its rays, until it starts to bounce: every picture at its own size.
+        const Node& closed = game.node(std::string("Canvas/BoxOpening/") + model + "/Closed");
+        for (int i = 0; i < 15; ++i) {
+            frame();
+            EXPECT_TRUE(closed.activeInHierarchy()) << "frame " << i;
+        }
+        EXPECT_EQ(draw.pictures().standIns(), standIns) << "a picture was drawn from another size or left out";
+        EXPECT_EQ(draw.pictures().frameRasterisations(), inFrame) << "a picture was rasterised in the frame";
+        for (int i = 0; i < 3000 && box.OpBox != 0; ++i) {
+            game.run("tap Canvas/BoxOpening/But");
+            frame();
+        }
+        ASSERT_EQ(box.OpBox, 0) << "the opening did not end";
+        for (int i = 0; i < 60; ++i) frame();
+    }
 }
 
 } // namespace

@@ -38,11 +38,14 @@ constexpr const char* kStripes =
 
 using Canvas = testing::SoftwareCanvas;
 
-// The stripes stretched over the whole canvas, as a texture of its renderer.
+// The stripes stretched over the whole canvas, as a texture of its renderer. Unfiltered, as headless
+// runs draw (an earlier test may have asked SDL for filtering): a filtered picture drawn scaled is not
+// composed but drawn as it comes.
 SDL_Texture* stripesFilling(Canvas& canvas) {
     SDL_Surface* picture = rasterisePicture(kStripes, true, canvas.surface->w, canvas.surface->h, true, 200, 100);
     SDL_Texture* texture = picture ? textureFromSurface(canvas.renderer, picture) : nullptr;
     if (picture) SDL_FreeSurface(picture);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return texture;
 }
 

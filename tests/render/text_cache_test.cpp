@@ -84,5 +84,27 @@ TEST(TextCache, AScaledTextDrawsFromTheLargestSizeItReached) {
     EXPECT_EQ(texts.texturesBuilt(), grown + 1);
 }
 
+TEST(TextCache, ATextPoppingInIsLaidOutAtItsRestingSizeOnce) {
+    testing::SoftwareCanvas canvas(400, 200);
+    Log log;
+    TextRenderer texts(canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+    ASSERT_TRUE(texts.ready());
+    TextComponent style;
+    style.fontSize = 30;
+    const char owner = 0;
+    auto drawAt = [&](float scale) {
+        texts.draw(&owner, style, "+250", SDL_FRect{10, 10, 300 * scale, 60 * scale}, scale, 1.0f, 1.0f, nullptr,
+                   scale != 1.0f, 1.0f);
+        texts.endFrame();
+    };
+    // An amount growing from a tenth of its size to its own over half a second, then at rest: laid
+    // out when first seen and once at its resting size, which it then keeps.
+    for (int step = 1; step <= 30; ++step) drawAt(static_cast<float>(step) / 30.0f);
+    EXPECT_LE(texts.texturesBuilt(), 2u) << "laid out again as it grew";
+    const uint64_t grown = texts.texturesBuilt();
+    for (int frame = 0; frame < 10; ++frame) drawAt(1.0f);
+    EXPECT_EQ(texts.texturesBuilt(), grown) << "laid out again at rest";
+}
+
 } // namespace
 } // namespace grumb
