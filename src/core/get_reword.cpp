@@ -15,6 +15,7 @@
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
 #include "shell/global_local.h"
+#include "ui/animation.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
@@ -64,7 +65,14 @@ void RewordPref::SetRewardData(int day, int streak, const Reword& entry, const s
 }
 
 void RewordPref::showClaimable(bool claimable) {
-    keepPlaying(*anim, claimable && Backgorund->picture == RewSprit ? kClaimClip : kRestClip);
+    if (claimable && Backgorund->picture == RewSprit) {
+        keepPlaying(*anim, kClaimClip);
+        return;
+    }
+    // The rest clip sets the cell's still pose and ends there: played once, it holds, so it is not
+    // played again (replayed, 29 cells would sample it every frame).
+    const AnimationPlayerComponent* player = anim->animation.get();
+    if (!player || !player->current || player->current->name != kRestClip) playClip(*anim, kRestClip);
 }
 
 GetReword::GetReword(ControllerContext& context)
