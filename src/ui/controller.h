@@ -71,8 +71,9 @@ public:
 
     // Resting: a controller whose step would only show again what it shows asks the scene to skip
     // its steps, from the next frame on, until a word `alarm` watches moves, the tree's activity
-    // changes, it is woken or the controller it follows is. A follower rests only while its leader
-    // does; a controller with a late step, or one outside a scene, never rests.
+    // changes (which keeps every controller awake for a frame), it is woken or the controller it
+    // follows is. A follower rests only while its leader does; a controller with a late step, or one
+    // outside a scene, never rests.
     void restOn(WakeAlarm& alarm);
     // Steps it again: in this frame when it comes later in the controller list, else from the next.
     void wake();

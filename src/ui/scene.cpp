@@ -47,7 +47,7 @@ WakeAlarm& Scene::makeAlarm() {
 }
 
 void Scene::rest(Controller& c, WakeAlarm& alarm) {
-    if (c.restingOn_ == &alarm) return;
+    if (restsRefused_ || c.restingOn_ == &alarm) return;
     if (c.restingOn_) wake(c);
     c.restingOn_ = &alarm;
     c.restIndex_ = alarm.sleepers_.size();
@@ -80,7 +80,10 @@ void Scene::wakeAll() {
 }
 
 void Scene::ringAlarms() {
-    if (restingCount_ > 0 && ringActivity_ != root_->activityRevision()) wakeAll();
+    // After a change of activity nothing rests for a frame: players shown by it start their clips
+    // after the update pass, and their controllers look at them again in the next one.
+    restsRefused_ = ringActivity_ != root_->activityRevision();
+    if (restsRefused_ && restingCount_ > 0) wakeAll();
     ringActivity_ = root_->activityRevision();
     for (const auto& alarm : alarms_) {
         if (!alarm->sleepers_.empty() && alarm->moved())

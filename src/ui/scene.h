@@ -146,6 +146,7 @@ private:
     uint64_t wakes_ = 0;                  // counts controllers woken: the list is made again at once
     uint64_t ringActivity_ = ~0ULL;       // the root's activityRevision() at the last ringAlarms()
     size_t restingCount_ = 0;
+    bool restsRefused_ = false; // in the frame after a change of activity
     std::vector<std::unique_ptr<WakeAlarm>> alarms_;
     uint64_t finishes_ = 0;      // counted by the controllers' finished flags
     uint64_t sweptFinishes_ = 0; // finishes_ at the last sweep

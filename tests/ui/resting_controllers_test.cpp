@@ -64,8 +64,9 @@ struct RestingScene {
 TEST(RestingControllers, AWatchedChangeFromOutsideIsShownAfterOneFrame) {
     RestingScene s;
     Shower& shower = s.add<Shower>(s.source, s.alarm);
+    // The first frame is a change of activity (everything was just shown): it rests from the second.
     s.frames(5);
-    EXPECT_EQ(shower.steps, 1);
+    EXPECT_EQ(shower.steps, 2);
     EXPECT_EQ(s.scene.restingControllers(), 1u);
     for (int value : {7, 8, 8, 3}) {
         s.source = value;
@@ -73,7 +74,7 @@ TEST(RestingControllers, AWatchedChangeFromOutsideIsShownAfterOneFrame) {
         EXPECT_EQ(shower.shown, value);
     }
     // Equal values in a row cost no step.
-    EXPECT_EQ(shower.steps, 4);
+    EXPECT_EQ(shower.steps, 5);
 }
 
 TEST(RestingControllers, AChangeMadeLaterInTheFrameWakesTheControllerNextFrame) {
@@ -105,19 +106,22 @@ TEST(RestingControllers, AWakeFromAnEarlierControllerStepsItInTheSameFrame) {
     EXPECT_EQ(shower.shown, 6);
 }
 
-TEST(RestingControllers, AnyChangeOfActivityWakesEveryRestingController) {
+TEST(RestingControllers, AChangeOfActivityAnywhereKeepsEveryControllerAwakeForAFrame) {
     RestingScene s;
     Shower& shower = s.add<Shower>(s.source, s.alarm);
     s.frames(3);
-    s.other->setActive(false);
-    s.frames(1);
     EXPECT_EQ(shower.steps, 2);
+    // Players shown by the change start their clips after the update pass: the frame after it looks
+    // at them again.
+    s.other->setActive(false);
+    s.frames(3);
+    EXPECT_EQ(shower.steps, 4);
     // Hidden while it rests, shown again: it steps once it is shown.
     s.host->setActive(false);
     s.frames(2);
     s.host->setActive(true);
-    s.frames(1);
-    EXPECT_EQ(shower.steps, 3);
+    s.frames(3);
+    EXPECT_EQ(shower.steps, 6);
     EXPECT_TRUE(shower.resting());
 }
 
@@ -139,8 +143,8 @@ TEST(RestingControllers, AFollowerRestsOnlyWhileItsLeaderRestsAndWakesWithIt) {
     waker.act = [&] { leader.wake(); };
     s.frames(3);
     EXPECT_FALSE(follower.resting());
-    EXPECT_EQ(leader.steps, 4);
-    EXPECT_EQ(follower.steps, 4);
+    EXPECT_EQ(leader.steps, 5);
+    EXPECT_EQ(follower.steps, 5);
 }
 
 TEST(RestingControllers, AFollowerOfAControllerThatNeverRestsStaysAwake) {
