@@ -49,6 +49,9 @@ WakeAlarm& Scene::makeAlarm() {
 void Scene::rest(Controller& c, WakeAlarm& alarm) {
     if (restsRefused_ || c.restingOn_ == &alarm) return;
     if (c.restingOn_) wake(c);
+    // The first to rest needs the words as they were at the start of this frame; when the alarm did
+    // not take them then, it rings at the next frame, which takes them.
+    if (alarm.sleepers_.empty() && alarm.takenAt_ != rings_) alarm.unsure_ = true;
     c.restingOn_ = &alarm;
     c.restIndex_ = alarm.sleepers_.size();
     alarm.sleepers_.push_back(&c);
@@ -65,7 +68,7 @@ void Scene::wake(Controller& c) {
         sleepers.pop_back();
         c.restingOn_ = nullptr;
         --restingCount_;
-        ++wakes_;
+        ++controllersRevision_; // the running list takes it in again at once
     }
     for (Controller* follower : c.followers_) wake(*follower);
 }
@@ -74,21 +77,31 @@ void Scene::wakeAll() {
     for (const auto& alarm : alarms_) {
         for (Controller* c : alarm->sleepers_) c->restingOn_ = nullptr;
         alarm->sleepers_.clear();
+        alarm->wanted_ = true; // its controllers go back to rest after the frame that follows
     }
     restingCount_ = 0;
-    ++wakes_;
+    ++controllersRevision_;
 }
 
 void Scene::ringAlarms() {
     // After a change of activity nothing rests for a frame: players shown by it start their clips
     // after the update pass, and their controllers look at them again in the next one.
+    ++rings_;
     restsRefused_ = ringActivity_ != root_->activityRevision();
-    if (restsRefused_ && restingCount_ > 0) wakeAll();
+    if (restsRefused_) wakeAll();
     ringActivity_ = root_->activityRevision();
+    // An alarm takes its words only when its controllers will rest on it in this frame: after it
+    // rang (they step and rest again) or when it was asked to. An idle alarm costs a test.
     for (const auto& alarm : alarms_) {
-        if (!alarm->sleepers_.empty() && alarm->moved())
+        const bool rings = !alarm->sleepers_.empty() && (alarm->unsure_ || alarm->moved());
+        if (rings)
             while (!alarm->sleepers_.empty()) wake(*alarm->sleepers_.back());
-        if (alarm->sleepers_.empty()) alarm->capture();
+        if ((rings || alarm->wanted_) && !restsRefused_) {
+            alarm->capture();
+            alarm->takenAt_ = rings_;
+            alarm->unsure_ = false;
+            alarm->wanted_ = false;
+        }
     }
 }
 
@@ -145,15 +158,13 @@ void Scene::collectRunning(size_t from) {
     runningActivity_ = root_->activityRevision();
     runningControllers_ = controllersRevision_;
     runningRests_ = rests_;
-    runningWakes_ = wakes_;
 }
 
 void Scene::runPhase(Phase phase, float dt) {
     // A controller going to rest has stepped this frame already: the list drops it from the next
-    // pass on. One woken joins at once, from the next controller on.
+    // pass on. One woken counts as a change of the list: it joins at once, from the next one on.
     const auto stale = [this] {
-        return runningActivity_ != root_->activityRevision() || runningControllers_ != controllersRevision_ ||
-               runningWakes_ != wakes_;
+        return runningActivity_ != root_->activityRevision() || runningControllers_ != controllersRevision_;
     };
     if (phase == Phase::Update) ringAlarms();
     if (runningFrom_ != 0 || stale() || runningRests_ != rests_) collectRunning(0);

@@ -139,14 +139,13 @@ private:
     size_t runningFrom_ = 0;              // the first index the list considered
     uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
     uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
-    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
+    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added, removed or woken
     uint64_t runningRests_ = ~0ULL;       // rests_ when the list was made
-    uint64_t runningWakes_ = ~0ULL;       // wakes_ then
     uint64_t rests_ = 0;                  // counts controllers going to rest: the next pass drops them
-    uint64_t wakes_ = 0;                  // counts controllers woken: the list is made again at once
     uint64_t ringActivity_ = ~0ULL;       // the root's activityRevision() at the last ringAlarms()
     size_t restingCount_ = 0;
     bool restsRefused_ = false; // in the frame after a change of activity
+    uint64_t rings_ = 0;        // counts ringAlarms()
     std::vector<std::unique_ptr<WakeAlarm>> alarms_;
     uint64_t finishes_ = 0;      // counted by the controllers' finished flags
     uint64_t sweptFinishes_ = 0; // finishes_ at the last sweep

@@ -11,9 +11,10 @@ class Controller;
 
 // What resting controllers wait for (see `Controller::restOn`): words of memory their steps read,
 // such as another controller's field, a watch group's change count or the language. The alarm keeps
-// each word's value from the start of the frame in which the first of its controllers went to rest;
-// once one has moved, the scene wakes all of them before the next update pass. Made by
-// `Scene::makeAlarm` and kept as long as the scene.
+// each word's value from the start of the frame in which the first of its controllers went to rest
+// (when it did not take them then, it rings once more at the next frame and takes them); once one
+// has moved, the scene wakes all of them before the next update pass. Made by `Scene::makeAlarm`
+// and kept as long as the scene.
 class WakeAlarm {
 public:
     WakeAlarm() = default;
@@ -53,6 +54,9 @@ private:
 
     std::vector<Word> words_;
     std::vector<Controller*> sleepers_;
+    uint64_t takenAt_ = ~0ULL; // the scene's ring at which the words were last taken
+    bool unsure_ = false;      // a controller rested without words taken that frame: ring next frame
+    bool wanted_ = false;      // take the words at the next ring
 };
 
 } // namespace grumb
