@@ -16,6 +16,7 @@
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
+#include "ui/wake_alarm.h"
 
 #include <fmt/format.h>
 
@@ -103,13 +104,15 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
 
     // The rows of the rank table live on the information panel, one "Групп (n)" each.
     Node& table = context.node("RankRows");
+    WakeAlarm& rowsAlarm = scene_.makeAlarm();
+    rowsAlarm.watch(Rang);
     for (int id = 0; id < static_cast<int>(rows_.size()); ++id) {
         Node* row = table.find(fmt::format("Групп ({})", id + 1));
         if (!row) {
             context.error(fmt::format("field RankRows: no row \"Групп ({})\"", id + 1));
             continue;
         }
-        auto controller = std::make_unique<LauerPassStar>(*this, *row, id, errors);
+        auto controller = std::make_unique<LauerPassStar>(*this, *row, id, rowsAlarm, errors);
         controller->host = row;
         controller->typeName = "LauerPassStar";
         scene_.addController(std::move(controller));
@@ -315,8 +318,8 @@ void StarPassGrumb::update(float) {
     collectTwice_->opacity = collectOnce_->opacity;
 }
 
-LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector<std::string>& errors)
-    : Id(id), PassGrumb(&pass) {
+LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, WakeAlarm& alarm, std::vector<std::string>& errors)
+    : Id(id), PassGrumb(&pass), alarm_(alarm) {
     auto text = [&](const char* name) -> TextComponent* {
         Node* n = row.find(name);
         if (n && n->text) return n->text.get();
@@ -354,6 +357,7 @@ void LauerPassStar::update(float) {
         PassGrumb->PassMax = 0;
     }
     Lauer->color = Activ == 1 ? kRowMatch : (Id % 2 == 0 ? kRowEven : kRowOdd);
+    restOn(alarm_);
 }
 
 FlyingPassCoin::FlyingPassCoin(ProfileStore& store, Node& coin, Node& target, Navigation& nav, Vec2 scatter)

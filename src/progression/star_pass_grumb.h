@@ -10,17 +10,18 @@
 namespace grumb {
 
 class ADReward;
+struct ButtonComponent;
 class ControllerContext;
 class GlobalTime;
+struct ImageComponent;
 class InforGrumbers;
 class Navigation;
 class Node;
 class ProfileStore;
 class Scene;
-struct ButtonComponent;
-struct ImageComponent;
 struct Services;
 struct TextComponent;
+class WakeAlarm;
 
 // One row of the star pass's rank table: the ranks it covers, its pass coins an hour and its cap.
 struct StarPassRow {
@@ -123,7 +124,8 @@ private:
 // when it is the shown fighter's row, which then sets the star pass's rate and cap.
 class LauerPassStar : public Controller {
 public:
-    LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector<std::string>& errors);
+    // The row rests on `alarm` while the shown fighter's rank stays.
+    LauerPassStar(StarPassGrumb& pass, Node& row, int id, WakeAlarm& alarm, std::vector<std::string>& errors);
     void update(float dt) override;
 
     TextComponent* Rank;
@@ -136,6 +138,9 @@ public:
     int MaxInt = 0;
     int Activ = 0;
     StarPassGrumb* PassGrumb;
+
+private:
+    WakeAlarm& alarm_;
 };
 
 // One flying pass coin: it scatters for half a second, then flies to the mini pass button and adds a
