@@ -230,7 +230,7 @@ void StarPassGrumb::launchCopies() {
 
 void StarPassGrumb::accumulate() {
     if (Times->Time.empty()) return;
-    if (!store_.has(timeKey_)) {
+    if (!store_.has(timeSlot_)) {
         PassValueFl = 0.0f;
         if (Activ == 1) store_.setString(timeKey_, Times->Time);
         return;
@@ -274,10 +274,13 @@ void StarPassGrumb::update(float) {
         rankKey_ = f + std::string(keys::suffix(FighterKey::Rang));
         stateKey_ = f + std::string(keys::suffix(FighterKey::ActivesPassCoin));
         timeKey_ = f + std::string(keys::suffix(FighterKey::TimePass));
+        rankSlot_ = store_.slot(rankKey_);
+        stateSlot_ = store_.slot(stateKey_);
+        timeSlot_ = store_.slot(timeKey_);
     }
     const bool known = !shownFighter_.empty();
-    Rang = known ? store_.getFloat(rankKey_) : 0.0f;
-    Activ = known ? store_.getInt(stateKey_) : 0;
+    Rang = known ? store_.getFloat(rankSlot_) : 0.0f;
+    Activ = known ? store_.getInt(stateSlot_) : 0;
 
     ActivButton->setActive(Times->ERROR == 0 && Times->SeosonEnd > 0);
     const bool seasonOver = Times->SeosonEndKnown && Times->SeosonEnd <= 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -113,6 +114,8 @@ private:
     float closedBelow_ = 0.0f, infoClosedBelow_ = 0.0f;
     // Keys of the shown fighter, built when the fighter changes.
     std::string shownFighter_, rankKey_, stateKey_, timeKey_;
+    // The shown fighter's keys read every frame, resolved when another fighter is shown.
+    ProfileStore::KeySlot rankSlot_, stateSlot_, timeSlot_;
     int shownHour_ = -2, shownValue_ = -2, shownMax_ = -2;
     // The fighter the doubled collection's advertisement was asked for, its coins then, and its
     // start time then (a later collection changes it, and the advertisement then pays nothing).
