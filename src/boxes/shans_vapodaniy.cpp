@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "ui/controller_context.h"
 #include "ui/scene.h"
+#include "ui/wake_alarm.h"
 
 namespace grumb {
 
@@ -44,6 +45,17 @@ void ShansVapodaniy::link(Scene& scene, std::vector<std::string>& errors) {
         levelNine_[static_cast<size_t>(tier - 1)] = store_.slot(keys::starRarsKey(tier));
     luck_ = store_.slot(keys::Luck);
     season_ = store_.slot(keys::LvlGrumbPass);
+    const ProfileStore::WatchGroup read = store_.watchGroup();
+    for (const ProfileStore::KeySlot& slot : received_) store_.watch(slot, read);
+    for (const ProfileStore::KeySlot& slot : levelNine_) store_.watch(slot, read);
+    store_.watch(luck_, read);
+    store_.watch(season_, read);
+    alarm_ = &scene.makeAlarm();
+    alarm_->watch(store_.changes(read));
+    if (Grumb) {
+        for (const int& owned : Grumb->CountedRares) alarm_->watch(owned);
+        alarm_->watch(Grumb->CountedChromRares);
+    }
 }
 
 DropChances ShansVapodaniy::chances() const {
@@ -89,6 +101,9 @@ void ShansVapodaniy::update(float) {
     LegendaryGrumbProz = percentOf(LegendaryGrumbProz1, total);
     ChroomGrumbProz = percentOf(ChroomGrumbProz1, total);
     StarGrumbProz = percentOf(StarGrumbProz1, total);
+    // A second step on the same counts gives the same chances: the two weights that stop following
+    // once negative stay as they are.
+    if (alarm_) restOn(*alarm_);
 }
 
 } // namespace grumb

@@ -9,9 +9,11 @@ namespace grumb {
 class ControllerContext;
 class GrumbPointBox;
 class ProfileStore;
+class WakeAlarm;
 
-// The chance calculator: every frame it turns the collection counts, the power points still missing
-// and the luck into eight weights and publishes them as percentages that add up to 100.
+// The chance calculator: it turns the collection counts, the power points still missing and the luck
+// into eight weights and publishes them as percentages that add up to 100. It rests while none of
+// them changes.
 class ShansVapodaniy : public Controller {
 public:
     explicit ShansVapodaniy(ControllerContext& context);
@@ -49,6 +51,8 @@ private:
     keys::FighterSlots received_;
     std::array<ProfileStore::KeySlot, keys::kTierCount> levelNine_;
     ProfileStore::KeySlot luck_, season_;
+    // What the chances rest on: those keys and the owned counts.
+    WakeAlarm* alarm_ = nullptr;
 };
 
 } // namespace grumb

@@ -15,9 +15,11 @@
 #include "progression/bonus_reward.h"
 #include "progression/reward_trofei.h"
 #include "shell/global_local.h"
+#include "ui/animation.h"
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
+#include "ui/wake_alarm.h"
 
 #include <fmt/format.h>
 
@@ -64,7 +66,14 @@ void RewordPref::SetRewardData(int day, int streak, const Reword& entry, const s
 }
 
 void RewordPref::showClaimable(bool claimable) {
-    keepPlaying(*anim, claimable && Backgorund->picture == RewSprit ? kClaimClip : kRestClip);
+    if (claimable && Backgorund->picture == RewSprit) {
+        keepPlaying(*anim, kClaimClip);
+        return;
+    }
+    // The rest clip sets the cell's still pose and ends there: played once, it holds, so it is not
+    // played again (replayed, 29 cells would sample it every frame).
+    const AnimationPlayerComponent* player = anim->animation.get();
+    if (!player || !player->current || player->current->name != kRestClip) playClip(*anim, kRestClip);
 }
 
 GetReword::GetReword(ControllerContext& context)
@@ -79,9 +88,13 @@ GetReword::GetReword(ControllerContext& context)
       cellHeight_(context.number("CellHeight", 112.0f)), spacing_(context.number("Spacing", 8.0f)),
       titleText_(context.textId("titles.daily_rewards")), getText_(context.textId("daily.get")),
       readyText_(context.textId("daily.ready")), waitText_(context.textId("daily.wait")),
-      dayText_(context.textId("daily.day")) {
+      dayText_(context.textId("daily.day")), alarm_(context.scene.makeAlarm()) {
     lastClaimSlot_ = store_.slot(keys::LastClaimDay);
     streakSlot_ = store_.slot(keys::DayRewordes);
+    starsSlot_ = store_.slot(keys::StarCoinValueDay);
+    const ProfileStore::WatchGroup calendarKeys = store_.watchGroup();
+    for (ProfileStore::KeySlot slot : {lastClaimSlot_, streakSlot_, starsSlot_}) store_.watch(slot, calendarKeys);
+    alarm_.watch(store_.changes(calendarKeys));
     if (maxStreakCoin < 1) context.error("value maxStreakCoin: the calendar needs at least one day");
     if (columns_ < 1) context.error("value Columns: needs at least one column");
     readRewards(context);
@@ -160,6 +173,8 @@ void GetReword::link(Scene& scene, std::vector<std::string>& errors) {
     Statis = scene.require<ProfilStation>(errors, *this);
     Times = scene.require<GlobalTime>(errors, *this);
     Loc = scene.require<GlobalLocal>(errors, *this);
+    if (Times) alarm_.watch(Times->TimeChanges);
+    if (Loc) alarm_.watch(Loc->GlobLoc);
 }
 
 int GetReword::currentStreak() const {
@@ -238,7 +253,7 @@ void GetReword::display() {
     }
     shownLanguage_ = language;
     for (RewordPref& cell : cells_) cell.showClaimable(canClaimRewards);
-    const int stars = store_.getInt(keys::StarCoinValueDay);
+    const int stars = store_.getInt(starsSlot_);
     if (stars != shownStars_) {
         shownStars_ = stars;
         valueStarCoin->set("- " + intText(stars));
@@ -248,6 +263,7 @@ void GetReword::display() {
 void GetReword::update(float) {
     updateClaimState();
     display();
+    restOn(alarm_);
 }
 
 void GetReword::handOver(const Reword& entry) {

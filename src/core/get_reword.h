@@ -15,6 +15,7 @@ namespace grumb {
 class BonusReward;
 class ControllerContext;
 class GlobalLocal;
+class WakeAlarm;
 class GlobalTime;
 class Node;
 class OpenBox;
@@ -66,7 +67,8 @@ private:
 
 // The 30-day reward calendar (screen 11). One claim a day moves the streak a day on, wrapping after day
 // 30; a claim unlocks again at 10:00 of the server's clock. Without the server time nothing can be
-// claimed. The unlock moment is kept in "LastClaimDay", written day first.
+// claimed. The unlock moment is kept in "LastClaimDay", written day first. It rests while its keys, the
+// server time and the language stay.
 class GetReword : public Controller {
 public:
     explicit GetReword(ControllerContext& context);
@@ -134,7 +136,9 @@ private:
     // The server time text as last parsed: it changes about once a second, the frame comes 60 times.
     std::string parsedNowText_;
     std::optional<DateTime> parsedNow_;
-    ProfileStore::KeySlot lastClaimSlot_, streakSlot_;
+    ProfileStore::KeySlot lastClaimSlot_, streakSlot_, starsSlot_;
+    // What the calendar waits for while it rests: its keys, the server time, the language.
+    WakeAlarm& alarm_;
     std::string scratch_;
 
     // The server time, parsed again only when its text changed.

@@ -8,6 +8,7 @@
 #include "fighters/local_grumb.h"
 #include "fighters/oblast_scroll_grumb.h"
 #include "online/global_time.h"
+#include "platform/profile_store.h"
 #include "platform/services.h"
 #include "shell/global_local.h"
 #include "shell/navigation.h"
@@ -37,7 +38,13 @@ std::unique_ptr<Node> copyCard(const Node& cardTemplate, std::string name) {
 } // namespace
 
 FighterCards::FighterCards(ControllerContext& context)
-    : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())) {
+    : grumbsInf_(context.optionalNode("GrumbsInf")), cardTexts_(std::make_unique<CardTexts>(context.texts())),
+      alarm_(context.scene.makeAlarm()) {
+    ProfileStore& store = context.services.store;
+    const ProfileStore::WatchGroup fighterKeys = store.watchGroup();
+    // The chromatic fighters' unlock hints name the season.
+    store.watch(store.slot(keys::LvlGrumbPass), fighterKeys);
+    alarm_.watch(store.changes(fighterKeys));
     for (const std::string& id : cardTexts_->missing) context.error(fmt::format("unknown text id \"{}\"", id));
     Node& cardTemplate = context.node("Template");
     Node& list = context.node("List");
@@ -54,7 +61,7 @@ FighterCards::FighterCards(ControllerContext& context)
             Node& card = list.addChild(
                 copyCard(cardTemplate, (section == kOwnedSection ? "Card_" : "LockedCard_") + fighter.id));
             CardParts parts(scene, card, cardErrors);
-            auto controller = std::make_unique<GrumbersID>(context.services.store, fighter, section, parts);
+            auto controller = std::make_unique<GrumbersID>(store, fighter, section, parts, fighterKeys, alarm_);
             ButtonComponent& open = parts.button(GrumbersID::kOpenPath);
             for (MethodCall& call : open.onClick)
                 if (call.method == "GrumbersID.StatsGrumbs") {
@@ -66,7 +73,7 @@ FighterCards::FighterCards(ControllerContext& context)
             GrumbersID& added = static_cast<GrumbersID&>(scene.addController(std::move(controller)));
             cards_.push_back(&added);
 
-            auto texts = std::make_unique<localGrumb>(context.services.store, added, *cardTexts_);
+            auto texts = std::make_unique<localGrumb>(store, added, *cardTexts_, alarm_);
             texts->host = &card;
             texts->typeName = "localGrumb";
             texts_.push_back(&static_cast<localGrumb&>(scene.addController(std::move(texts))));
@@ -89,6 +96,9 @@ void FighterCards::link(Scene& scene, std::vector<std::string>& errors) {
     auto* details = scene.require<InforGrumbers>(errors, *this);
     auto* counter = scene.require<GrumbPointBox>(errors, *this);
     if (!nav || !time || !language || !details || !counter) return;
+    for (const int* word : {&nav->NavigationInt, &nav->Loading, &time->SeosonEnd, &time->ERROR, &language->GlobLoc})
+        alarm_.watch(*word);
+    alarm_.watch(time->SeosonEndKnown);
     for (GrumbersID* card : cards_) {
         card->Nav = nav;
         card->GlobTime = time;

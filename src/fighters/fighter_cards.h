@@ -13,6 +13,7 @@ class GrumbersID;
 class localGrumb;
 struct CardTexts;
 class Node;
+class WakeAlarm;
 
 // Builds the fighter list's cards from one template card of the scene when the scene loads: first a
 // card for every fighter in the owned section, named "Card_<FighterId>", then a card for every fighter
@@ -40,6 +41,9 @@ private:
     std::vector<localGrumb*> texts_;
     Node* grumbsInf_ = nullptr;
     std::unique_ptr<CardTexts> cardTexts_; // shared by every card's texts
+    // What the resting cards and their texts wait for: the fighters' keys (their watch group), the
+    // screen, the season countdown, the server's state and the language.
+    WakeAlarm& alarm_;
 };
 
 } // namespace grumb

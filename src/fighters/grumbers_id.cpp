@@ -12,6 +12,7 @@
 #include "platform/profile_store.h"
 #include "shell/navigation.h"
 #include "ui/node.h"
+#include "ui/wake_alarm.h"
 
 namespace grumb {
 
@@ -41,7 +42,8 @@ void setBar(SliderComponent& bar, float value, float maximum) {
 
 } // namespace
 
-GrumbersID::GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int block, CardParts& parts)
+GrumbersID::GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int block, CardParts& parts,
+                       ProfileStore::WatchGroup group, WakeAlarm& alarm)
     : Rage(fighter.tier), GrumbID(fighter.number), Astarlvl(&parts.node("Face/StarLevel")),
       Atrofei(&parts.node("Face/Trophies")), Ajeton(&parts.node("Face/Rates/Tokens")),
       Amani(&parts.node("Face/Rates/Coins")), Agems(&parts.node("Face/Rates/Gems")), Aopet(&parts.node("Face/Power")),
@@ -56,16 +58,20 @@ GrumbersID::GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int bl
       MaxLvlTxt(&parts.text("Face/MaxLevel/Text")), Strofei(&parts.slider("Face/Trophies/Bar")),
       Sopet(&parts.slider("Face/Power/Bar")), JetonTxt(&parts.text("Face/Rates/Tokens/Text")),
       ManiTxt(&parts.text("Face/Rates/Coins/Text")), GemsTxt(&parts.text("Face/Rates/Gems/Text")), Block(block),
-      store_(store), fighter_(fighter), slots_{store.slot(fighter.key(FighterKey::Activate)),
-                                               store.slot(fighter.key(FighterKey::ActivesPassCoin)),
-                                               store.slot(fighter.key(FighterKey::Trofei)),
-                                               store.slot(fighter.key(FighterKey::LvlTrofei)),
-                                               store.slot(fighter.key(FighterKey::Lvl)),
-                                               store.slot(fighter.key(FighterKey::Rang)),
-                                               store.slot(fighter.key(FighterKey::RealOpet)),
-                                               store.slot(fighter.key(FighterKey::Star))},
+      store_(store), alarm_(alarm), fighter_(fighter), slots_{store.slot(fighter.key(FighterKey::Activate)),
+                                                              store.slot(fighter.key(FighterKey::ActivesPassCoin)),
+                                                              store.slot(fighter.key(FighterKey::Trofei)),
+                                                              store.slot(fighter.key(FighterKey::LvlTrofei)),
+                                                              store.slot(fighter.key(FighterKey::Lvl)),
+                                                              store.slot(fighter.key(FighterKey::Rang)),
+                                                              store.slot(fighter.key(FighterKey::RealOpet)),
+                                                              store.slot(fighter.key(FighterKey::Star))},
       trophyLabel_(*TrofeiTxt), levelLabel_(*LvlTxt), rankLabel_(*RangTxt), tokenLabel_(*JetonTxt),
-      coinLabel_(*ManiTxt), gemLabel_(*GemsTxt) {}
+      coinLabel_(*ManiTxt), gemLabel_(*GemsTxt) {
+    for (ProfileStore::KeySlot slot : {slots_.owned, slots_.passCoin, slots_.trophies, slots_.rankTrophies,
+                                       slots_.level, slots_.rank, slots_.power, slots_.star})
+        store_.watch(slot, group);
+}
 
 void GrumbersID::showRates() {
     const bool suppressed = store_.getInt(slots_.passCoin) != 0 || GlobTime->ERROR != 0;
@@ -173,6 +179,8 @@ void GrumbersID::applyListRule() {
 }
 
 void GrumbersID::update(float) {
+    // The rates and the bars use what the last step read; the card rests once they agree.
+    const float level = Lvl, powerNeed = MaxOpet, rankStep = MaxTrofei;
     setPicture(*IconGrumbllers, fighter_.id);
     setPicture(*FonsRage, roster::tierCardBackground(Rage));
     showRates();
@@ -185,6 +193,7 @@ void GrumbersID::update(float) {
     setPicture(*FonOpet, Lvl <= 9.0f ? kPlate : kPlateTop);
     keepStarFlag();
     applyListRule();
+    if (Lvl == level && MaxOpet == powerNeed && MaxTrofei == rankStep) restOn(alarm_);
 }
 
 void GrumbersID::StatsGrumbs() {

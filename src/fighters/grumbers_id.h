@@ -22,19 +22,23 @@ class InforGrumbers;
 struct TextComponent;
 struct ImageComponent;
 struct SliderComponent;
+class WakeAlarm;
 
 // One fighter card of the fighter list. Every frame it shows whether its fighter is owned and, for an
 // owned fighter, its trophies, level, rank, power points and income rates; a locked fighter shows the
 // block with its unlock hint instead. It gives a fresh owned fighter level 1 and rank 1, keeps the
 // fighter's star flag in step with level 9, and releases the fighter from the star pass once the
 // season is over. Each fighter has a card in the owned section (`Block` 0) and, unless it is owned
-// from the start, one in the locked section (`Block` 1); the list rule keeps one of them shown.
+// from the start, one in the locked section (`Block` 1); the list rule keeps one of them shown. It
+// rests while its fighter's keys, the screen, the season countdown and the server's state stay.
 class GrumbersID : public Controller {
 public:
     // Paths of the card's parts below the card node.
     static constexpr const char* kOpenPath = "Face/Open";
 
-    GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int block, CardParts& parts);
+    // The card watches its fighter's keys in `group` and rests on `alarm` while nothing it shows changes.
+    GrumbersID(ProfileStore& store, const keys::Fighter& fighter, int block, CardParts& parts,
+               ProfileStore::WatchGroup group, WakeAlarm& alarm);
     void update(float dt) override;
 
     // Bound to the press area: hands the fighter to the details screen and opens it. A press that
@@ -103,6 +107,7 @@ private:
     void applyListRule();
 
     ProfileStore& store_;
+    WakeAlarm& alarm_;
     const keys::Fighter& fighter_;
     // This fighter's keys, resolved once to their store slots.
     struct Slots {

@@ -44,8 +44,9 @@ CardTexts::CardTexts(const TextTable& t)
     missing.insert(missing.end(), fighters.missing().begin(), fighters.missing().end());
 }
 
-localGrumb::localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts)
-    : Grumb(&card), store_(store), texts_(texts) {
+localGrumb::localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts, WakeAlarm& alarm)
+    : Grumb(&card), store_(store), texts_(texts), alarm_(alarm) {
+    follow(card);
     caption_.reserve(32);
     hint_.reserve(96);
 }
@@ -108,6 +109,7 @@ void localGrumb::update(float) {
     showPowerCaption();
     showHint();
     Grumb->NaimGrumblers->set(texts_.fighters.name(Grumb->Rage, Grumb->GrumbID, Layen));
+    restOn(alarm_);
 }
 
 } // namespace grumb

@@ -12,6 +12,7 @@ namespace grumb {
 class GrumbersID;
 class GlobalLocal;
 class ProfileStore;
+class WakeAlarm;
 
 // The texts every fighter card shows, resolved once by the card list and shared by its cards.
 struct CardTexts {
@@ -28,7 +29,8 @@ struct CardTexts {
 // the fighter's display name.
 class localGrumb : public Controller {
 public:
-    localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts);
+    // It rests with its card on `alarm`.
+    localGrumb(ProfileStore& store, GrumbersID& card, const CardTexts& texts, WakeAlarm& alarm);
     void update(float dt) override;
 
     GrumbersID* Grumb;
@@ -45,6 +47,7 @@ private:
 
     ProfileStore& store_;
     const CardTexts& texts_;
+    WakeAlarm& alarm_;
     std::string caption_;
     std::string hint_;
     int hintLanguage_ = 0;

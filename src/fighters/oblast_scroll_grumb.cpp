@@ -11,7 +11,9 @@ namespace grumb {
 
 OblastScrollGrumb::OblastScrollGrumb(ControllerContext& context)
     : dragThreshold(context.number("dragThreshold", 10.0f)), scene_(context.scene), input_(context.services.input),
-      area_(context.host) {}
+      area_(context.host), alarm_(context.scene.makeAlarm()) {
+    alarm_.watch(input_.changes());
+}
 
 bool OblastScrollGrumb::pressedOnArea(Vec2 point) const {
     for (const Node* n = hitTest(scene_.root(), point); n; n = n->parent())
@@ -24,6 +26,7 @@ void OblastScrollGrumb::update(float) {
     if (input_.touchCount() == 0 || phase == TouchPhase::Ended) {
         scrol = 0;
         pressedHere_ = false;
+        if (input_.touchCount() == 0) restOn(alarm_);
         return;
     }
     if (phase == TouchPhase::Began) {

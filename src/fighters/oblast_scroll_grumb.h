@@ -9,10 +9,11 @@ class ControllerContext;
 class Input;
 class Node;
 class Scene;
+class WakeAlarm;
 
 // The drag area of the fighter list. `scrol` is 1 from the moment the pointer that went down on the
 // area (or on anything inside it, such as a card) has moved past the drag threshold until that
-// pointer is released.
+// pointer is released. With no finger down it rests until the input changes.
 class OblastScrollGrumb : public Controller {
 public:
     explicit OblastScrollGrumb(ControllerContext& context);
@@ -29,6 +30,7 @@ private:
     Scene& scene_;
     Input& input_;
     Node& area_;
+    WakeAlarm& alarm_;
     bool pressedHere_ = false;
     Vec2 pressedAt_;
 };

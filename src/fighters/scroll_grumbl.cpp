@@ -11,7 +11,11 @@
 namespace grumb {
 
 ScrollGrumbl::ScrollGrumbl(ControllerContext& context)
-    : input_(context.services.input), list_(context.host), developmentBuild_(context.services.system.developmentBuild) {
+    : input_(context.services.input), list_(context.host), developmentBuild_(context.services.system.developmentBuild),
+      alarm_(context.scene.makeAlarm()) {
+    alarm_.watch(input_.changes());
+    alarm_.watch(list_.rect.turn);
+    if (const Node* area = list_.parent()) alarm_.watch(area->layout.rect.h);
     cam.canvasUnitsPerWorldUnit = context.number("cameraCanvasUnitsPerWorldUnit", cam.canvasUnitsPerWorldUnit);
     shape.radius = context.number("radius", shape.radius);
     shape.columnDegrees = context.number("columnDegrees", shape.columnDegrees);
@@ -48,6 +52,7 @@ void ScrollGrumbl::update(float) {
     // The rows use the height of the drag area they turn in.
     const Node* area = list_.parent();
     arrangeCarousel(list_, shape, area ? area->layout.rect.h : 0.0f);
+    if (input_.touchCount() == 0) restOn(alarm_);
 }
 
 } // namespace grumb

@@ -10,6 +10,7 @@ class ControllerContext;
 class Input;
 class Node;
 class OblastScrollGrumb;
+class WakeAlarm;
 
 // Converts pointer positions in canvas units into the world units of the fighter list. Its scale sets
 // how far a finger moves for a given turn of the list.
@@ -20,7 +21,8 @@ struct ListCamera {
 
 // Turns the fighter list about its vertical axis with a horizontal drag that started on the drag
 // area: -40 degrees per world unit the pointer moved since it went down, with no inertia, snapping or
-// limit. Then places the cards around the ring for the new angle.
+// limit. Then places the cards around the ring for the new angle. With no finger down it rests until
+// the input, the turn, the drag area's height or the tree's activity changes.
 class ScrollGrumbl : public Controller {
 public:
     explicit ScrollGrumbl(ControllerContext& context);
@@ -42,6 +44,7 @@ private:
     Input& input_;
     Node& list_;
     bool developmentBuild_;
+    WakeAlarm& alarm_;
 };
 
 } // namespace grumb

@@ -98,6 +98,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
         // them where they play on.
         Gam->Ver = retrying_ ? 4 : 3;
         Time.clear();
+        ++TimeChanges;
         retrying_ = true;
         nextRetry_ = services_.timers.after(this, retryDelay_, [this] {
             nextRetry_ = 0;
@@ -111,6 +112,7 @@ void GlobalTime::timeArrived(const HttpResponse& response) {
     retrying_ = false;
     retryDelay_ = RetryFirstDelay;
     Time = response.body;
+    ++TimeChanges;
     if (!VersiyLoaded && !versionRequest_) startVersionRequest();
     nextTime_ = services_.timers.after(this, kTimeInterval, [this] {
         nextTime_ = 0;

@@ -39,6 +39,8 @@ public:
     std::string format = "yyyy-MM-dd HH:mm:ss";
     // The last server date-time received; empty while none is known or after a failed request.
     std::string Time;
+    // Counts the times `Time` was set or cleared, so that readers notice a new one without comparing it.
+    int TimeChanges = 0;
     // The published version text; empty until a successful response arrives.
     std::string Versiy;
     // Set once a successful version response has arrived, so that the version is never compared too

@@ -3,6 +3,7 @@
 #include "base/geometry.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace grumb {
@@ -23,18 +24,25 @@ public:
     // Pointer position in canvas units (y up).
     Vec2 pointer() const { return pointer_; }
     bool keyHeld(Key key) const { return keys_[static_cast<size_t>(key)]; }
+    // Counts every change of what it reports, for controllers that rest while nothing moves.
+    const uint64_t& changes() const { return changes_; }
 
     // Fed by the app.
     void pressPointer(Vec2 at);
     void movePointer(Vec2 to);
     void releasePointer(Vec2 at);
-    void setKey(Key key, bool held) { keys_[static_cast<size_t>(key)] = held; }
+    void setKey(Key key, bool held) {
+        bool& flag = keys_[static_cast<size_t>(key)];
+        if (flag != held) ++changes_;
+        flag = held;
+    }
     // Fingers on the screen besides the pointer (touch screens, tests of the one-finger rule).
     void setExtraTouches(int count);
     // Called once a frame after the controllers ran: Began becomes Stationary, Ended disappears.
     void endFrame();
 
 private:
+    uint64_t changes_ = 0;
     int touchCount_ = 0;
     int extraTouches_ = 0;
     bool down_ = false;

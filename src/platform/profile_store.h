@@ -123,7 +123,7 @@ public:
     WatchGroup watchGroup();
     void watch(KeySlot key, WatchGroup group);
     // Counts every change of a key of the group: a write of another value, a delete, a wipe.
-    uint64_t changes(WatchGroup group) const { return groupChanges_[group]; }
+    const uint64_t& changes(WatchGroup group) const { return groupChanges_[group]; }
     // Counts a change in every group, as a wipe does: the benchmarks' way to measure a frame in which
     // every watcher reads all its keys.
     void touchWatchGroups();

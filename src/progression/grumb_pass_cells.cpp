@@ -6,7 +6,10 @@
 #include "core/game.h"
 #include "fighters/card_parts.h"
 #include "fighters/profil_station.h"
+#include "online/global_time.h"
+#include "platform/input.h"
 #include "platform/services.h"
+#include "platform/system_info.h"
 #include "progression/grumb_pass_local.h"
 #include "progression/grumb_pass_stadion.h"
 #include "progression/reward_trofei.h"
@@ -52,7 +55,10 @@ std::string cellName(int level) {
 } // namespace
 
 GrumbPassCells::GrumbPassCells(ControllerContext& context)
-    : keys_(context.services.store), fighterTexts_(context.texts()) {
+    : keys_(context.services.store), alarm_(context.scene.makeAlarm()), fighterTexts_(context.texts()) {
+    alarm_.watch(keys_.changes());
+    // The development build's reset key is read by every cell.
+    if (context.services.system.developmentBuild) alarm_.watch(context.services.input.changes());
     look_.FreeSprit = context.stringList("FreeSprit");
     look_.PassSprit = context.stringList("PassSprit");
     look_.RewardSprit = context.stringList("RewardSprit");
@@ -128,7 +134,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
                 call.hasArg = true;
                 call.arg = index * 2 + slot;
             }
-    auto point = std::make_unique<GrumbPassPoint>(context.services, look_, keys_, parts, level, seasonAdvance);
+    auto point = std::make_unique<GrumbPassPoint>(context.services, look_, keys_, alarm_, parts, level, seasonAdvance);
     point->configure(rewards);
     point->host = &cell;
     point->typeName = "GrumbPassPoint";
@@ -142,7 +148,7 @@ void GrumbPassCells::addCell(ControllerContext& context, Node& content, const No
         parts.node("Marker").setActive(false);
         parts.node(freeName).setActive(false);
     }
-    auto names = std::make_unique<GrumbPassLocal>(scene.texts(), fighterTexts_, context.services.store, *added,
+    auto names = std::make_unique<GrumbPassLocal>(scene.texts(), fighterTexts_, context.services.store, *added, alarm_,
                                                   parts.text(freeName + "/Text"), parts.text(passName + "/Text"));
     names->host = &cell;
     names->typeName = "GrumbPassLocal";
@@ -159,6 +165,9 @@ void GrumbPassCells::link(Scene& scene, std::vector<std::string>& errors) {
     auto* fighter = scene.require<NevGrumb>(errors, *this);
     auto* language = scene.require<GlobalLocal>(errors, *this);
     if (!game || !open || !holder || !stadion || !stats || !hub || !fighter || !language) return;
+    // The names follow the language and, on the advance cell, the published calendar.
+    alarm_.watch(language->GlobLoc);
+    if (const auto* time = scene.controller<GlobalTime>()) alarm_.watch(time->CalendarChanges);
     for (size_t k = 0; k < cells_.size(); ++k) {
         GrumbPassPoint* c = cells_[k];
         c->Games = game;

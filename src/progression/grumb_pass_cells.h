@@ -32,6 +32,8 @@ private:
     PassCellLook look_;
     // The pass keys every cell reads, read once a frame for all of them.
     PassCellKeys keys_;
+    // What the resting cells and their names wait for: the pass keys, the language, the calendar.
+    WakeAlarm& alarm_;
     // The season fighters' names for the cells of the season's fighter.
     FighterTexts fighterTexts_;
     std::vector<PassLevelRewards> rewards_;

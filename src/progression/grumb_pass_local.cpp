@@ -71,9 +71,10 @@ GrumbPassLocal::GrumbPassLocal(ControllerContext& context) : texts_(context.text
 }
 
 GrumbPassLocal::GrumbPassLocal(const TextTable& texts, const FighterTexts& fighters, ProfileStore& store,
-                               GrumbPassPoint& cell, TextComponent& freeName, TextComponent& passName)
+                               GrumbPassPoint& cell, WakeAlarm& alarm, TextComponent& freeName, TextComponent& passName)
     : PassBR(&cell), TxtNameFree(&freeName), TxtNamePass(&passName), texts_(texts), fighters_(&fighters),
-      store_(store) {
+      alarm_(&alarm), store_(store) {
+    follow(cell);
     static constexpr std::array<std::string_view, 4> kBoxes = {"pass.reward_box", "pass.reward_big_box",
                                                                "pass.reward_mega_box", "pass.reward_capsule"};
     for (size_t k = 0; k < kBoxes.size(); ++k) boxNames_[k] = idOf(texts, kBoxes[k]);
@@ -96,6 +97,7 @@ void GrumbPassLocal::update(float) {
     const int season = PassBR->LvlGrumbPass;
     nameReward(*TxtNameFree, freeShown_, PassBR->TipRewardFree, PassBR->RewardValueFree, season, language, false);
     nameReward(*TxtNamePass, passShown_, PassBR->TipRewardPass, PassBR->RewardValuePass, season, language, true);
+    restOn(*alarm_);
 }
 
 void GrumbPassLocal::nameReward(TextComponent& text, Shown& shown, int kind, int value, int season, int language,

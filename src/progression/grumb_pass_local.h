@@ -15,6 +15,7 @@ class GlobalLocal;
 class GrumbPassPoint;
 class ProfileStore;
 struct TextComponent;
+class WakeAlarm;
 
 // The season pass's words in the player's language. On a reward cell (`StadGrumb` false) it names the
 // cell's two rewards; on the pass screen (`StadGrumb` true) it writes the screen's titles, the purchase
@@ -24,8 +25,9 @@ public:
     // Screen mode, from the scene.
     explicit GrumbPassLocal(ControllerContext& context);
     // Cell mode, made by the cell list for each cell.
+    // It rests with its cell on `alarm`.
     GrumbPassLocal(const TextTable& texts, const FighterTexts& fighters, ProfileStore& store, GrumbPassPoint& cell,
-                   TextComponent& freeName, TextComponent& passName);
+                   WakeAlarm& alarm, TextComponent& freeName, TextComponent& passName);
     void link(Scene& scene, std::vector<std::string>& errors) override;
     void update(float dt) override;
 
@@ -67,6 +69,7 @@ private:
 
     const TextTable& texts_;
     const FighterTexts* fighters_ = nullptr;
+    WakeAlarm* alarm_ = nullptr; // cell mode
     ProfileStore& store_;
     // Reward names by kind 0..3, the season-advance wordings.
     std::array<TextId, 4> boxNames_{};

@@ -20,6 +20,7 @@
 #include "progression/reward_trofei.h"
 #include "ui/animation.h"
 #include "ui/node.h"
+#include "ui/wake_alarm.h"
 
 namespace grumb {
 
@@ -71,8 +72,8 @@ constexpr int kChromaticTier = 7;
 
 } // namespace
 
-GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, CardParts& parts,
-                               int level, bool seasonAdvance)
+GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, WakeAlarm& alarm,
+                               CardParts& parts, int level, bool seasonAdvance)
     : FreeTransform(&parts.node("Free/Image")), PassTransform(&parts.node("Pass/Image")),
       coliderFree(&parts.node("Free")), coliderPass(&parts.node("Pass")), TxtLvlReward(&parts.text("Marker/Text")),
       FinalValueBox(&parts.text("Pass/Banked/Text")), ImFree(&parts.image("Free/Bg")),
@@ -82,8 +83,8 @@ GrumbPassPoint::GrumbPassPoint(Services& services, const PassCellLook& look, Pas
       ObjPassResuc(&parts.node("Pass/Resuc")), ObjPassBlocc(&parts.node("Pass/Blocc")),
       ObjFreeResuc(&parts.node("Free/Resuc")), ObjGalFree(&parts.node("Free/Gal")), ObjGalPass(&parts.node("Pass/Gal")),
       FinalValueBoxObj(&parts.node("Pass/Banked")), LvlReward(level), aniFree(&parts.node("Free")),
-      aniPass(&parts.node("Pass")), services_(services), store_(services.store), keys_(keys), look_(look),
-      seasonAdvance_(seasonAdvance) {
+      aniPass(&parts.node("Pass")), services_(services), store_(services.store), keys_(keys), alarm_(alarm),
+      look_(look), seasonAdvance_(seasonAdvance) {
     // The level label is the cell's own number; cell 0 shows none.
     if (LvlReward > 0)
         TxtLvlReward->set(NumberText(static_cast<float>(LvlReward)).view());
@@ -102,9 +103,12 @@ void GrumbPassPoint::configure(const PassLevelRewards& rewards) {
     TipRewardPass = tablePaidKind_;
     RewardValuePass = tablePaidValue_;
     if (keySeason_ >= 0) buildKeys(keySeason_);
+    wake();
 }
 
 void GrumbPassPoint::setOnView(bool onView) {
+    // A cell off the view leaves its pictures as they were: coming back it shows them afresh.
+    if (onView != onView_) wake();
     onView_ = onView;
     if (host) host->opacity = onView ? 1.0f : 0.0f;
 }
@@ -175,6 +179,7 @@ void GrumbPassPoint::update(float) {
     updateClaimStates();
     showBankedBoxes();
     seenChanges_ = keys_.changes();
+    restOn(alarm_);
 }
 
 void GrumbPassPoint::showSlots() {

@@ -24,6 +24,7 @@ class PointRewrdFloat;
 class ProfilStation;
 class ProfileStore;
 class RewardTrofei;
+class WakeAlarm;
 struct ImageComponent;
 struct Services;
 struct TextComponent;
@@ -42,15 +43,17 @@ struct PassCellLook {
     std::string claimSound;
 };
 
-// One reward cell of the season pass (level `LvlReward`): every frame it reads the pass from the
-// store, keeps the level's two claim states up to date (0 locked, 1 claimable, 2 claimed or no paid
-// reward), walks the two cursors over consecutive claimed levels, pulses the first unclaimed reward of
-// each track, shows its pictures, and claims a slot when it is tapped.
+// One reward cell of the season pass (level `LvlReward`): it reads the pass from the store, keeps the
+// level's two claim states up to date (0 locked, 1 claimable, 2 claimed or no paid reward), walks the
+// two cursors over consecutive claimed levels, pulses the first unclaimed reward of each track, shows
+// its pictures, and claims a slot when it is tapped. It rests while none of the pass keys changes and
+// it stays on or off the view.
 class GrumbPassPoint : public Controller {
 public:
-    // `keys` are the pass keys read once a frame for all cells.
-    GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, CardParts& parts, int level,
-                   bool seasonAdvance);
+    // `keys` are the pass keys read once a frame for all cells; the cell rests on `alarm` while
+    // nothing it shows changes.
+    GrumbPassPoint(Services& services, const PassCellLook& look, PassCellKeys& keys, WakeAlarm& alarm, CardParts& parts,
+                   int level, bool seasonAdvance);
     void update(float dt) override;
 
     // A tap on a slot: 0 free, 1 paid.
@@ -125,6 +128,7 @@ private:
     Services& services_;
     ProfileStore& store_;
     PassCellKeys& keys_;
+    WakeAlarm& alarm_;
     const PassCellLook& look_;
     bool seasonAdvance_;
     bool onView_ = true;

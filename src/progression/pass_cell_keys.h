@@ -20,7 +20,7 @@ public:
     // Reads the values again when a watched key changed since the last call; cheap otherwise.
     void refresh();
     // Changes of any watched key so far.
-    uint64_t changes() const { return store_.changes(group_); }
+    const uint64_t& changes() const { return store_.changes(group_); }
     // A cell's own key, resolved and watched.
     ProfileStore::KeySlot watched(std::string_view key);
 

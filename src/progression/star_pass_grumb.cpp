@@ -16,6 +16,7 @@
 #include "ui/controller_context.h"
 #include "ui/node.h"
 #include "ui/scene.h"
+#include "ui/wake_alarm.h"
 
 #include <fmt/format.h>
 
@@ -103,13 +104,15 @@ StarPassGrumb::StarPassGrumb(ControllerContext& context)
 
     // The rows of the rank table live on the information panel, one "Групп (n)" each.
     Node& table = context.node("RankRows");
+    WakeAlarm& rowsAlarm = scene_.makeAlarm();
+    rowsAlarm.watch(Rang);
     for (int id = 0; id < static_cast<int>(rows_.size()); ++id) {
         Node* row = table.find(fmt::format("Групп ({})", id + 1));
         if (!row) {
             context.error(fmt::format("field RankRows: no row \"Групп ({})\"", id + 1));
             continue;
         }
-        auto controller = std::make_unique<LauerPassStar>(*this, *row, id, errors);
+        auto controller = std::make_unique<LauerPassStar>(*this, *row, id, rowsAlarm, errors);
         controller->host = row;
         controller->typeName = "LauerPassStar";
         scene_.addController(std::move(controller));
@@ -227,7 +230,7 @@ void StarPassGrumb::launchCopies() {
 
 void StarPassGrumb::accumulate() {
     if (Times->Time.empty()) return;
-    if (!store_.has(timeKey_)) {
+    if (!store_.has(timeSlot_)) {
         PassValueFl = 0.0f;
         if (Activ == 1) store_.setString(timeKey_, Times->Time);
         return;
@@ -271,10 +274,13 @@ void StarPassGrumb::update(float) {
         rankKey_ = f + std::string(keys::suffix(FighterKey::Rang));
         stateKey_ = f + std::string(keys::suffix(FighterKey::ActivesPassCoin));
         timeKey_ = f + std::string(keys::suffix(FighterKey::TimePass));
+        rankSlot_ = store_.slot(rankKey_);
+        stateSlot_ = store_.slot(stateKey_);
+        timeSlot_ = store_.slot(timeKey_);
     }
     const bool known = !shownFighter_.empty();
-    Rang = known ? store_.getFloat(rankKey_) : 0.0f;
-    Activ = known ? store_.getInt(stateKey_) : 0;
+    Rang = known ? store_.getFloat(rankSlot_) : 0.0f;
+    Activ = known ? store_.getInt(stateSlot_) : 0;
 
     ActivButton->setActive(Times->ERROR == 0 && Times->SeosonEnd > 0);
     const bool seasonOver = Times->SeosonEndKnown && Times->SeosonEnd <= 0;
@@ -315,8 +321,8 @@ void StarPassGrumb::update(float) {
     collectTwice_->opacity = collectOnce_->opacity;
 }
 
-LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector<std::string>& errors)
-    : Id(id), PassGrumb(&pass) {
+LauerPassStar::LauerPassStar(StarPassGrumb& pass, Node& row, int id, WakeAlarm& alarm, std::vector<std::string>& errors)
+    : Id(id), PassGrumb(&pass), alarm_(alarm) {
     auto text = [&](const char* name) -> TextComponent* {
         Node* n = row.find(name);
         if (n && n->text) return n->text.get();
@@ -354,6 +360,7 @@ void LauerPassStar::update(float) {
         PassGrumb->PassMax = 0;
     }
     Lauer->color = Activ == 1 ? kRowMatch : (Id % 2 == 0 ? kRowEven : kRowOdd);
+    restOn(alarm_);
 }
 
 FlyingPassCoin::FlyingPassCoin(ProfileStore& store, Node& coin, Node& target, Navigation& nav, Vec2 scatter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "platform/profile_store.h"
 #include "ui/controller.h"
 
 #include <array>
@@ -10,17 +11,18 @@
 namespace grumb {
 
 class ADReward;
+struct ButtonComponent;
 class ControllerContext;
 class GlobalTime;
+struct ImageComponent;
 class InforGrumbers;
 class Navigation;
 class Node;
 class ProfileStore;
 class Scene;
-struct ButtonComponent;
-struct ImageComponent;
 struct Services;
 struct TextComponent;
+class WakeAlarm;
 
 // One row of the star pass's rank table: the ranks it covers, its pass coins an hour and its cap.
 struct StarPassRow {
@@ -112,6 +114,8 @@ private:
     float closedBelow_ = 0.0f, infoClosedBelow_ = 0.0f;
     // Keys of the shown fighter, built when the fighter changes.
     std::string shownFighter_, rankKey_, stateKey_, timeKey_;
+    // The shown fighter's keys read every frame, resolved when another fighter is shown.
+    ProfileStore::KeySlot rankSlot_, stateSlot_, timeSlot_;
     int shownHour_ = -2, shownValue_ = -2, shownMax_ = -2;
     // The fighter the doubled collection's advertisement was asked for, its coins then, and its
     // start time then (a later collection changes it, and the advertisement then pays nothing).
@@ -123,7 +127,8 @@ private:
 // when it is the shown fighter's row, which then sets the star pass's rate and cap.
 class LauerPassStar : public Controller {
 public:
-    LauerPassStar(StarPassGrumb& pass, Node& row, int id, std::vector<std::string>& errors);
+    // The row rests on `alarm` while the shown fighter's rank stays.
+    LauerPassStar(StarPassGrumb& pass, Node& row, int id, WakeAlarm& alarm, std::vector<std::string>& errors);
     void update(float dt) override;
 
     TextComponent* Rank;
@@ -136,6 +141,9 @@ public:
     int MaxInt = 0;
     int Activ = 0;
     StarPassGrumb* PassGrumb;
+
+private:
+    WakeAlarm& alarm_;
 };
 
 // One flying pass coin: it scatters for half a second, then flies to the mini pass button and adds a

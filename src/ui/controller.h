@@ -10,6 +10,7 @@ namespace grumb {
 
 class Node;
 class Scene;
+class WakeAlarm;
 
 // The name each controller class is registered under, by its C++ type.
 using ControllerNames = std::map<std::type_index, std::string>;
@@ -68,9 +69,26 @@ public:
     // them, for `Scene::takeRetired` to hand back (tokens launched many times a second reuse them).
     bool retire = false;
 
+    // Resting: a controller whose step would only show again what it shows asks the scene to skip
+    // its steps, from the next frame on, until a word `alarm` watches moves, the tree's activity
+    // changes (which keeps every controller awake for a frame), it is woken or the controller it
+    // follows is. A follower rests only while its leader does; a controller with a late step, or one
+    // outside a scene, never rests.
+    void restOn(WakeAlarm& alarm);
+    // Steps it again: in this frame when it comes later in the controller list, else from the next.
+    void wake();
+    bool resting() const { return restingOn_ != nullptr; }
+    // Wakes this controller whenever `leader` wakes: for one that shows what another one reads.
+    void follow(Controller& leader);
+
 private:
     friend class Scene;
     LateUpdater* late_ = nullptr; // this controller's late step, found once when it joins the scene
+    Scene* scene_ = nullptr;
+    WakeAlarm* restingOn_ = nullptr;
+    size_t restIndex_ = 0; // its place among the alarm's sleepers
+    Controller* leader_ = nullptr;
+    std::vector<Controller*> followers_;
 };
 
 } // namespace grumb

@@ -27,7 +27,94 @@ std::string Scene::missingLink(const Controller& who, std::type_index needed) co
                        neededName);
 }
 
+void Controller::restOn(WakeAlarm& alarm) {
+    if (scene_ && !late_ && (!leader_ || leader_->resting())) scene_->rest(*this, alarm);
+}
+
+void Controller::wake() {
+    if (scene_) scene_->wake(*this);
+}
+
+void Controller::follow(Controller& leader) {
+    if (leader_ == &leader) return;
+    leader_ = &leader;
+    leader.followers_.push_back(this);
+}
+
+WakeAlarm& Scene::makeAlarm() {
+    alarms_.push_back(std::make_unique<WakeAlarm>());
+    return *alarms_.back();
+}
+
+void Scene::rest(Controller& c, WakeAlarm& alarm) {
+    if (restsRefused_ || c.restingOn_ == &alarm) return;
+    if (c.restingOn_) wake(c);
+    // The first to rest needs the words as they were at the start of this frame; when the alarm did
+    // not take them then, it rings at the next frame, which takes them.
+    if (alarm.sleepers_.empty() && alarm.takenAt_ != rings_) alarm.unsure_ = true;
+    c.restingOn_ = &alarm;
+    c.restIndex_ = alarm.sleepers_.size();
+    alarm.sleepers_.push_back(&c);
+    ++restingCount_;
+    ++rests_;
+}
+
+void Scene::wake(Controller& c) {
+    if (WakeAlarm* alarm = c.restingOn_) {
+        std::vector<Controller*>& sleepers = alarm->sleepers_;
+        Controller* last = sleepers.back();
+        sleepers[c.restIndex_] = last;
+        last->restIndex_ = c.restIndex_;
+        sleepers.pop_back();
+        c.restingOn_ = nullptr;
+        --restingCount_;
+        ++controllersRevision_; // the running list takes it in again at once
+    }
+    for (Controller* follower : c.followers_) wake(*follower);
+}
+
+void Scene::wakeAll() {
+    for (const auto& alarm : alarms_) {
+        for (Controller* c : alarm->sleepers_) c->restingOn_ = nullptr;
+        alarm->sleepers_.clear();
+        alarm->wanted_ = true; // its controllers go back to rest after the frame that follows
+    }
+    restingCount_ = 0;
+    ++controllersRevision_;
+}
+
+void Scene::ringAlarms() {
+    // After a change of activity nothing rests for a frame: players shown by it start their clips
+    // after the update pass, and their controllers look at them again in the next one.
+    ++rings_;
+    restsRefused_ = ringActivity_ != root_->activityRevision();
+    if (restsRefused_) wakeAll();
+    ringActivity_ = root_->activityRevision();
+    // An alarm takes its words only when its controllers will rest on it in this frame: after it
+    // rang (they step and rest again) or when it was asked to. An idle alarm costs a test.
+    for (const auto& alarm : alarms_) {
+        const bool rings = !alarm->sleepers_.empty() && (alarm->unsure_ || alarm->moved());
+        if (rings)
+            while (!alarm->sleepers_.empty()) wake(*alarm->sleepers_.back());
+        if ((rings || alarm->wanted_) && !restsRefused_) {
+            alarm->capture();
+            alarm->takenAt_ = rings_;
+            alarm->unsure_ = false;
+            alarm->wanted_ = false;
+        }
+    }
+}
+
+void Scene::dropLinks(Controller& c) {
+    for (Controller* follower : c.followers_) follower->leader_ = nullptr;
+    c.followers_.clear();
+    if (c.restingOn_) wake(c);
+    if (Controller* leader = c.leader_) std::erase(leader->followers_, &c);
+    c.leader_ = nullptr;
+}
+
 Controller& Scene::addController(std::unique_ptr<Controller> controller) {
+    controller->scene_ = this;
     if (controller->host) controller->host->hostsController = true;
     controller->finished.finishes_ = &finishes_;
     controller->late_ = dynamic_cast<LateUpdater*>(controller.get());
@@ -63,20 +150,24 @@ void Scene::collectRunning(size_t from) {
     runningLate_.clear();
     for (size_t i = from; i < controllers_.size(); ++i) {
         Controller* c = controllers_[i].get();
-        if (c->host && !c->host->activeInHierarchy()) continue;
+        if (c->restingOn_ || (c->host && !c->host->activeInHierarchy())) continue;
         running_.push_back({i, c});
         if (c->late_) runningLate_.push_back({i, c});
     }
     runningFrom_ = from;
     runningActivity_ = root_->activityRevision();
     runningControllers_ = controllersRevision_;
+    runningRests_ = rests_;
 }
 
 void Scene::runPhase(Phase phase, float dt) {
+    // A controller going to rest has stepped this frame already: the list drops it from the next
+    // pass on. One woken counts as a change of the list: it joins at once, from the next one on.
     const auto stale = [this] {
         return runningActivity_ != root_->activityRevision() || runningControllers_ != controllersRevision_;
     };
-    if (runningFrom_ != 0 || stale()) collectRunning(0);
+    if (phase == Phase::Update) ringAlarms();
+    if (runningFrom_ != 0 || stale() || runningRests_ != rests_) collectRunning(0);
     // Controllers spawned during the frame (flying tokens) join at the end: adding one makes the list
     // stale, and it is collected again from the next index on.
     const std::vector<Running>& list = phase == Phase::Update ? running_ : runningLate_;
@@ -174,6 +265,8 @@ void Scene::sweepFinished() {
             c->host = nullptr;
         }
     }
+    for (auto& c : controllers_)
+        if (c->finished) dropLinks(*c);
     for (auto& c : controllers_) {
         if (!c->finished || !c->retire || !c->host || c->host->parent()) continue;
         for (Retired& r : retired_)

@@ -6,6 +6,7 @@
 #include "ui/node.h"
 #include "ui/picture_hints.h"
 #include "ui/text_table.h"
+#include "ui/wake_alarm.h"
 
 #include <memory>
 #include <string>
@@ -92,6 +93,12 @@ public:
     void queueCall(const MethodCall& call) { queuedCalls_.push(call); }
     void deliverQueuedCalls();
 
+    // A new alarm for resting controllers to wait on (see Controller::restOn), kept as long as the
+    // scene.
+    WakeAlarm& makeAlarm();
+    // How many controllers rest now.
+    size_t restingControllers() const { return restingCount_; }
+
     void startControllers();
     void updateControllers(float dt);
     // The late steps alone, outside a frame (the game's close).
@@ -103,7 +110,15 @@ public:
     void sweepFinished();
 
 private:
+    friend class Controller;
     enum class Phase { Update, LateUpdate };
+    void rest(Controller& c, WakeAlarm& alarm);
+    void wake(Controller& c);
+    void wakeAll();
+    void dropLinks(Controller& c);
+    // At the start of the update pass: wakes the controllers of every alarm whose words moved (of all
+    // of them when the tree's activity changed) and takes the words of the empty ones.
+    void ringAlarms();
     ControllerNames controllerNames_;
     // Steps every controller whose host is active, as a loop over all of them would, but reading
     // only those of `running_`: the list is rebuilt (from the next controller on) whenever activity
@@ -124,9 +139,16 @@ private:
     size_t runningFrom_ = 0;              // the first index the list considered
     uint64_t runningActivity_ = ~0ULL;    // the root's activityRevision() when it was made
     uint64_t runningControllers_ = ~0ULL; // controllersRevision_ then
-    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added or removed
-    uint64_t finishes_ = 0;               // counted by the controllers' finished flags
-    uint64_t sweptFinishes_ = 0;          // finishes_ at the last sweep
+    uint64_t controllersRevision_ = 0;    // bumped whenever a controller is added, removed or woken
+    uint64_t runningRests_ = ~0ULL;       // rests_ when the list was made
+    uint64_t rests_ = 0;                  // counts controllers going to rest: the next pass drops them
+    uint64_t ringActivity_ = ~0ULL;       // the root's activityRevision() at the last ringAlarms()
+    size_t restingCount_ = 0;
+    bool restsRefused_ = false; // in the frame after a change of activity
+    uint64_t rings_ = 0;        // counts ringAlarms()
+    std::vector<std::unique_ptr<WakeAlarm>> alarms_;
+    uint64_t finishes_ = 0;      // counted by the controllers' finished flags
+    uint64_t sweptFinishes_ = 0; // finishes_ at the last sweep
     // The active nodes with an animation player, a slider or a vertical layout, in tree order, for the
     // activity revision they were collected at: players that play are advanced each frame, sliders
     // and vertical layouts place their children before each layout pass.

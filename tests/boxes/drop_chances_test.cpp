@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace grumb {
@@ -76,6 +77,27 @@ TEST(DropChances, WeightsFollowTheCollectionAndTheLuck) {
     for (const Case& c : cases) {
         GameFixture game(playerOwning(c.owned, c.luck));
         game.frames(20);
+        EXPECT_EQ(game.controller<ShansVapodaniy>().*c.weight, c.expected) << c.what;
+    }
+}
+
+TEST(DropChances, WeightsFollowAKeyChangedWhileTheGameRunsInOneFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(ProfileStore&)> change;
+        float ShansVapodaniy::*weight;
+        float expected;
+    };
+    const Case cases[] = {
+        {"luck", [](ProfileStore& s) { s.setInt("GloobLoocShans", 200); }, &ShansVapodaniy::PowerPoints, 87250},
+        {"points received", [](ProfileStore& s) { s.setFloat("ЭпикВоин_2MAXopet", 1410); },
+         &ShansVapodaniy::PowerPoints, 87450 - 1410},
+    };
+    for (const Case& c : cases) {
+        GameFixture game(playerOwning({}, 0));
+        game.frames(20);
+        c.change(game.store());
+        game.frames(1);
         EXPECT_EQ(game.controller<ShansVapodaniy>().*c.weight, c.expected) << c.what;
     }
 }
