@@ -1,5 +1,6 @@
 #include "server/http_front_end.h"
 
+#include "server/file_replies.h"
 #include "server/head_deadlines.h"
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -67,7 +69,30 @@ int listenOn(const std::string& address, int port, int backlog, int& boundPort) 
     return fd;
 }
 
-MHD_Response* responseOf(HttpReply& reply) {
+// The Date of a reply made now, formatted once a second on each serving thread: the library's own
+// would format it for every reply, under the C library's process-wide time zone lock.
+struct ReplyDate {
+    std::time_t second;
+    const char* text;
+};
+
+ReplyDate replyDate() {
+    thread_local std::time_t formattedSecond = -1;
+    thread_local std::string text;
+    const std::time_t now = std::time(nullptr);
+    if (now != formattedSecond) {
+        text = httpDate(now);
+        formattedSecond = now;
+    }
+    return {now, text.c_str()};
+}
+
+void addHeaders(MHD_Response* response, const HttpHeaders& headers) {
+    for (const auto& [name, value] : headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+}
+
+// `close`: the connection closes after this reply.
+MHD_Response* responseOf(HttpReply& reply, const char* date, bool close) {
     MHD_Response* response = nullptr;
     if (reply.file.open()) {
         const uint64_t size = reply.file.size();
@@ -76,9 +101,61 @@ MHD_Response* responseOf(HttpReply& reply) {
         response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
     }
     if (!response) return nullptr;
-    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+    addHeaders(response, reply.headers);
+    if (reply.sharedHeaders) addHeaders(response, *reply.sharedHeaders);
+    // Connection before Date: the library forgets a Date set before it and would add its own.
+    if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_DATE, date);
     return response;
 }
+
+// The response a connection sent for its last repeating reply, sent again for the next one that is
+// the same: most of a kept-alive client's requests then cost the library no new response.
+class LastReply {
+public:
+    LastReply() = default;
+    ~LastReply() { forget(); }
+    LastReply(const LastReply&) = delete;
+    LastReply& operator=(const LastReply&) = delete;
+
+    // The kept response when `reply` is the same as the one it was made for, within the same second.
+    MHD_Response* matching(const HttpReply& reply, std::time_t second) const {
+        const bool same = response_ && second == second_ && reply.status == status_ &&
+                          reply.sharedHeaders == sharedHeaders_ && reply.body == body_ && reply.headers == headers_;
+        return same ? response_ : nullptr;
+    }
+
+    // Keeps `response` (made from `reply`, whose content moves here) in place of the last one.
+    void keep(HttpReply& reply, MHD_Response* response, std::time_t second) {
+        forget();
+        response_ = response;
+        second_ = second;
+        status_ = reply.status;
+        sharedHeaders_ = reply.sharedHeaders;
+        body_ = std::move(reply.body);
+        headers_ = std::move(reply.headers);
+    }
+
+    void forget() {
+        if (response_) MHD_destroy_response(response_); // the library holds its own count while sending it
+        response_ = nullptr;
+    }
+
+private:
+    MHD_Response* response_ = nullptr;
+    std::time_t second_ = -1;
+    int status_ = 0;
+    const HttpHeaders* sharedHeaders_ = nullptr;
+    std::string body_;
+    HttpHeaders headers_;
+};
+
+// What the front end keeps for one open connection: its deadlines and request under way, and the
+// response of its last repeating reply.
+struct ConnectionState {
+    WatchedConnection* watched;
+    LastReply lastReply;
+};
 
 HttpReply plainReply(int status) {
     return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, fmt::format("{}\n", reasonPhrase(status)), {}};
@@ -131,28 +208,26 @@ struct HttpFrontEnd::Callbacks {
         auto& deadlines = *static_cast<HttpFrontEnd*>(cls)->deadlines_;
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *socketContext = info ? deadlines.add(info->connect_fd) : nullptr;
-        } else if (*socketContext) {
-            deadlines.remove(static_cast<WatchedConnection*>(*socketContext));
+            *socketContext = info ? new ConnectionState{deadlines.add(info->connect_fd), {}} : nullptr;
+        } else if (auto* state = static_cast<ConnectionState*>(*socketContext)) {
+            deadlines.remove(state->watched);
+            delete state;
             *socketContext = nullptr;
         }
-    }
-
-    static WatchedConnection* watchedOf(MHD_Connection* connection) {
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        return info ? static_cast<WatchedConnection*>(info->socket_context) : nullptr;
     }
 
     // Called once the request line is in: keeps the target as sent (the library would decode it and
     // lose what follows an encoded NUL), and starts the head's deadline.
     static void* requestLine(void* cls, const char* uri, MHD_Connection* connection) {
-        WatchedConnection* watched = watchedOf(connection);
-        if (!watched) return nullptr;
-        watched->target.assign(uri);
-        watched->answered = false;
-        watched->headSeen = false;
-        static_cast<HttpFrontEnd*>(cls)->deadlines_->requestStarted(*watched);
-        return watched;
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* state = info ? static_cast<ConnectionState*>(info->socket_context) : nullptr;
+        if (!state) return nullptr;
+        WatchedConnection& watched = *state->watched;
+        watched.target.assign(uri);
+        watched.answered = false;
+        watched.headSeen = false;
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->requestStarted(watched);
+        return state;
     }
 
     static MHD_Result collectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
@@ -168,26 +243,28 @@ struct HttpFrontEnd::Callbacks {
 
     static MHD_Result request(void* cls, MHD_Connection* connection, const char* url, const char* method,
                               const char* version, const char*, size_t* uploadSize, void** requestContext) {
-        auto* watched = static_cast<WatchedConnection*>(*requestContext);
-        if (!watched) return MHD_NO;
-        if (watched->answered) {
+        auto* state = static_cast<ConnectionState*>(*requestContext);
+        if (!state) return MHD_NO;
+        WatchedConnection& watched = *state->watched;
+        if (watched.answered) {
             *uploadSize = 0; // a body after its reply was queued: dropped unread
             return MHD_YES;
         }
-        if (!watched->headSeen) {
-            watched->headSeen = true;
-            HeadDeadlines::headComplete(*watched);
+        if (!watched.headSeen) {
+            watched.headSeen = true;
+            HeadDeadlines::headComplete(watched);
             // A body is never read: the reply goes at once, and a reply queued before the request's
             // end closes its connection after it, so that no byte of the body is taken for a request.
             // Without one the reply waits for the library's second call, which keeps the connection.
             if (!hasBody(connection)) return MHD_YES;
         }
-        watched->answered = true;
-        return answer(*static_cast<HttpFrontEnd*>(cls), connection, *watched, url, method, version);
+        watched.answered = true;
+        return answer(*static_cast<HttpFrontEnd*>(cls), connection, *state, url, method, version);
     }
 
-    static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, WatchedConnection& watched,
-                             const char* url, const char* method, const char* version) {
+    static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, ConnectionState& state, const char* url,
+                             const char* method, const char* version) {
+        WatchedConnection& watched = *state.watched;
         watched.headers.clear();
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &watched);
         HttpRequestHead head;
@@ -213,23 +290,31 @@ struct HttpFrontEnd::Callbacks {
             }
         }
         const int status = reply.status;
-        MHD_Response* response = responseOf(reply);
+        const ReplyDate date = replyDate();
+        const bool repeats = reply.repeats && !reply.file.open() && !badHost;
+        MHD_Response* response = repeats ? state.lastReply.matching(reply, date.second) : nullptr;
+        const bool kept = response != nullptr;
+        if (!kept) response = responseOf(reply, date.text, badHost);
         watched.headers = std::move(head.headers); // its room is reused by the next request
         if (!response) return MHD_NO;
-        if (badHost) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
-        MHD_destroy_response(response);
+        if (repeats && !kept) {
+            state.lastReply.keep(reply, response, date.second);
+        } else if (!kept) {
+            MHD_destroy_response(response);
+        }
         if (self.served_) self.served_(method, badHost ? std::string_view{} : std::string_view(head.path), status);
         return queued;
     }
 
     static void completed(void* cls, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode) {
-        auto* watched = static_cast<WatchedConnection*>(*requestContext);
-        if (!watched) return;
-        watched->answered = false;
-        watched->headSeen = false;
-        watched->target.clear();
-        static_cast<HttpFrontEnd*>(cls)->deadlines_->replyDone(*watched);
+        auto* state = static_cast<ConnectionState*>(*requestContext);
+        if (!state) return;
+        WatchedConnection& watched = *state->watched;
+        watched.answered = false;
+        watched.headSeen = false;
+        watched.target.clear();
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->replyDone(watched);
     }
 
     // Nothing decoded in place: the handler decodes the target it was sent.

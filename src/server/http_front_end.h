@@ -55,11 +55,20 @@ private:
     uint64_t size_ = 0;
 };
 
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 struct HttpReply {
     int status = 200;
-    std::vector<std::pair<std::string, std::string>> headers; // besides Content-Length, Date and Connection
-    std::string body;                                         // unless `file` is open
+    HttpHeaders headers; // besides Content-Length, Date and Connection
+    std::string body;    // unless `file` is open
     FileBody file;
+    // Headers many replies share, sent after `headers`: owned by the handler's maker for as long as
+    // the front end serves, so that a reply names them instead of copying them.
+    const HttpHeaders* sharedHeaders = nullptr;
+    // The reply of an address that answers the same to everyone (a fixed text, the clock's second):
+    // each connection keeps the response made for its last such reply and sends it again while the
+    // status, headers, body and the second of its Date stay the same.
+    bool repeats = false;
 };
 
 // The HTTP/1.1 front end of the publishing server, on libmicrohttpd: a pool of threads with an epoll
