@@ -7,6 +7,7 @@
 #include <microhttpd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -109,8 +110,8 @@ MHD_Response* responseOf(HttpReply& reply, const char* date, bool close) {
     return response;
 }
 
-// The response a connection sent for its last repeating reply, sent again for the next one that is
-// the same: most of a kept-alive client's requests then cost the library no new response.
+// The response made for a repeating reply, sent again for the next one that is the same: most
+// requests then cost the library no new response.
 class LastReply {
 public:
     LastReply() = default;
@@ -141,6 +142,8 @@ public:
         response_ = nullptr;
     }
 
+    const HttpHeaders* sharedHeaders() const { return sharedHeaders_; }
+
 private:
     MHD_Response* response_ = nullptr;
     std::time_t second_ = -1;
@@ -150,12 +153,25 @@ private:
     HttpHeaders headers_;
 };
 
-// What the front end keeps for one open connection: its deadlines and request under way, and the
-// response of its last repeating reply.
-struct ConnectionState {
-    WatchedConnection* watched;
-    LastReply lastReply;
+} // namespace
+
+// The responses one serving thread made for its last repeating replies, one for each set of shared
+// headers (each fixed address of the server has its own), whichever connection asked: kept on the
+// thread, they stay in its caches, and no other thread touches their counts.
+class HttpFrontEnd::ThreadReplies {
+public:
+    LastReply& slotFor(const HttpHeaders* sharedHeaders) {
+        for (LastReply& slot : slots_)
+            if (slot.sharedHeaders() == sharedHeaders) return slot;
+        return slots_[next_++ % slots_.size()];
+    }
+
+private:
+    std::array<LastReply, 8> slots_;
+    size_t next_ = 0;
 };
+
+namespace {
 
 HttpReply plainReply(int status) {
     return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, fmt::format("{}\n", reasonPhrase(status)), {}};
@@ -208,10 +224,9 @@ struct HttpFrontEnd::Callbacks {
         auto& deadlines = *static_cast<HttpFrontEnd*>(cls)->deadlines_;
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *socketContext = info ? new ConnectionState{deadlines.add(info->connect_fd), {}} : nullptr;
-        } else if (auto* state = static_cast<ConnectionState*>(*socketContext)) {
-            deadlines.remove(state->watched);
-            delete state;
+            *socketContext = info ? deadlines.add(info->connect_fd) : nullptr;
+        } else if (*socketContext) {
+            deadlines.remove(static_cast<WatchedConnection*>(*socketContext));
             *socketContext = nullptr;
         }
     }
@@ -220,14 +235,13 @@ struct HttpFrontEnd::Callbacks {
     // lose what follows an encoded NUL), and starts the head's deadline.
     static void* requestLine(void* cls, const char* uri, MHD_Connection* connection) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        auto* state = info ? static_cast<ConnectionState*>(info->socket_context) : nullptr;
-        if (!state) return nullptr;
-        WatchedConnection& watched = *state->watched;
-        watched.target.assign(uri);
-        watched.answered = false;
-        watched.headSeen = false;
-        static_cast<HttpFrontEnd*>(cls)->deadlines_->requestStarted(watched);
-        return state;
+        auto* watched = info ? static_cast<WatchedConnection*>(info->socket_context) : nullptr;
+        if (!watched) return nullptr;
+        watched->target.assign(uri);
+        watched->answered = false;
+        watched->headSeen = false;
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->requestStarted(*watched);
+        return watched;
     }
 
     static MHD_Result collectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
@@ -243,9 +257,9 @@ struct HttpFrontEnd::Callbacks {
 
     static MHD_Result request(void* cls, MHD_Connection* connection, const char* url, const char* method,
                               const char* version, const char*, size_t* uploadSize, void** requestContext) {
-        auto* state = static_cast<ConnectionState*>(*requestContext);
-        if (!state) return MHD_NO;
-        WatchedConnection& watched = *state->watched;
+        auto* request = static_cast<WatchedConnection*>(*requestContext);
+        if (!request) return MHD_NO;
+        WatchedConnection& watched = *request;
         if (watched.answered) {
             *uploadSize = 0; // a body after its reply was queued: dropped unread
             return MHD_YES;
@@ -259,12 +273,11 @@ struct HttpFrontEnd::Callbacks {
             if (!hasBody(connection)) return MHD_YES;
         }
         watched.answered = true;
-        return answer(*static_cast<HttpFrontEnd*>(cls), connection, *state, url, method, version);
+        return answer(*static_cast<HttpFrontEnd*>(cls), connection, watched, url, method, version);
     }
 
-    static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, ConnectionState& state, const char* url,
-                             const char* method, const char* version) {
-        WatchedConnection& watched = *state.watched;
+    static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, WatchedConnection& watched,
+                             const char* url, const char* method, const char* version) {
         watched.headers.clear();
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &watched);
         HttpRequestHead head;
@@ -292,14 +305,15 @@ struct HttpFrontEnd::Callbacks {
         const int status = reply.status;
         const ReplyDate date = replyDate();
         const bool repeats = reply.repeats && !reply.file.open() && !badHost;
-        MHD_Response* response = repeats ? state.lastReply.matching(reply, date.second) : nullptr;
+        LastReply* last = repeats ? &self.repliesOfThisThread().slotFor(reply.sharedHeaders) : nullptr;
+        MHD_Response* response = last ? last->matching(reply, date.second) : nullptr;
         const bool kept = response != nullptr;
         if (!kept) response = responseOf(reply, date.text, badHost);
         watched.headers = std::move(head.headers); // its room is reused by the next request
         if (!response) return MHD_NO;
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
         if (repeats && !kept) {
-            state.lastReply.keep(reply, response, date.second);
+            last->keep(reply, response, date.second);
         } else if (!kept) {
             MHD_destroy_response(response);
         }
@@ -308,9 +322,9 @@ struct HttpFrontEnd::Callbacks {
     }
 
     static void completed(void* cls, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode) {
-        auto* state = static_cast<ConnectionState*>(*requestContext);
-        if (!state) return;
-        WatchedConnection& watched = *state->watched;
+        auto* request = static_cast<WatchedConnection*>(*requestContext);
+        if (!request) return;
+        WatchedConnection& watched = *request;
         watched.answered = false;
         watched.headSeen = false;
         watched.target.clear();
@@ -372,9 +386,24 @@ int HttpFrontEnd::start(const std::string& address, int port) {
 
 void HttpFrontEnd::stop() {
     if (!daemon_) return;
-    MHD_stop_daemon(daemon_);
+    MHD_stop_daemon(daemon_); // joins the serving threads
     daemon_ = nullptr;
     deadlines_.reset();
+    const std::lock_guard lock(threadRepliesMutex_);
+    threadReplies_.clear();
+}
+
+// A serving thread belongs to one daemon for its whole life, so its first request here makes its
+// replies, and they go at the stop, after the thread has been joined.
+HttpFrontEnd::ThreadReplies& HttpFrontEnd::repliesOfThisThread() {
+    thread_local ThreadReplies* mine = nullptr;
+    thread_local const HttpFrontEnd* owner = nullptr;
+    if (owner != this || !mine) {
+        const std::lock_guard lock(threadRepliesMutex_);
+        mine = threadReplies_.emplace_back(std::make_unique<ThreadReplies>()).get();
+        owner = this;
+    }
+    return *mine;
 }
 
 } // namespace grumb

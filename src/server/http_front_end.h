@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,8 +69,9 @@ struct HttpReply {
     // the front end serves, so that a reply names them instead of copying them.
     const HttpHeaders* sharedHeaders = nullptr;
     // The reply of an address that answers the same to everyone (a fixed text, the clock's second):
-    // each connection keeps the response made for its last such reply and sends it again while the
-    // status, headers, body and the second of its Date stay the same.
+    // each serving thread keeps the response made for its last such reply (one for each set of
+    // shared headers) and sends it again while the status, headers, body and the second of its Date
+    // stay the same.
     bool repeats = false;
 };
 
@@ -105,6 +107,9 @@ public:
 
 private:
     struct Callbacks;
+    class ThreadReplies;
+
+    ThreadReplies& repliesOfThisThread();
 
     HttpServerLimits limits_;
     Handler handler_;
@@ -112,6 +117,8 @@ private:
     std::shared_ptr<const Tls> tls_;
     std::unique_ptr<HeadDeadlines> deadlines_;
     MHD_Daemon* daemon_ = nullptr;
+    std::mutex threadRepliesMutex_; // guards threadReplies_
+    std::vector<std::unique_ptr<ThreadReplies>> threadReplies_;
 };
 
 // The reason phrase of the statuses the server answers with ("Not Found").
