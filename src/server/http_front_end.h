@@ -34,7 +34,7 @@ struct HttpServerLimits {
     // Memory for one connection's request head and reply headers (a longer head gets 414 or 431).
     // The library clears all of it after every request, so with thousands of kept-alive connections
     // a larger room costs a cache-cold clear of its whole size per request.
-    size_t connectionMemory = 16 * 1024;
+    size_t connectionMemory = 8 * 1024;
     // Serving threads, each with its own event loop; 0: one per core.
     unsigned threads = 0;
     int listenBacklog = 1024;
