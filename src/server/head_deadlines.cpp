@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sys/socket.h>
+#include <time.h>
 
 namespace grumb {
 namespace {
@@ -25,9 +26,12 @@ HeadDeadlines::~HeadDeadlines() {
     thread_.join();
 }
 
+// The coarse monotonic clock (a few milliseconds of resolution, read without asking the hardware):
+// deadlines are seconds long, and it is read twice for every request.
 int64_t HeadDeadlines::nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 WatchedConnection* HeadDeadlines::add(int fd) {

@@ -1,13 +1,16 @@
 #include "server/http_front_end.h"
 
+#include "server/file_replies.h"
 #include "server/head_deadlines.h"
 
 #include <fmt/format.h>
 #include <microhttpd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -67,7 +70,30 @@ int listenOn(const std::string& address, int port, int backlog, int& boundPort) 
     return fd;
 }
 
-MHD_Response* responseOf(HttpReply& reply) {
+// The Date of a reply made now, formatted once a second on each serving thread: the library's own
+// would format it for every reply, under the C library's process-wide time zone lock.
+struct ReplyDate {
+    std::time_t second;
+    const char* text;
+};
+
+ReplyDate replyDate() {
+    thread_local std::time_t formattedSecond = -1;
+    thread_local std::string text;
+    const std::time_t now = std::time(nullptr);
+    if (now != formattedSecond) {
+        text = httpDate(now);
+        formattedSecond = now;
+    }
+    return {now, text.c_str()};
+}
+
+void addHeaders(MHD_Response* response, const HttpHeaders& headers) {
+    for (const auto& [name, value] : headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+}
+
+// `close`: the connection closes after this reply.
+MHD_Response* responseOf(HttpReply& reply, const char* date, bool close) {
     MHD_Response* response = nullptr;
     if (reply.file.open()) {
         const uint64_t size = reply.file.size();
@@ -76,9 +102,76 @@ MHD_Response* responseOf(HttpReply& reply) {
         response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
     }
     if (!response) return nullptr;
-    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+    addHeaders(response, reply.headers);
+    if (reply.sharedHeaders) addHeaders(response, *reply.sharedHeaders);
+    // Connection before Date: the library forgets a Date set before it and would add its own.
+    if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_DATE, date);
     return response;
 }
+
+// The response made for a repeating reply, sent again for the next one that is the same: most
+// requests then cost the library no new response.
+class LastReply {
+public:
+    LastReply() = default;
+    ~LastReply() { forget(); }
+    LastReply(const LastReply&) = delete;
+    LastReply& operator=(const LastReply&) = delete;
+
+    // The kept response when `reply` is the same as the one it was made for, within the same second.
+    MHD_Response* matching(const HttpReply& reply, std::time_t second) const {
+        const bool same = response_ && second == second_ && reply.status == status_ &&
+                          reply.sharedHeaders == sharedHeaders_ && reply.body == body_ && reply.headers == headers_;
+        return same ? response_ : nullptr;
+    }
+
+    // Keeps `response` (made from `reply`, whose content moves here) in place of the last one.
+    void keep(HttpReply& reply, MHD_Response* response, std::time_t second) {
+        forget();
+        response_ = response;
+        second_ = second;
+        status_ = reply.status;
+        sharedHeaders_ = reply.sharedHeaders;
+        body_ = std::move(reply.body);
+        headers_ = std::move(reply.headers);
+    }
+
+    void forget() {
+        if (response_) MHD_destroy_response(response_); // the library holds its own count while sending it
+        response_ = nullptr;
+    }
+
+    const HttpHeaders* sharedHeaders() const { return sharedHeaders_; }
+
+private:
+    MHD_Response* response_ = nullptr;
+    std::time_t second_ = -1;
+    int status_ = 0;
+    const HttpHeaders* sharedHeaders_ = nullptr;
+    std::string body_;
+    HttpHeaders headers_;
+};
+
+} // namespace
+
+// The responses one serving thread made for its last repeating replies, one for each set of shared
+// headers (each fixed address of the server has its own), whichever connection asked: kept on the
+// thread, they stay in its caches, and no other thread touches their counts.
+class HttpFrontEnd::ThreadReplies {
+public:
+    LastReply& slotFor(const HttpHeaders* sharedHeaders) {
+        for (LastReply& slot : slots_)
+            if (slot.sharedHeaders() == sharedHeaders) return slot;
+        return slots_[next_++ % slots_.size()];
+    }
+
+private:
+    std::array<LastReply, 8> slots_;
+    size_t next_ = 0;
+};
+
+namespace {
 
 HttpReply plainReply(int status) {
     return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, fmt::format("{}\n", reasonPhrase(status)), {}};
@@ -138,15 +231,11 @@ struct HttpFrontEnd::Callbacks {
         }
     }
 
-    static WatchedConnection* watchedOf(MHD_Connection* connection) {
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        return info ? static_cast<WatchedConnection*>(info->socket_context) : nullptr;
-    }
-
     // Called once the request line is in: keeps the target as sent (the library would decode it and
     // lose what follows an encoded NUL), and starts the head's deadline.
     static void* requestLine(void* cls, const char* uri, MHD_Connection* connection) {
-        WatchedConnection* watched = watchedOf(connection);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* watched = info ? static_cast<WatchedConnection*>(info->socket_context) : nullptr;
         if (!watched) return nullptr;
         watched->target.assign(uri);
         watched->answered = false;
@@ -168,22 +257,23 @@ struct HttpFrontEnd::Callbacks {
 
     static MHD_Result request(void* cls, MHD_Connection* connection, const char* url, const char* method,
                               const char* version, const char*, size_t* uploadSize, void** requestContext) {
-        auto* watched = static_cast<WatchedConnection*>(*requestContext);
-        if (!watched) return MHD_NO;
-        if (watched->answered) {
+        auto* request = static_cast<WatchedConnection*>(*requestContext);
+        if (!request) return MHD_NO;
+        WatchedConnection& watched = *request;
+        if (watched.answered) {
             *uploadSize = 0; // a body after its reply was queued: dropped unread
             return MHD_YES;
         }
-        if (!watched->headSeen) {
-            watched->headSeen = true;
-            HeadDeadlines::headComplete(*watched);
+        if (!watched.headSeen) {
+            watched.headSeen = true;
+            HeadDeadlines::headComplete(watched);
             // A body is never read: the reply goes at once, and a reply queued before the request's
             // end closes its connection after it, so that no byte of the body is taken for a request.
             // Without one the reply waits for the library's second call, which keeps the connection.
             if (!hasBody(connection)) return MHD_YES;
         }
-        watched->answered = true;
-        return answer(*static_cast<HttpFrontEnd*>(cls), connection, *watched, url, method, version);
+        watched.answered = true;
+        return answer(*static_cast<HttpFrontEnd*>(cls), connection, watched, url, method, version);
     }
 
     static MHD_Result answer(HttpFrontEnd& self, MHD_Connection* connection, WatchedConnection& watched,
@@ -213,23 +303,32 @@ struct HttpFrontEnd::Callbacks {
             }
         }
         const int status = reply.status;
-        MHD_Response* response = responseOf(reply);
+        const ReplyDate date = replyDate();
+        const bool repeats = reply.repeats && !reply.file.open() && !badHost;
+        LastReply* last = repeats ? &self.repliesOfThisThread().slotFor(reply.sharedHeaders) : nullptr;
+        MHD_Response* response = last ? last->matching(reply, date.second) : nullptr;
+        const bool kept = response != nullptr;
+        if (!kept) response = responseOf(reply, date.text, badHost);
         watched.headers = std::move(head.headers); // its room is reused by the next request
         if (!response) return MHD_NO;
-        if (badHost) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
-        MHD_destroy_response(response);
+        if (repeats && !kept) {
+            last->keep(reply, response, date.second);
+        } else if (!kept) {
+            MHD_destroy_response(response);
+        }
         if (self.served_) self.served_(method, badHost ? std::string_view{} : std::string_view(head.path), status);
         return queued;
     }
 
     static void completed(void* cls, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode) {
-        auto* watched = static_cast<WatchedConnection*>(*requestContext);
-        if (!watched) return;
-        watched->answered = false;
-        watched->headSeen = false;
-        watched->target.clear();
-        static_cast<HttpFrontEnd*>(cls)->deadlines_->replyDone(*watched);
+        auto* request = static_cast<WatchedConnection*>(*requestContext);
+        if (!request) return;
+        WatchedConnection& watched = *request;
+        watched.answered = false;
+        watched.headSeen = false;
+        watched.target.clear();
+        static_cast<HttpFrontEnd*>(cls)->deadlines_->replyDone(watched);
     }
 
     // Nothing decoded in place: the handler decodes the target it was sent.
@@ -287,9 +386,24 @@ int HttpFrontEnd::start(const std::string& address, int port) {
 
 void HttpFrontEnd::stop() {
     if (!daemon_) return;
-    MHD_stop_daemon(daemon_);
+    MHD_stop_daemon(daemon_); // joins the serving threads
     daemon_ = nullptr;
     deadlines_.reset();
+    const std::lock_guard lock(threadRepliesMutex_);
+    threadReplies_.clear();
+}
+
+// A serving thread belongs to one daemon for its whole life, so its first request here makes its
+// replies, and they go at the stop, after the thread has been joined.
+HttpFrontEnd::ThreadReplies& HttpFrontEnd::repliesOfThisThread() {
+    thread_local ThreadReplies* mine = nullptr;
+    thread_local const HttpFrontEnd* owner = nullptr;
+    if (owner != this || !mine) {
+        const std::lock_guard lock(threadRepliesMutex_);
+        mine = threadReplies_.emplace_back(std::make_unique<ThreadReplies>()).get();
+        owner = this;
+    }
+    return *mine;
 }
 
 } // namespace grumb

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,9 @@ struct HttpServerLimits {
     // Open connections from one address, so that one client cannot take the others' room.
     unsigned maxConnectionsPerAddress = 64;
     // Memory for one connection's request head and reply headers (a longer head gets 414 or 431).
-    size_t connectionMemory = 32 * 1024;
+    // The library clears all of it after every request, so with thousands of kept-alive connections
+    // a larger room costs a cache-cold clear of its whole size per request.
+    size_t connectionMemory = 8 * 1024;
     // Serving threads, each with its own event loop; 0: one per core.
     unsigned threads = 0;
     int listenBacklog = 1024;
@@ -55,11 +58,21 @@ private:
     uint64_t size_ = 0;
 };
 
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 struct HttpReply {
     int status = 200;
-    std::vector<std::pair<std::string, std::string>> headers; // besides Content-Length, Date and Connection
-    std::string body;                                         // unless `file` is open
+    HttpHeaders headers; // besides Content-Length, Date and Connection
+    std::string body;    // unless `file` is open
     FileBody file;
+    // Headers many replies share, sent after `headers`: owned by the handler's maker for as long as
+    // the front end serves, so that a reply names them instead of copying them.
+    const HttpHeaders* sharedHeaders = nullptr;
+    // The reply of an address that answers the same to everyone (a fixed text, the clock's second):
+    // each serving thread keeps the response made for its last such reply (one for each set of
+    // shared headers) and sends it again while the status, headers, body and the second of its Date
+    // stay the same.
+    bool repeats = false;
 };
 
 // The HTTP/1.1 front end of the publishing server, on libmicrohttpd: a pool of threads with an epoll
@@ -94,6 +107,9 @@ public:
 
 private:
     struct Callbacks;
+    class ThreadReplies;
+
+    ThreadReplies& repliesOfThisThread();
 
     HttpServerLimits limits_;
     Handler handler_;
@@ -101,6 +117,8 @@ private:
     std::shared_ptr<const Tls> tls_;
     std::unique_ptr<HeadDeadlines> deadlines_;
     MHD_Daemon* daemon_ = nullptr;
+    std::mutex threadRepliesMutex_; // guards threadReplies_
+    std::vector<std::unique_ptr<ThreadReplies>> threadReplies_;
 };
 
 // The reason phrase of the statuses the server answers with ("Not Found").

@@ -1,7 +1,6 @@
 #include "server/http_request_head.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace grumb {
 namespace {
@@ -13,12 +12,16 @@ int hexValue(char c) {
     return -1;
 }
 
+// ASCII only, as header names and schemes are; no locale lookup for every letter of every header.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 std::string_view HttpRequestHead::header(std::string_view name) const {

@@ -59,6 +59,21 @@ PublishingServer::PublishingServer(PublishingServerOptions options) : options_(s
          },
          "application/json"},
     };
+    everyReplyHeaders_ = {{"Access-Control-Allow-Origin", "*"}, {"Access-Control-Expose-Headers", "Date"}};
+    if (!options_.webDir.empty()) {
+        // Cross-origin isolation: the web build's threads need SharedArrayBuffer.
+        everyReplyHeaders_.insert(everyReplyHeaders_.end(), {{"Cross-Origin-Opener-Policy", "same-origin"},
+                                                             {"Cross-Origin-Embedder-Policy", "require-corp"},
+                                                             {"Cross-Origin-Resource-Policy", "same-origin"}});
+    }
+    const auto withEveryReplyHeaders = [this](HttpHeaders headers) {
+        headers.insert(headers.end(), everyReplyHeaders_.begin(), everyReplyHeaders_.end());
+        return headers;
+    };
+    for (TextAddress& address : textAddresses_)
+        address.headers =
+            withEveryReplyHeaders({{"Content-Type", std::string(address.contentType)}, {"Cache-Control", "no-store"}});
+    notFoundHeaders_ = withEveryReplyHeaders({{"Content-Type", "text/plain; charset=utf-8"}});
 }
 
 PublishingServer::~PublishingServer() {
@@ -114,14 +129,7 @@ std::string PublishingServer::baseUrl() const {
 // start, and nothing from the request ever reaches the file system.
 HttpReply PublishingServer::answer(const HttpRequestHead& request) const {
     HttpReply reply = answerPath(request);
-    reply.headers.emplace_back("Access-Control-Allow-Origin", "*");
-    reply.headers.emplace_back("Access-Control-Expose-Headers", "Date");
-    if (!options_.webDir.empty()) {
-        // Cross-origin isolation: the web build's threads need SharedArrayBuffer.
-        reply.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
-        reply.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
-        reply.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
-    }
+    if (!reply.sharedHeaders) reply.sharedHeaders = &everyReplyHeaders_;
     return reply;
 }
 
@@ -133,14 +141,17 @@ HttpReply PublishingServer::answerPath(const HttpRequestHead& request) const {
     for (const TextAddress& address : textAddresses_) {
         if (path != address.path) continue;
         std::optional<std::string> body = address.text();
-        if (!body) return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
-        return {200,
-                {{"Content-Type", std::string(address.contentType)}, {"Cache-Control", "no-store"}},
-                std::move(*body),
-                {}};
+        if (!body) return notFound();
+        // The same text for everyone, so each connection sends its last such reply again while the
+        // text (and the second) stays the same.
+        return {200, {}, std::move(*body), {}, &address.headers, true};
     }
     if (const StaticFile* file = webFiles_.find(path)) return fileReply(webFiles_, path, *file, request);
-    return {404, {{"Content-Type", "text/plain; charset=utf-8"}}, "not found\n", {}};
+    return notFound();
+}
+
+HttpReply PublishingServer::notFound() const {
+    return {404, {}, "not found\n", {}, &notFoundHeaders_, true};
 }
 
 void PublishingServer::logRequest(std::string_view method, std::string_view path, int status) {

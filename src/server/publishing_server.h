@@ -62,14 +62,18 @@ private:
         std::string_view path;
         std::function<std::optional<std::string>()> text;
         std::string_view contentType = "text/plain; charset=utf-8";
+        HttpHeaders headers{}; // its replies' headers, made once
     };
 
     HttpReply answer(const HttpRequestHead& request) const;
     HttpReply answerPath(const HttpRequestHead& request) const;
+    HttpReply notFound() const;
     void logRequest(std::string_view method, std::string_view path, int status);
 
     PublishingServerOptions options_;
     std::vector<TextAddress> textAddresses_;
+    HttpHeaders everyReplyHeaders_; // CORS, and the isolation headers when serving the web build
+    HttpHeaders notFoundHeaders_;
     StaticFiles webFiles_;
     std::unique_ptr<HttpFrontEnd> server_;
     int port_ = 0;

@@ -3,8 +3,15 @@
 namespace grumb {
 namespace {
 
-// Past this much, the writer is woken at once rather than at its next turn.
-constexpr size_t kWakeAtBytes = 256 * 1024;
+// Past this much in one buffer, the writer is woken at once rather than at its next turn.
+constexpr size_t kWakeAtBytes = 64 * 1024;
+
+// The buffer of the calling thread: threads take the buffers in turn as they first write.
+size_t shardOfThisThread(size_t shards) {
+    static std::atomic<size_t> next = 0;
+    thread_local const size_t mine = next.fetch_add(1, std::memory_order_relaxed);
+    return mine % shards;
+}
 
 } // namespace
 
@@ -23,35 +30,43 @@ BufferedLog::~BufferedLog() {
 }
 
 void BufferedLog::write(std::string_view line) {
-    bool wake = false;
+    Shard& shard = shards_[shardOfThisThread(kShards)];
+    bool full = false;
     {
-        const std::lock_guard lock(mutex_);
-        pending_.append(line);
-        pending_ += '\n';
-        wake = pending_.size() >= kWakeAtBytes;
+        const std::lock_guard lock(shard.mutex);
+        shard.pending.append(line);
+        shard.pending += '\n';
+        full = shard.pending.size() >= kWakeAtBytes;
     }
-    if (wake) wake_.notify_one();
+    if (full && !full_.exchange(true)) wake_.notify_one();
 }
 
 void BufferedLog::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, flushEvery_, [this] { return stopping_ || pending_.size() >= kWakeAtBytes; });
+        wake_.wait_for(lock, flushEvery_, [this] { return stopping_ || full_.load(); });
         lock.unlock();
         flush();
         lock.lock();
     }
 }
 
-// One writer at a time, so lines go out in the order they came; the serving threads only ever wait
-// for the swap.
+// One writer at a time, so that each thread's lines go out in the order they came; the serving
+// threads only ever wait for their own buffer's hand-over.
 void BufferedLog::flush() {
     const std::lock_guard writing(writeMutex_);
-    {
-        const std::lock_guard lock(mutex_);
-        if (pending_.empty()) return;
-        writing_.swap(pending_);
+    full_ = false;
+    for (Shard& shard : shards_) {
+        const std::lock_guard lock(shard.mutex);
+        if (shard.pending.empty()) continue;
+        if (writing_.empty()) {
+            writing_.swap(shard.pending);
+        } else {
+            writing_.append(shard.pending);
+            shard.pending.clear();
+        }
     }
+    if (writing_.empty()) return;
     std::fwrite(writing_.data(), 1, writing_.size(), out_);
     std::fflush(out_);
     writing_.clear();

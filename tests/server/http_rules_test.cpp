@@ -10,11 +10,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace grumb {
 namespace {
@@ -102,6 +106,98 @@ TEST(HttpRules, DateHostAbsoluteFormHeadAndBodyFraming) {
         ASSERT_TRUE(date) << c.name << ": " << reply.substr(0, 200);
         EXPECT_LT(std::abs(*date - std::time(nullptr)), 60) << c.name;
     }
+}
+
+// One reply of a raw stream: its head, and its body as long as its Content-Length says (none for
+// the reply to a HEAD).
+struct RawReply {
+    std::string head;
+    std::string body;
+};
+
+// The whole replies at the start of what came back on a kept-alive connection, `heads[i]` true
+// for a HEAD.
+std::vector<RawReply> splitReplies(std::string_view stream, const std::vector<bool>& heads) {
+    std::vector<RawReply> replies;
+    for (const bool head : heads) {
+        const size_t end = stream.find("\r\n\r\n");
+        if (end == std::string_view::npos) break;
+        RawReply reply{std::string(stream.substr(0, end + 2)), {}};
+        const size_t length = head ? 0 : std::stoul("0" + headerOf(reply.head, "Content-Length"));
+        if (stream.size() < end + 4 + length) break;
+        reply.body = std::string(stream.substr(end + 4, length));
+        stream.remove_prefix(end + 4 + length);
+        replies.push_back(std::move(reply));
+    }
+    return replies;
+}
+
+// Sends `request` on `connection` and reads until the replies it asks for are in (or nothing more
+// comes for two seconds).
+std::vector<RawReply> exchange(test::RawConnection& connection, std::string_view request,
+                               const std::vector<bool>& heads) {
+    connection.send(request);
+    std::string stream;
+    std::vector<RawReply> replies;
+    while (replies.size() < heads.size()) {
+        const std::string more = connection.receive();
+        if (more.empty()) break;
+        stream += more;
+        replies = splitReplies(stream, heads);
+    }
+    return replies;
+}
+
+TEST(HttpRules, RepeatedRepliesOnOneConnectionFollowTheirTextAndTheSecond) {
+    // A clock that runs a million times too fast: every time request gets another text, while the
+    // version stays the same; one connection sends them all, as a kept-alive client does.
+    testing::TempFolder news;
+    PublishingServerOptions options;
+    options.port = 0;
+    options.versionText = "2.0.0";
+    options.newsDir = news.path();
+    options.clock = ServerClock(DateTime{2027, 1, 1, 0, 0, 0}, 1'000'000.0);
+    PublishingServer server(options);
+    const int port = server.start();
+    test::RawConnection connection(port);
+
+    const std::string time = "GET /Pondelix/TimeGlobal.php HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string version = "GET /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string versionHead = "HEAD /Pondelix/VersionGP.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string missing = "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::vector<RawReply> first;
+    for (const std::string& request : {time, time, version, versionHead, version, missing, versionHead}) {
+        const bool head = request == versionHead;
+        const auto replies = exchange(connection, request, {head});
+        ASSERT_EQ(replies.size(), 1u) << request;
+        first.push_back(replies[0]);
+    }
+    EXPECT_NE(first[0].body, first[1].body) << "the clock's text moved on";
+    EXPECT_EQ(first[1].body.size(), 19u);
+    for (const size_t i : {2, 4}) EXPECT_EQ(first[i].body, "2.0.0");
+    for (const size_t i : {3, 6}) {
+        EXPECT_TRUE(first[i].head.starts_with("HTTP/1.1 200")) << first[i].head;
+        EXPECT_EQ(headerOf(first[i].head, "Content-Length"), "5") << "HEAD tells the length of GET";
+    }
+    EXPECT_TRUE(first[5].head.starts_with("HTTP/1.1 404")) << first[5].head;
+    for (const RawReply& reply : first) {
+        EXPECT_EQ(count(reply.head, "\r\nDate: "), 1u) << reply.head;
+        EXPECT_EQ(headerOf(reply.head, "Access-Control-Allow-Origin"), "*") << reply.head;
+    }
+    // Pipelined the same way: each reply whole, a HEAD's without its body.
+    const auto pipelined = exchange(connection, version + versionHead + version + time, {false, true, false, false});
+    ASSERT_EQ(pipelined.size(), 4u);
+    EXPECT_EQ(pipelined[0].body, "2.0.0");
+    EXPECT_EQ(pipelined[2].body, "2.0.0");
+    EXPECT_TRUE(pipelined[3].head.starts_with("HTTP/1.1 200")) << pipelined[3].head;
+
+    // A second later the same text carries the new second's Date.
+    const std::string firstDate = headerOf(first[4].head, "Date");
+    while (httpDate(std::time(nullptr)) == firstDate) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto later = exchange(connection, version, {false});
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].body, "2.0.0");
+    EXPECT_GT(*parseHttpDate(headerOf(later[0].head, "Date")), *parseHttpDate(firstDate));
 }
 
 TEST(HttpRules, AFailingHandlerIsAServerErrorAndServingGoesOn) {

@@ -80,4 +80,36 @@ inline std::string rawExchange(int port, std::string_view request, int quietMs =
     return reply;
 }
 
+// One kept-alive connection to 127.0.0.1:port for requests sent one after another.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect to the local server");
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool send(std::string_view request) {
+        return ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    }
+
+    // What has come back within `quietMs`; empty when nothing came or the server closed.
+    std::string receive(int quietMs = 2000) {
+        char buffer[4096];
+        pollfd readable{fd_, POLLIN, 0};
+        if (::poll(&readable, 1, quietMs) <= 0) return {};
+        const ssize_t received = recv(fd_, buffer, sizeof buffer, 0);
+        return received > 0 ? std::string(buffer, static_cast<size_t>(received)) : std::string();
+    }
+
+private:
+    int fd_;
+};
+
 } // namespace grumb::test
