@@ -86,26 +86,37 @@ TEST(PictureWorker, ANewSizeIsDrawnFromAKeptOneUntilTheWorkerHasMadeIt) {
     EXPECT_EQ(cache.rasterisations(), 3);
 }
 
-TEST(PictureWorker, AnOpeningAfterTheFirstRasterisesNothingInsideAFrame) {
-    constexpr int kWidth = 720, kHeight = 1280;
-    Canvas canvas(kWidth, kHeight);
-    ASSERT_NE(canvas.renderer, nullptr);
-    Log log;
-    SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
-    draw.pictures().setAsync(true);
-    testing::GameFixture game([](OfflineServices& s) {
-        testing::namedPlayer(s);
-        s.store.setFloat("RealJeton", 1000.0f);
-    });
-    game.session().setScreenSize(kWidth, kHeight);
-    game.pastLoading();
-    auto frame = [&] {
+// The real game at 720x1280, drawn with the worker on, for a player who can afford every box.
+class OpeningPictures : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 720, kHeight = 1280;
+
+    void SetUp() override {
+        ASSERT_NE(canvas.renderer, nullptr);
+        draw.pictures().setAsync(true);
+        game.session().setScreenSize(kWidth, kHeight);
+        game.pastLoading();
+    }
+
+    // One frame of logic, then the worker finishes between frames, as it has time to while a frame
+    // is shown: what a frame then still rasterises was not asked for ahead.
+    void frame() {
         game.frames(1);
-        // The worker finishes between frames, as it has time to while a frame is shown: what a frame
-        // then still rasterises was not asked for ahead.
         draw.pictures().finishPending();
         draw.render(game.scene(), kWidth, kHeight);
-    };
+    }
+
+    Canvas canvas{kWidth, kHeight};
+    Log log;
+    SceneRenderer draw{canvas.renderer, GRUMB_TEST_ASSETS_DIR, log};
+    testing::GameFixture game{[](OfflineServices& s) {
+        testing::namedPlayer(s);
+        s.store.setFloat("RealJeton", 1000.0f);
+        s.store.setFloat("RealGems", 1000.0f);
+    }};
+};
+
+TEST_F(OpeningPictures, AnOpeningAfterTheFirstRasterisesNothingInsideAFrame) {
     const OpenBox& box = game.controller<OpenBox>();
     auto open = [&] {
         // From the main screen the first time, from the store it came back to the second.
@@ -127,25 +138,7 @@ TEST(PictureWorker, AnOpeningAfterTheFirstRasterisesNothingInsideAFrame) {
     EXPECT_EQ(draw.pictures().frameRasterisations(), before);
 }
 
-TEST(PictureWorker, ABoxBeingBoughtHasItsOpeningsPicturesMadeBeforeTheOpeningShowsThem) {
-    constexpr int kWidth = 720, kHeight = 1280;
-    Canvas canvas(kWidth, kHeight);
-    ASSERT_NE(canvas.renderer, nullptr);
-    Log log;
-    SceneRenderer draw(canvas.renderer, GRUMB_TEST_ASSETS_DIR, log);
-    draw.pictures().setAsync(true);
-    testing::GameFixture game([](OfflineServices& s) {
-        testing::namedPlayer(s);
-        s.store.setFloat("RealJeton", 1000.0f);
-        s.store.setFloat("RealGems", 1000.0f);
-    });
-    game.session().setScreenSize(kWidth, kHeight);
-    game.pastLoading();
-    auto frame = [&] {
-        game.frames(1);
-        draw.pictures().finishPending();
-        draw.render(game.scene(), kWidth, kHeight);
-    };
+TEST_F(OpeningPictures, ABoxBeingBoughtHasItsOpeningsPicturesMadeBeforeTheOpeningShowsThem) {
     const OpenBox& box = game.controller<OpenBox>();
     game.run("tap Canvas/Screens/НачальноеМеню/Menu/Store");
     for (int i = 0; i < 60; ++i) frame();
