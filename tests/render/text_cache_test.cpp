@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace grumb {
 namespace {
@@ -82,6 +83,48 @@ TEST(TextCache, AScaledTextDrawsFromTheLargestSizeItReached) {
     EXPECT_EQ(texts.texturesBuilt(), grown + 1);
     for (int frame = 0; frame < 5; ++frame) drawAt(1.1f);
     EXPECT_EQ(texts.texturesBuilt(), grown + 1);
+}
+
+TEST(TextCache, FontSizesIdleForAWhileAreClosedAndOpenedAgainWhenNeeded) {
+    testing::SoftwareCanvas canvas(400, 200);
+    Log log;
+    TextRenderer texts(canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
+    ASSERT_TRUE(texts.ready());
+    TextComponent style;
+    style.fontSize = 30;
+    const char label = 0;
+    const char popping = 0;
+    auto frame = [&](const std::string& labelText, float popScale) {
+        texts.draw(&label, style, labelText, SDL_FRect{10, 10, 300, 60}, 1.0f, 1.0f);
+        if (popScale > 0.0f)
+            texts.draw(&popping, style, "+5", SDL_FRect{10, 100, 80 * popScale, 60 * popScale}, popScale, 1.0f);
+        texts.endFrame();
+    };
+    // A label pops through a few sizes beside a steady one.
+    for (int step = 0; step < 8; ++step) frame("Coins 10", 1.0f + 0.1f * static_cast<float>(step));
+    EXPECT_GE(texts.openFonts(), 4);
+    // Forty texts at forty sizes in one frame keep no more than the cap open after it.
+    const char many[40] = {};
+    for (int i = 0; i < 40; ++i) {
+        const float scale = 0.5f + 0.05f * static_cast<float>(i);
+        texts.draw(&many[i], style, "x", SDL_FRect{0, 0, 60 * scale, 60 * scale}, scale, 1.0f);
+    }
+    texts.endFrame();
+    EXPECT_LE(texts.openFonts(), static_cast<int>(TextRenderer::kMaxOpenFonts));
+    // Drawn from their textures for a while, the texts need no font.
+    for (int i = 0; i < static_cast<int>(TextRenderer::kFontIdleFrames + 2 * TextRenderer::kSweepFrames); ++i)
+        frame("Coins 10", 0.0f);
+    EXPECT_EQ(texts.openFonts(), 0);
+    // A new text opens its size again and draws.
+    const uint64_t built = texts.texturesBuilt();
+    canvas.clear();
+    frame("Coins 11", 0.0f);
+    EXPECT_EQ(texts.texturesBuilt(), built + 1);
+    EXPECT_EQ(texts.openFonts(), 1);
+    const std::vector<Uint8> pixels = canvas.pixels();
+    int inked = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) inked += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+    EXPECT_GT(inked, 100) << "the text drawn with its font opened again";
 }
 
 } // namespace
