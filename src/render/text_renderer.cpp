@@ -513,17 +513,6 @@ void TextRenderer::render(KeptText& kept, const TextComponent& style, const std:
 
 void TextRenderer::endFrame() {
     ++frame_;
-    // Each size of a font holds its own glyph cache and shaping tables (about 200 KB), and a text
-    // that shrinks to fit its box tries a size after another: past `kMaxOpenFonts` the sizes that
-    // laid nothing out for longest are closed, to be opened again by the next text that needs them.
-    // No font is in use between frames.
-    while (fonts_.size() > kMaxOpenFonts) {
-        auto oldest = fonts_.begin();
-        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-        fonts_.erase(oldest);
-    }
     if (frame_ % kSweepFrames != 0) return;
     // Texts out of sight for long are dropped (a screen left a minute ago); those out of sight for a
     // while are kept while they fit, so that the back of the turning list and a screen visited again
@@ -537,7 +526,9 @@ void TextRenderer::endFrame() {
             ++it;
         }
     }
-    // So is a size that laid nothing out for a while (a screen left, the steps of a label that popped).
+    // Each size of a font holds its own glyph cache and shaping tables (about 200 KB): a size that
+    // laid nothing out for as long as a text is kept unseen (a screen left a minute ago) is closed,
+    // to be opened again by the next text that needs it. No font is in use between frames.
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (frame_ - it->second.lastUsed > kFontIdleFrames) {
             if (it->second.font) TTF_CloseFont(it->second.font);

@@ -59,15 +59,13 @@ public:
     // A text that does not fit at its smallest size may shrink down to this share of its size.
     static constexpr float kOverflowFloor = 0.55f;
     // Drops textures not drawn for a minute, and past `kKeptBytes` those drawn least recently; closes
-    // font sizes idle for `kFontIdleFrames`, and the least recently used past `kMaxOpenFonts`.
+    // font sizes idle for `kFontIdleFrames`.
     void endFrame();
     static constexpr uint64_t kSweepFrames = 120;
     static constexpr uint64_t kForgetFrames = 3600;
     static constexpr std::size_t kKeptBytes = 16u << 20;
-    // A font size that laid nothing out for this many frames is closed at the next sweep, and past
-    // `kMaxOpenFonts` open the least recently used at the end of the frame.
-    static constexpr uint64_t kFontIdleFrames = 240;
-    static constexpr std::size_t kMaxOpenFonts = 24;
+    // A font size that laid nothing out for this many frames is closed at the next sweep.
+    static constexpr uint64_t kFontIdleFrames = kForgetFrames;
     // Pixel bytes of the text textures kept now.
     std::size_t keptBytes() const { return keptBytes_; }
     // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.

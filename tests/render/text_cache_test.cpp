@@ -100,17 +100,9 @@ TEST(TextCache, FontSizesIdleForAWhileAreClosedAndOpenedAgainWhenNeeded) {
             texts.draw(&popping, style, "+5", SDL_FRect{10, 100, 80 * popScale, 60 * popScale}, popScale, 1.0f);
         texts.endFrame();
     };
-    // A label pops through a few sizes beside a steady one.
+    // A label pops through a few sizes beside a steady one, then the screen stays still a minute.
     for (int step = 0; step < 8; ++step) frame("Coins 10", 1.0f + 0.1f * static_cast<float>(step));
     EXPECT_GE(texts.openFonts(), 4);
-    // Forty texts at forty sizes in one frame keep no more than the cap open after it.
-    const char many[40] = {};
-    for (int i = 0; i < 40; ++i) {
-        const float scale = 0.5f + 0.05f * static_cast<float>(i);
-        texts.draw(&many[i], style, "x", SDL_FRect{0, 0, 60 * scale, 60 * scale}, scale, 1.0f);
-    }
-    texts.endFrame();
-    EXPECT_LE(texts.openFonts(), static_cast<int>(TextRenderer::kMaxOpenFonts));
     // Drawn from their textures for a while, the texts need no font.
     for (int i = 0; i < static_cast<int>(TextRenderer::kFontIdleFrames + 2 * TextRenderer::kSweepFrames); ++i)
         frame("Coins 10", 0.0f);
