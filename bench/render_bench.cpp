@@ -257,7 +257,8 @@ template <typename Frames> void dragList(MainScreenSession& main, Frames& frames
 // fighter's details opened), then the daily calendar and three box openings: argument 0 is the
 // previous path (16/64 pixel size steps, every texture kept), 1 the cache as it is; argument 1 the
 // output's width. 1 runs first so that memory the allocator keeps from the other does not count.
-// `peakRssMB` is the process's resident peak over the run, `textureMB` the cache's peak texture pixels.
+// `peakRssMB` is the process's resident peak over the run, `textureMB` the cache's peak texture pixels,
+// `textMB` the peak pixels of kept texts.
 void BM_RenderAllScreensMemory(benchmark::State& state) {
     const int width = static_cast<int>(state.range(1));
     const int height = heightFor(width);
@@ -280,9 +281,11 @@ void BM_RenderAllScreensMemory(benchmark::State& state) {
         }
         std::size_t peakRss = residentBytes();
         std::size_t peakTextures = 0;
+        std::size_t peakTexts = 0;
         auto sample = [&] {
             peakRss = std::max(peakRss, residentBytes());
             peakTextures = std::max(peakTextures, renderer.pictures().bytes());
+            peakTexts = std::max(peakTexts, renderer.texts().keptBytes());
         };
         auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {
@@ -323,6 +326,7 @@ void BM_RenderAllScreensMemory(benchmark::State& state) {
         for (const int kind : {boxes::kBox, boxes::kBigBox, boxes::kMegaBox}) playOpening(main, kind, render);
         state.counters["peakRssMB"] = static_cast<double>(peakRss) / (1 << 20);
         state.counters["textureMB"] = static_cast<double>(peakTextures) / (1 << 20);
+        state.counters["textMB"] = static_cast<double>(peakTexts) / (1 << 20);
         state.counters["rasterisations"] = renderer.pictures().rasterisations();
     }
 }

@@ -3,6 +3,9 @@
 # grumb-server on 127.0.0.1, SDL audio): a scripted player visits every screen, a fighter's details,
 # the daily calendar and the pass, and opens five boxes, every frame drawn. The process's resident
 # and private memory (/proc/PID/smaps_rollup) is sampled every 20 ms; the peaks are printed in MB.
+# Private memory is split into what the process made (anonymous: its heap, textures, the driver's
+# buffers) and the pages of shared libraries that no other process happened to map at the time
+# (libLLVM's code in the GL window, for one): clean file pages the system can drop and read again.
 #
 #   bench/window_memory.sh [BUILD_DIR] [WIDTH HEIGHT] [RENDERER]
 #
@@ -73,15 +76,21 @@ SDL_RENDER_DRIVER=$renderer xvfb-run -a -s "-screen 0 1280x2600x24" \
 runner=$!
 peak_rss=0
 peak_private=0
+peak_anonymous=0
+files_at_peak=0
 pid=""
 while kill -0 "$runner" 2>/dev/null; do
     # The game itself, not xvfb-run, whose command line holds the same arguments.
     [ -z "$pid" ] && pid=$(pgrep -n -f -- "^$build/grumb --script $work/script.txt" || true)
     if [ -n "$pid" ] && [ -r "/proc/$pid/smaps_rollup" ]; then
-        read -r rss private < <(awk '/^Rss:/{r=$2} /^Private_(Clean|Dirty):/{p+=$2} END{print r+0, p+0}' \
-            "/proc/$pid/smaps_rollup" 2>/dev/null || echo "0 0")
+        read -r rss private anonymous < <(awk '/^Rss:/{r=$2} /^Private_(Clean|Dirty):/{p+=$2} /^Anonymous:/{a=$2}
+            END{print r+0, p+0, a+0}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo "0 0 0")
         [ "${rss:-0}" -gt "$peak_rss" ] && peak_rss=$rss
-        [ "${private:-0}" -gt "$peak_private" ] && peak_private=$private
+        if [ "${private:-0}" -gt "$peak_private" ]; then
+            peak_private=$private
+            files_at_peak=$((private - anonymous))
+        fi
+        [ "${anonymous:-0}" -gt "$peak_anonymous" ] && peak_anonymous=$anonymous
     fi
     sleep 0.02
 done
@@ -90,5 +99,8 @@ grep -m1 "^window:" "$work/run.log" || true
 # Boxes opened over the run, as the profile counts them (box, big box, mega box).
 opened=$(sqlite3 "$work/profile.db" "SELECT group_concat(value, ' / ') FROM profile WHERE key IN ('Statistika_1','Statistika_2','Statistika_3') ORDER BY key" 2>/dev/null || true)
 echo "boxes opened: ${opened:-none}"
-printf 'peak RSS %.1f MB, peak private %.1f MB (%dx%d, %s)\n' "$(echo "$peak_rss / 1024" | bc -l)" \
-    "$(echo "$peak_private / 1024" | bc -l)" "$width" "$height" "$renderer"
+mb() { echo "$1 / 1024" | bc -l; }
+printf 'peak RSS %.1f MB, peak private %.1f MB (%dx%d, %s)\n' "$(mb "$peak_rss")" "$(mb "$peak_private")" \
+    "$width" "$height" "$renderer"
+printf 'peak anonymous %.1f MB; library pages in the private peak %.1f MB\n' "$(mb "$peak_anonymous")" \
+    "$(mb "$files_at_peak")"

@@ -2,6 +2,7 @@
 
 #include "fighters/roster_tables.h"
 #include "platform/log.h"
+#include "render/picture_size.h"
 #include "runtime/game_session.h"
 #include "runtime/offline_services.h"
 
@@ -11,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -63,6 +65,14 @@ bool pictureLoads(const std::filesystem::path& folder, const std::string& name, 
             return false;
         }
         SDL_FreeSurface(surface);
+        if (std::string_view(ext) == ".svg") {
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (!pictureRasterScale(bytes, true).valid) {
+                problem = "picture \"" + name + "\": data-raster-scale must be a number above 0 and at most 1";
+                return false;
+            }
+        }
         return true;
     }
     problem = "missing picture \"" + name + "\" (assets/pictures/" + name + ".svg)";

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace grumb {
@@ -105,6 +106,9 @@ PictureCache::Source& PictureCache::source(std::string_view name) {
             s.found = false;
         }
     }
+    const RasterScale raster = s.found ? pictureRasterScale(s.bytes, s.svg) : RasterScale{};
+    s.rasterScale = raster.scale;
+    if (!raster.valid) log_.warning("picture \"" + n + "\": data-raster-scale is not a number above 0 and at most 1");
     if (!s.found && missing_.insert(n).second) log_.warning("missing picture \"" + n + "\"");
     auto& [key, made] = *sources_.emplace(n, std::move(s)).first;
     made.name = &key;
@@ -163,7 +167,7 @@ PictureTexture PictureCache::stepped(std::string_view name, int width, int heigh
         return {};
     }
     if (!best) best = &rasterise(s, name, w, h, false, false, bakedAlpha);
-    best->lastUse = ++useClock_;
+    use(*best);
     return texture(*best, {placeholder()});
 }
 
@@ -189,14 +193,14 @@ PictureTexture PictureCache::exact(std::string_view name, int width, int height,
         return {};
     }
     if (!found) found = &rasterise(s, name, w, h, true, !keepAspect, bakedAlpha);
-    found->lastUse = ++useClock_;
+    use(*found);
     return texture(*found, {placeholder()});
 }
 
 void PictureCache::fitBudgetToOutput(int width, int height) {
     if (budgetFixed_ || width <= 0 || height <= 0) return;
-    const double area = static_cast<double>(width) * static_cast<double>(height) / kBudgetOutputPixels;
-    budgetBytes_ = static_cast<std::size_t>(static_cast<double>(kDefaultBudgetBytes) * std::max(1.0, std::sqrt(area)));
+    const double frameBytes = static_cast<double>(width) * static_cast<double>(height) * 4.0;
+    budgetBytes_ = kBudgetFixedBytes + static_cast<std::size_t>(kBudgetFrames * frameBytes);
 }
 
 bool PictureCache::comingSoon(const Source& s) const {
@@ -236,6 +240,23 @@ PictureCache::Sized* PictureCache::standIn(Source& s, int w, Uint8 bakedAlpha) {
     return smallestLarger ? smallestLarger : largest;
 }
 
+void PictureCache::use(Sized& sized) {
+    sized.lastUse = ++useClock_;
+    sized.lastFrame = frame_;
+    sized.drawn = true;
+}
+
+bool PictureCache::shown(const Sized& sized) const {
+    // A size asked for ahead (an opening's reveal) waits a few seconds at most to be drawn.
+    constexpr std::uint64_t kAheadFrames = 240;
+    return frame_ - sized.lastFrame <= (sized.drawn ? 1 : kAheadFrames);
+}
+
+int PictureCache::rasterSide(const Source& s, int pixels) {
+    if (s.rasterScale >= 1.0f) return pixels;
+    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixels) * s.rasterScale)));
+}
+
 int PictureCache::steppedSide(int pixels) const {
     return (pixelSteps_ ? roundUpPixelStep : roundUpSize)(std::max(1, pixels));
 }
@@ -252,8 +273,9 @@ void PictureCache::request(Pending job, bool oneAtATime) {
     job.id = ++nextJob_;
     job.frame = frame_;
     const Source& s = *job.source;
-    if (!worker_.submit(
-            {job.id, s.bytes, s.svg, job.w, job.h, job.stretch, s.natural.x, s.natural.y, job.bakedAlpha})) {
+    const int w = job.sliced ? job.w : rasterSide(s, job.w);
+    const int h = job.sliced ? job.h : rasterSide(s, job.h);
+    if (!worker_.submit({job.id, s.bytes, s.svg, w, h, job.stretch, s.natural.x, s.natural.y, job.bakedAlpha})) {
         noWorker();
         return;
     }
@@ -315,14 +337,16 @@ void PictureCache::finishPending() {
 PictureCache::Sized& PictureCache::rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch,
                                              Uint8 bakedAlpha) {
     ++frameRasterisations_;
-    SDL_Surface* surface = rasterisePicture(s.bytes, s.svg, w, h, stretch, s.natural.x, s.natural.y);
+    SDL_Surface* surface =
+        rasterisePicture(s.bytes, s.svg, rasterSide(s, w), rasterSide(s, h), stretch, s.natural.x, s.natural.y);
     if (surface && bakedAlpha < 255) multiplyAlpha(surface, bakedAlpha);
     return keep(s, name, surface, w, h, exact, stretch, bakedAlpha);
 }
 
 PictureCache::Sized& PictureCache::keep(Source& s, std::string_view name, SDL_Surface* surface, int w, int h,
                                         bool exact, bool stretch, Uint8 bakedAlpha) {
-    makeRoom(static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4);
+    // Room for the pixels made, which a soft picture has fewer of than its size.
+    makeRoom(surface ? static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4 : 0);
     ++rasterisations_;
     TextureTraits traits;
     SDL_Texture* texture = textureFromSurface(renderer_, surface, &traits);
@@ -331,7 +355,7 @@ PictureCache::Sized& PictureCache::keep(Source& s, std::string_view name, SDL_Su
     if (surface) SDL_FreeSurface(surface);
     if (!texture) log_.warning("cannot draw picture \"" + std::string(name) + "\"");
     bytes_ += textureBytes(texture);
-    s.textures.push_back({w, h, texture, ++useClock_, exact, stretch, traits.opaque, bakedAlpha,
+    s.textures.push_back({w, h, texture, ++useClock_, frame_, false, exact, stretch, traits.opaque, bakedAlpha,
                           static_cast<std::uint64_t>(rasterisations_)});
     return s.textures.back();
 }
@@ -421,27 +445,36 @@ const SlicedTexture& PictureCache::keepSliced(Source& s, std::string_view name, 
 void PictureCache::makeRoom(std::size_t incoming) {
     if (beforeRasterise_) beforeRasterise_();
     // A scan over every texture: it runs only when a picture is made, which is rare and costs far more
-    // than the scan. The least recently used goes first, in this order: extra sizes of a picture (the
-    // steps of a growing glow, large and many); a picture's last size, so that a picture seen earlier
-    // comes back from a size it has rather than being rasterised again; last, nine-slice pictures,
-    // small and as many as the scene has, all asked for ahead.
+    // than the scan. The least recently used goes first, in this order: what is not on the output
+    // (a screen left, a step a glow grew past), then what is; within each, extra sizes of a picture
+    // (the steps of a growing glow, large and many), then a picture's last size, so that a picture
+    // seen earlier comes back from a size it has rather than being rasterised again; of what is not
+    // on the output, small textures after the others (an icon frees little, and would be made in the
+    // frame that shows it again); last, nine-slice pictures, small and as many as the scene has, all
+    // asked for ahead.
+    constexpr std::size_t kSmallBytes = 256u << 10;
+    using Rank = std::tuple<int, int, int, std::uint64_t>;
     while (bytes_ > 0 && bytes_ + incoming > budgetBytes_) {
         std::vector<Sized>* sizedOwner = nullptr;
         std::list<Sliced>* slicedOwner = nullptr;
         std::size_t index = 0;
         std::list<Sliced>::iterator slicedAt;
-        std::pair<int, std::uint64_t> first{3, 0};
+        Rank first{3, 0, 0, 0};
         for (auto& [name, source] : sources_) {
             const int sizedTier = source.textures.size() > 1 ? 0 : 1;
-            for (std::size_t i = 0; i < source.textures.size(); ++i)
-                if (const std::pair<int, std::uint64_t> rank{sizedTier, source.textures[i].lastUse}; rank < first) {
+            for (std::size_t i = 0; i < source.textures.size(); ++i) {
+                const Sized& sized = source.textures[i];
+                const bool on = shown(sized);
+                const bool small = !on && textureBytes(sized.texture) < kSmallBytes;
+                if (const Rank rank{on ? 1 : 0, sizedTier, small ? 1 : 0, sized.lastUse}; rank < first) {
                     first = rank;
                     sizedOwner = &source.textures;
                     slicedOwner = nullptr;
                     index = i;
                 }
+            }
             for (auto it = source.sliced.begin(); it != source.sliced.end(); ++it)
-                if (const std::pair<int, std::uint64_t> rank{2, it->lastUse}; rank < first) {
+                if (const Rank rank{2, 0, 0, it->lastUse}; rank < first) {
                     first = rank;
                     sizedOwner = nullptr;
                     slicedOwner = &source.sliced;

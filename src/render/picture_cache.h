@@ -53,10 +53,16 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Texture pixels kept before the least recently used textures are freed: a few screens' worth of
-    // pictures at 720x1280 (`kBudgetOutputPixels`), well under the memory a phone gives a game.
-    static constexpr std::size_t kDefaultBudgetBytes = 48u << 20;
-    static constexpr double kBudgetOutputPixels = 720.0 * 1280.0;
+    // Texture pixels kept before the least recently used textures are freed: what a screen and a box
+    // opening over it show together (a background or two, the opening's glows, box and reveals, the
+    // screen's own pictures), so that a box bought again, or the screen come back to, makes nothing
+    // in the frame. Pictures grow with the output's area, and so does most of the budget: a fixed
+    // part and so many output frames of pixels, 31 MB at 720x1280 and 72 MB at 1080x2400.
+    static constexpr double kBudgetFrames = 6.5;
+    static constexpr std::size_t kBudgetFixedBytes = 8u << 20;
+    // The budget until an output is known: that of 720x1280.
+    static constexpr std::size_t kDefaultBudgetBytes =
+        kBudgetFixedBytes + static_cast<std::size_t>(kBudgetFrames * 720 * 1280 * 4);
 
     // A texture of the picture about `width` x `height` pixels: each side is rounded up to the next
     // 1/8 octave step, so that a size that changes every frame (an animation, the turning list) is
@@ -111,10 +117,8 @@ public:
         budgetBytes_ = bytes;
         budgetFixed_ = true;
     }
-    // Sizes the budget for an output of `width` x `height` pixels, unless one was fixed: pictures
-    // grow with the output's area, a screen's worth of them 2.8 times from 720x1280 to 1080x2400, but
-    // the budget grows only with its square root (1.7 times), so that a large phone keeps a few
-    // screens' pictures without the memory of a few more. A smaller output keeps the default.
+    // Sizes the budget for an output of `width` x `height` pixels (`kBudgetFrames` of them), unless
+    // one was fixed.
     void fitBudgetToOutput(int width, int height);
     std::size_t budgetBytes() const { return budgetBytes_; }
     // Called before a rasterisation, which may free textures to make room: whoever holds textures
@@ -139,8 +143,10 @@ private:
         int h;
         SDL_Texture* texture;
         std::uint64_t lastUse = 0;
-        bool exact = false;   // rasterised at exactly this size rather than at a step
-        bool stretch = false; // filling its size whatever the picture's aspect
+        std::uint64_t lastFrame = 0; // the frame that last drew it, or that kept it until one does
+        bool drawn = false;          // drawn since it was kept (else it was asked for ahead)
+        bool exact = false;          // rasterised at exactly this size rather than at a step
+        bool stretch = false;        // filling its size whatever the picture's aspect
         bool opaque = false;
         Uint8 bakedAlpha = 255;
         std::uint64_t serial = 0;
@@ -159,6 +165,7 @@ private:
         bool svg = false;
         SDL_FPoint natural{0, 0};
         bool found = false;
+        float rasterScale = 1.0f; // each side's share rasterised: below 1 for a soft picture
         std::vector<Sized> textures;
         std::list<Sliced> sliced; // a list: the renderer may hold a part's address until it draws it
     };
@@ -179,6 +186,13 @@ private:
         bool sameAs(const Pending& other) const;
     };
     Source& source(std::string_view name);
+    // Marks a kept size as drawn in this frame.
+    void use(Sized& sized);
+    // Whether a kept size is on the output now: drawn in this frame or the last, or asked for ahead
+    // and not yet drawn.
+    bool shown(const Sized& sized) const;
+    // The pixels a side of `pixels` is rasterised at: fewer for a soft picture.
+    static int rasterSide(const Source& s, int pixels);
     // Rasterises and keeps a new texture of `s`.
     Sized& rasterise(Source& s, std::string_view name, int w, int h, bool exact, bool stretch, Uint8 bakedAlpha);
     // Keeps a texture made of `surface` (freed here) as a size of `s`.

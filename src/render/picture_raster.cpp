@@ -74,6 +74,13 @@ SDL_Surface* rasterisePicture(std::string_view bytes, bool svg, int width, int h
     return surface;
 }
 
+SDL_Surface* inTextureFormat(SDL_Surface* surface) {
+    if (!surface || surface->format->format == kTexturePixelFormat) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTexturePixelFormat, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 void multiplyAlpha(SDL_Surface* surface, Uint8 alpha) {
     const SDL_PixelFormat* format = surface->format;
     const bool eightBitAlpha = format->BytesPerPixel == 4 && format->Amask != 0 && format->Aloss == 0;

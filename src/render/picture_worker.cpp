@@ -56,8 +56,8 @@ void PictureWorker::run() {
         queued_.pop_front();
         busy_ = true;
         lock.unlock();
-        SDL_Surface* surface =
-            rasterisePicture(job.bytes, job.svg, job.width, job.height, job.stretch, job.naturalW, job.naturalH);
+        SDL_Surface* surface = inTextureFormat(
+            rasterisePicture(job.bytes, job.svg, job.width, job.height, job.stretch, job.naturalW, job.naturalH));
         if (surface && job.bakedAlpha < 255) multiplyAlpha(surface, job.bakedAlpha);
         lock.lock();
         finished_.push_back({job.id, surface});

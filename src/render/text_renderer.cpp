@@ -129,18 +129,22 @@ TextRenderer::~TextRenderer() {
         drop(entry.exact);
         drop(entry.largest);
     }
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [key, open] : fonts_)
+        if (open.font) TTF_CloseFont(open.font);
     if (regular_) TTF_CloseFont(regular_);
 }
 
 TTF_Font* TextRenderer::font(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     const long key = (static_cast<long>(pixelSize) << 8) | (bold ? 1 : 0) | (outline << 1);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (const auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -149,7 +153,10 @@ TTF_Font* TextRenderer::fallbackFont(int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     // Keys above every key of the game's own font.
     const long key = (1L << 40) | (static_cast<long>(pixelSize) << 8) | (outline << 1);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (const auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(fallbackPath_.c_str(), pixelSize);
     if (!f) {
         log_.warning("cannot open the fallback font " + fallbackPath_ + ": " + TTF_GetError() +
@@ -159,7 +166,7 @@ TTF_Font* TextRenderer::fallbackFont(int pixelSize, int outline) {
     }
     if (outline > 0) TTF_SetFontOutline(f, outline);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -522,6 +529,17 @@ void TextRenderer::endFrame() {
             drop(it->second.exact);
             drop(it->second.largest);
             it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Each size of a font holds its own glyph cache and shaping tables (about 200 KB): a size that
+    // laid nothing out for as long as a text is kept unseen (a screen left a minute ago) is closed,
+    // to be opened again by the next text that needs it. No font is in use between frames.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kFontIdleFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

@@ -61,16 +61,21 @@ public:
                         float pixelsPerUnit);
     // A text that does not fit at its smallest size may shrink down to this share of its size.
     static constexpr float kOverflowFloor = 0.55f;
-    // Drops textures not drawn for a minute, and past `kKeptBytes` those drawn least recently.
+    // Drops textures not drawn for a minute, and past `kKeptBytes` those drawn least recently; closes
+    // font sizes idle for `kFontIdleFrames`.
     void endFrame();
     static constexpr uint64_t kSweepFrames = 120;
     static constexpr uint64_t kForgetFrames = 3600;
     static constexpr std::size_t kKeptBytes = 16u << 20;
+    // A font size that laid nothing out for this many frames is closed at the next sweep.
+    static constexpr uint64_t kFontIdleFrames = kForgetFrames;
     // Pixel bytes of the text textures kept now.
     std::size_t keptBytes() const { return keptBytes_; }
     // The largest side, in pixels, of a text texture; longer lines are cut, further lines dropped.
     int textureLimit() const { return textureLimit_; }
     static constexpr int kTextureLimitCap = 4096;
+    // Font sizes open now.
+    int openFonts() const { return static_cast<int>(fonts_.size()); }
     // How many text textures have been rendered so far (a cached text costs none).
     uint64_t texturesBuilt() const { return texturesBuilt_; }
 
@@ -116,7 +121,11 @@ private:
     std::string fallbackPath_;
     bool fallbackMissing_ = false;
     TTF_Font* regular_ = nullptr;
-    std::map<long, TTF_Font*> fonts_; // by size, bold, outline
+    struct OpenFont {
+        TTF_Font* font = nullptr; // null when it could not be opened (not tried again while kept)
+        uint64_t lastUsed = 0;
+    };
+    std::map<long, OpenFont> fonts_; // by size, bold, outline
     std::unordered_map<const void*, Entry> cache_;
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;

@@ -111,10 +111,14 @@ TEST(GrumbCommandLine, ValidateNamesEveryPictureThatDoesNotReadAsOne) {
     fs::copy(fs::path(GRUMB_TEST_ASSETS_DIR) / "pictures", pictures);
     std::ofstream(pictures / "spiral.svg", std::ios::binary) << "this is not a picture";
     std::ofstream(pictures / "logo.svg", std::ios::binary) << R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)";
+    // A soft picture whose raster share is no share at all.
+    std::ofstream(pictures / "flash.svg", std::ios::binary)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" data-raster-scale="2"><circle cx="4" cy="4" r="3"/></svg>)";
     const ProcessResult run = sandbox.run({"--validate"}, {assets.env()});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("picture \"spiral\" cannot be read"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("picture \"logo\" cannot be read"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("picture \"flash\": data-raster-scale must be"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("picture \"tap_zone\""), std::string::npos) << run.out;
 }
 

@@ -67,5 +67,64 @@ TEST(PictureCacheBudget, EveryScreenAtThreeSizesStaysUnderTheBudget) {
     }
 }
 
+TEST(PictureCacheBudget, PicturesOffTheOutputGoBeforeThoseOnIt) {
+    testing::TempFolder folder;
+    folder.write("ball.svg", kBall);
+    folder.write("left.svg", kBall);
+    folder.write("new.svg", kBall);
+    Canvas canvas(64, 64, SDL_PIXELFORMAT_RGBA32);
+    Log log;
+    PictureCache cache(canvas.renderer, folder.path(), log);
+    // Room for three 100x100 textures: two sizes of the picture on the output, one of a screen left.
+    cache.setBudgetBytes(3u * 100u * 100u * 4u);
+    cache.beginFrame();
+    cache.exact("left", 100, 100, true);
+    for (int frame = 0; frame < 10; ++frame) {
+        cache.beginFrame();
+        cache.exact("ball", 100, 100, true);
+        cache.exact("ball", 100, 99, false);
+    }
+    const int before = cache.rasterisations();
+    cache.beginFrame();
+    cache.exact("new", 100, 100, true); // makes room
+    cache.exact("ball", 100, 100, true);
+    cache.exact("ball", 100, 99, false);
+    EXPECT_EQ(cache.rasterisations(), before + 1) << "a size on the output was freed before the screen left";
+    EXPECT_LE(cache.bytes(), 3u * 100u * 100u * 4u);
+}
+
+TEST(PictureCacheBudget, SoftPictureIsRasterisedAtItsShareAndDrawnAtItsSize) {
+    testing::TempFolder folder;
+    folder.write("glow.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" )"
+                 R"(data-raster-scale="0.5"><circle cx="50" cy="50" r="45" fill="#ffe080"/></svg>)");
+    Canvas canvas(64, 64, SDL_PIXELFORMAT_RGBA32);
+    Log log;
+    auto side = [](SDL_Texture* t) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "on the worker" : "in the frame");
+        PictureCache cache(canvas.renderer, folder.path(), log);
+        cache.setAsync(async);
+        if (async) {
+            cache.prefetch("glow", 301, 151, true, false);
+            cache.finishPending();
+        }
+        const PictureTexture exact = cache.exact("glow", 301, 151, false);
+        EXPECT_EQ(side(exact.texture), (std::pair{151, 76}));
+        EXPECT_EQ(cache.bytes(), 151u * 76u * 4u);
+        // Asked for again at its size, the kept half-sized texture serves.
+        const int made = cache.rasterisations();
+        EXPECT_EQ(cache.exact("glow", 301, 151, false).texture, exact.texture);
+        EXPECT_EQ(cache.rasterisations(), made);
+    }
+    EXPECT_EQ(side(PictureCache(canvas.renderer, folder.path(), log).stepped("glow", 128, 128).texture),
+              (std::pair{64, 64}));
+}
+
 } // namespace
 } // namespace grumb

@@ -72,5 +72,30 @@ TEST(PictureSize, SizesStatedOtherwiseAreLeftToTheRasteriser) {
     EXPECT_FALSE(pictureSizeFromHeader("\x89PNG\r\n\x1a\n", false)) << "a cut-off PNG";
 }
 
+TEST(PictureSize, RasterScaleOfASoftPicture) {
+    const struct {
+        const char* svg;
+        float scale;
+        bool valid;
+    } cases[] = {
+        {R"(<svg width="96" height="40">)", 1.0f, true},
+        {R"(<svg width="96" height="40" data-raster-scale="0.5">)", 0.5f, true},
+        {R"(<svg data-raster-scale="1" width="96">)", 1.0f, true},
+        {R"(<svg width="96"><g data-raster-scale="0.5"/>)", 1.0f, true},
+        {R"(<svg data-raster-scale="0">)", 1.0f, false},
+        {R"(<svg data-raster-scale="1.5">)", 1.0f, false},
+        {R"(<svg data-raster-scale="-0.5">)", 1.0f, false},
+        {R"(<svg data-raster-scale="half">)", 1.0f, false},
+        {R"(<svg data-raster-scale="0.5x">)", 1.0f, false},
+        {R"(<svg data-raster-scale="">)", 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        const RasterScale got = pictureRasterScale(c.svg, true);
+        EXPECT_EQ(got.scale, c.scale) << c.svg;
+        EXPECT_EQ(got.valid, c.valid) << c.svg;
+    }
+    EXPECT_EQ(pictureRasterScale(R"(<svg data-raster-scale="0.5">)", false).scale, 1.0f) << "a PNG has one size";
+}
+
 } // namespace
 } // namespace grumb

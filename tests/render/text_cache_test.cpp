@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace grumb {
 namespace {
@@ -53,13 +54,21 @@ TEST(TextCache, ATurningListRendersNoTextOnceEveryCardHasBeenAtTheFront) {
     EXPECT_EQ(draw.texts().texturesBuilt(), afterFirst) << "texts rendered again on the second turn";
 }
 
-TEST(TextCache, AScaledTextDrawsFromTheLargestSizeItReached) {
-    testing::SoftwareCanvas canvas(400, 200);
+// The text renderer alone on a small canvas, with the game's fonts, drawing 30-point texts.
+class TextRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(texts.ready());
+        style.fontSize = 30;
+    }
+
+    testing::SoftwareCanvas canvas{400, 200};
     Log log;
-    TextRenderer texts(canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
-    ASSERT_TRUE(texts.ready());
+    TextRenderer texts{canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log};
     TextComponent style;
-    style.fontSize = 30;
+};
+
+TEST_F(TextRendererTest, AScaledTextDrawsFromTheLargestSizeItReached) {
     const char owner = 0;
     auto drawAt = [&](float scale) {
         texts.draw(&owner, style, "Grumb 123", SDL_FRect{10, 10, 300 * scale, 60 * scale}, scale, 1.0f);
@@ -84,13 +93,7 @@ TEST(TextCache, AScaledTextDrawsFromTheLargestSizeItReached) {
     EXPECT_EQ(texts.texturesBuilt(), grown + 1);
 }
 
-TEST(TextCache, ATextPoppingInIsLaidOutAtItsRestingSizeOnce) {
-    testing::SoftwareCanvas canvas(400, 200);
-    Log log;
-    TextRenderer texts(canvas.renderer, std::filesystem::path(GRUMB_TEST_ASSETS_DIR) / "fonts", log);
-    ASSERT_TRUE(texts.ready());
-    TextComponent style;
-    style.fontSize = 30;
+TEST_F(TextRendererTest, ATextPoppingInIsLaidOutAtItsRestingSizeOnce) {
     const char owner = 0;
     auto drawAt = [&](float scale) {
         texts.draw(&owner, style, "+250", SDL_FRect{10, 10, 300 * scale, 60 * scale}, scale, 1.0f, 1.0f, nullptr,
@@ -104,6 +107,34 @@ TEST(TextCache, ATextPoppingInIsLaidOutAtItsRestingSizeOnce) {
     const uint64_t grown = texts.texturesBuilt();
     for (int frame = 0; frame < 10; ++frame) drawAt(1.0f);
     EXPECT_EQ(texts.texturesBuilt(), grown) << "laid out again at rest";
+}
+
+TEST_F(TextRendererTest, FontSizesIdleForAWhileAreClosedAndOpenedAgainWhenNeeded) {
+    const char label = 0;
+    const char popping = 0;
+    auto frame = [&](const std::string& labelText, float popScale) {
+        texts.draw(&label, style, labelText, SDL_FRect{10, 10, 300, 60}, 1.0f, 1.0f);
+        if (popScale > 0.0f)
+            texts.draw(&popping, style, "+5", SDL_FRect{10, 100, 80 * popScale, 60 * popScale}, popScale, 1.0f);
+        texts.endFrame();
+    };
+    // A label pops through a few sizes beside a steady one, then the screen stays still a minute.
+    for (int step = 0; step < 8; ++step) frame("Coins 10", 1.0f + 0.1f * static_cast<float>(step));
+    EXPECT_GE(texts.openFonts(), 4);
+    // Drawn from their textures for a while, the texts need no font.
+    for (int i = 0; i < static_cast<int>(TextRenderer::kFontIdleFrames + 2 * TextRenderer::kSweepFrames); ++i)
+        frame("Coins 10", 0.0f);
+    EXPECT_EQ(texts.openFonts(), 0);
+    // A new text opens its size again and draws.
+    const uint64_t built = texts.texturesBuilt();
+    canvas.clear();
+    frame("Coins 11", 0.0f);
+    EXPECT_EQ(texts.texturesBuilt(), built + 1);
+    EXPECT_EQ(texts.openFonts(), 1);
+    const std::vector<Uint8> pixels = canvas.pixels();
+    int inked = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) inked += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+    EXPECT_GT(inked, 100) << "the text drawn with its font opened again";
 }
 
 } // namespace

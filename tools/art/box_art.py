@@ -183,7 +183,7 @@ for _name, _entry in BOXES.items():
 
 @picture("flash", (720, 720), "opening flash: radial burst of light rays", batch=3)
 def flash():
-    svg = Svg(720, 720)
+    svg = Svg(720, 720, raster_scale=0.5)
     c = 360
     svg.add(circle(c, c, 360).el(fill=svg.radial([(0, WHITE, 0.95), (0.25, "#fff6c0", 0.7), (0.6, "#ffd45a", 0.2),
                                                  (1, "#ffd45a", 0.0)])))

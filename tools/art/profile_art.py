@@ -290,7 +290,7 @@ def event_day_next():
 
 @picture("spiral", (512, 512), "a soft turning spiral of light rays behind the hero and the splash logo")
 def spiral():
-    svg = Svg(512, 512, 200, 200)
+    svg = Svg(512, 512, 200, 200, raster_scale=0.5)
     # The arms fade out towards their tips: ending at full strength they showed as hard-edged blades.
     for i in range(12):
         a = i * 30

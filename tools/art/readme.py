@@ -15,6 +15,8 @@ def write(path, pictures):
         "",
         "Size is the intended display size in canvas units (the SVG's width/height). For",
         "stretchable pictures the 9-slice border is given in SVG units as left, top, right, bottom.",
+        "A soft picture (a blurred glow: `flash`, `spiral`) carries `data-raster-scale=\"0.5\"` on its",
+        "root: the game rasterises it at that share of each side and draws it scaled up.",
         "",
     ]
     for batch in sorted(BATCH_TITLES):

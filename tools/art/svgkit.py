@@ -195,9 +195,12 @@ class Svg:
     """One picture: width/height in pixels, drawn in a view box that is the
     same size unless a design space (view_w, view_h) is given."""
 
-    def __init__(self, width, height, view_w=None, view_h=None):
+    def __init__(self, width, height, view_w=None, view_h=None, raster_scale=None):
         self.width = width
         self.height = height
+        # A soft picture (a blurred glow) is rasterised by the game at this share of each side and
+        # drawn scaled up: a quarter of the pixels at 0.5 for no visible difference.
+        self.raster_scale = raster_scale
         self.view_w = view_w or width
         self.view_h = view_h or height
         self.defs = []
@@ -261,7 +264,9 @@ class Svg:
     def text(self):
         head = (
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-            f'viewBox="0 0 {num(self.view_w)} {num(self.view_h)}">'
+            f'viewBox="0 0 {num(self.view_w)} {num(self.view_h)}"'
+            + (f' data-raster-scale="{num(self.raster_scale)}"' if self.raster_scale else "")
+            + ">"
         )
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
         return head + defs + "\n" + "\n".join(self.body) + "\n</svg>\n"
