@@ -43,12 +43,18 @@ std::string_view bodyOf(std::string_view reply) {
     return end == std::string_view::npos ? std::string_view{} : reply.substr(end + 4);
 }
 
-TEST(HttpRules, DateHostAbsoluteFormHeadAndBodyFraming) {
-    testing::TempFolder news;
+// A server on a free port publishing version 2.0.0 and the news in `news`.
+PublishingServerOptions versionTwoOn(const testing::TempFolder& news) {
     PublishingServerOptions options;
     options.port = 0;
     options.versionText = "2.0.0";
     options.newsDir = news.path();
+    return options;
+}
+
+TEST(HttpRules, DateHostAbsoluteFormHeadAndBodyFraming) {
+    testing::TempFolder news;
+    PublishingServerOptions options = versionTwoOn(news);
     PublishingServer server(options);
     const int port = server.start();
 
@@ -152,10 +158,7 @@ TEST(HttpRules, RepeatedRepliesOnOneConnectionFollowTheirTextAndTheSecond) {
     // A clock that runs a million times too fast: every time request gets another text, while the
     // version stays the same; one connection sends them all, as a kept-alive client does.
     testing::TempFolder news;
-    PublishingServerOptions options;
-    options.port = 0;
-    options.versionText = "2.0.0";
-    options.newsDir = news.path();
+    PublishingServerOptions options = versionTwoOn(news);
     options.clock = ServerClock(DateTime{2027, 1, 1, 0, 0, 0}, 1'000'000.0);
     PublishingServer server(options);
     const int port = server.start();
