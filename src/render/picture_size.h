@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/decimal_parse.h"
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -91,9 +93,7 @@ inline RasterScale pictureRasterScale(std::string_view bytes, bool svg) {
     const auto value = detail::svgAttribute(detail::svgRootTag(bytes), "data-raster-scale");
     if (!value) return {};
     float scale = 0.0f;
-    const auto [stop, ec] = std::from_chars(value->data(), value->data() + value->size(), scale);
-    if (ec != std::errc() || stop != value->data() + value->size() || !(scale > 0.0f && scale <= 1.0f))
-        return {1.0f, false};
+    if (!parseDecimal(*value, scale) || !(scale > 0.0f && scale <= 1.0f)) return {1.0f, false};
     return {scale, true};
 }
 
