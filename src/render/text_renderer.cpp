@@ -552,6 +552,12 @@ const TextRenderer::KeptText& TextRenderer::keptText(Entry& entry, const TextCom
     const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
     if (entry.largest.built && entry.largest.scale >= stepped) return entry.largest;
     if (entry.exact.built && entry.exact.scale >= stepped) return entry.exact;
+    // Past its resting scale (a pop's bounce) the resting texture is kept as the exact one, for
+    // when the text settles, instead of being laid out again there.
+    if (restPixelsPerUnit > 0.0f && entry.largest.built && entry.largest.scale == restPixelsPerUnit) {
+        retire(entry, entry.exact);
+        std::swap(entry.exact, entry.largest);
+    }
     render(entry, entry.largest, style, markup, std::max(stepped, restPixelsPerUnit));
     return entry.largest;
 }
