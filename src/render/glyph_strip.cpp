@@ -158,13 +158,13 @@ void GlyphStrip::cover(const Face& face, std::string_view text, int x, int y, ui
         const int to = std::min(g.width, stride - at);
         for (int row = std::max(0, -y); row < face.height && y + row < rows; ++row) {
             const uint8_t* src = g.coverage.data() + static_cast<std::ptrdiff_t>(row) * g.width;
-            uint8_t* dst = coverage + static_cast<std::ptrdiff_t>(y + row) * stride + at;
+            uint8_t* dst = coverage + static_cast<std::ptrdiff_t>(y + row) * stride;
             if (alpha == 255) {
-                for (int col = from; col < to; ++col) dst[col] = static_cast<uint8_t>(dst[col] | src[col]);
+                for (int col = from; col < to; ++col) dst[at + col] = static_cast<uint8_t>(dst[at + col] | src[col]);
             } else {
                 for (int col = from; col < to; ++col) {
                     const int scaled = src[col] * alpha;
-                    dst[col] = static_cast<uint8_t>(dst[col] | ((scaled + 1 + (scaled >> 8)) >> 8));
+                    dst[at + col] = static_cast<uint8_t>(dst[at + col] | ((scaled + 1 + (scaled >> 8)) >> 8));
                 }
             }
         }
