@@ -433,6 +433,7 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
     const int before = renderer.pictures().rasterisations();
     const int beforeInFrame = renderer.pictures().frameRasterisations();
     const uint64_t textsBefore = renderer.texts().texturesBuilt();
+    const uint64_t numbersBefore = renderer.texts().numbersComposed();
     worst = 0.0;
     total = 0.0;
     std::int64_t frames = 0;
@@ -450,6 +451,8 @@ void renderBoxOpening(benchmark::State& state, Kind kind) {
     state.counters["worstMs"] = worst;
     state.counters["allocs/frame"] = static_cast<double>(allocations.count) / count;
     state.counters["texts/frame"] = static_cast<double>(renderer.texts().texturesBuilt() - textsBefore) / count;
+    // Of those, numbers composed from kept glyphs, which lay out nothing.
+    state.counters["numbers/frame"] = static_cast<double>(renderer.texts().numbersComposed() - numbersBefore) / count;
     renderer.pictures().finishPending();
     state.counters["rasterisations/frame"] = static_cast<double>(renderer.pictures().rasterisations() - before) / count;
     state.counters["inFrame/frame"] =

@@ -33,8 +33,8 @@ void DirectCompositor::copy(const PictureCopy& c) {
         SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
 }
 
-void DirectCompositor::text(SDL_Texture* texture, const SDL_Rect&, const SDL_FRect& dst) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+void DirectCompositor::text(SDL_Texture* texture, const SDL_Rect& whole, const SDL_FRect& dst) {
+    SDL_RenderCopyF(renderer_, texture, &whole, &dst);
 }
 
 } // namespace grumb

@@ -54,7 +54,7 @@ void SoftwareCompositor::copy(const PictureCopy& c) {
 
 void SoftwareCompositor::text(SDL_Texture* texture, const SDL_Rect& whole, const SDL_FRect& dst) {
     backdrop_.flush();
-    if (!scaler_.copy(texture, whole, wholePixels(dst))) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (!scaler_.copy(texture, whole, wholePixels(dst))) SDL_RenderCopyF(renderer_, texture, &whole, &dst);
 }
 
 } // namespace grumb

@@ -41,6 +41,44 @@ SDL_Color toSdl(const Color& c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
+// A number's pixels from its glyphs' alpha, as the layout makes them: the outline in the dark outline
+// colour blended onto a clear canvas, then the fill in `fill` blended over it, as SDL blends.
+void composeNumberPixels(const uint8_t* fillCoverage, const uint8_t* outlineCoverage, int w, int h, SDL_Color fill,
+                         Uint32* pixels, int pitch) {
+    const auto over = [](int s, int d, int a) { return (s - d) * a / 255 + d; };
+    const SDL_Color dark{27, 21, 48, 255};
+    for (int y = 0; y < h; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            int r = 0;
+            int g = 0;
+            int b = 0;
+            int a = 0;
+            if (outlineCoverage) {
+                const int oa = outlineCoverage[at];
+                if (oa > 0) {
+                    r = over(dark.r, r, oa);
+                    g = over(dark.g, g, oa);
+                    b = over(dark.b, b, oa);
+                    a = oa + a - oa * a / 255;
+                }
+            }
+            const int fa = fillCoverage[at];
+            if (fa > 0) {
+                r = over(fill.r, r, fa);
+                g = over(fill.g, g, fa);
+                b = over(fill.b, b, fa);
+                a = fa + a - fa * a / 255;
+            }
+            row[x] = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) |
+                     static_cast<Uint32>(b);
+        }
+    }
+}
+
 int measure(TTF_Font* font, const std::string& text, bool italic) {
     if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
     int w = 0;
@@ -128,6 +166,7 @@ TextRenderer::~TextRenderer() {
     for (auto& [owner, entry] : cache_) {
         drop(entry.exact);
         drop(entry.largest);
+        drop(entry.spare);
     }
     for (auto& [key, open] : fonts_)
         if (open.font) TTF_CloseFont(open.font);
@@ -136,7 +175,7 @@ TextRenderer::~TextRenderer() {
 
 TTF_Font* TextRenderer::font(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 4, 400);
-    const long key = (static_cast<long>(pixelSize) << 8) | (bold ? 1 : 0) | (outline << 1);
+    const long key = fontKey(pixelSize, bold, outline);
     if (const auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.font;
@@ -434,8 +473,8 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     const bool seen = entry.known;
     if (!entry.known || entry.revision != style.revision || entry.boxW != unitW || entry.boxH != unitH ||
         entry.markup != markup) {
-        drop(entry.exact);
-        drop(entry.largest);
+        retire(entry, entry.exact);
+        retire(entry, entry.largest);
         entry.known = true;
         entry.revision = style.revision;
         entry.markup = markup;
@@ -467,7 +506,10 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
     if (gradient) {
         // The gradient spans the drawn text, as it would its glyphs.
         SDL_SetTextureAlphaMod(kept.texture, 255);
-        out_->gradient(kept.texture, dst, {0, 0, 1, 1}, *gradient, {255, 255, 255, alpha});
+        // A number's texture may be larger than its text: only the text's part is drawn.
+        const SDL_FRect part{0, 0, static_cast<float>(kept.texW) / static_cast<float>(std::max(1, kept.capW)),
+                             static_cast<float>(kept.texH) / static_cast<float>(std::max(1, kept.capH))};
+        out_->gradient(kept.texture, dst, part, *gradient, {255, 255, 255, alpha});
         return;
     }
     SDL_SetTextureAlphaMod(kept.texture, alpha);
@@ -478,8 +520,22 @@ void TextRenderer::draw(const void* owner, const TextComponent& style, const std
 void TextRenderer::drop(KeptText& kept) {
     if (kept.texture) {
         SDL_DestroyTexture(kept.texture);
-        keptBytes_ -= static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
+        keptBytes_ -= static_cast<std::size_t>(kept.capW) * static_cast<std::size_t>(kept.capH) * 4;
     }
+    kept = KeptText{};
+}
+
+void TextRenderer::retire(Entry& entry, KeptText& kept) {
+    if (!kept.number || !kept.texture) {
+        drop(kept);
+        return;
+    }
+    if (entry.spare.texture && entry.spare.capW * entry.spare.capH >= kept.capW * kept.capH) {
+        drop(kept);
+        return;
+    }
+    drop(entry.spare);
+    entry.spare = kept;
     kept = KeptText{};
 }
 
@@ -494,7 +550,7 @@ const TextRenderer::KeptText& TextRenderer::keptText(Entry& entry, const TextCom
             std::swap(entry.exact, entry.largest);
         }
         if (!entry.exact.built || entry.exact.scale != pixelsPerUnit)
-            render(entry.exact, style, markup, entry.boxW, entry.boxH, pixelsPerUnit);
+            render(entry, entry.exact, style, markup, pixelsPerUnit);
         return entry.exact;
     }
     // A text at a changing scale is drawn scaled from a size it has: its scale passes through too
@@ -503,19 +559,97 @@ const TextRenderer::KeptText& TextRenderer::keptText(Entry& entry, const TextCom
     const float stepped = std::max(1.0f / 16.0f, std::round(pixelsPerUnit * 16.0f) / 16.0f);
     if (entry.largest.built && entry.largest.scale >= stepped) return entry.largest;
     if (entry.exact.built && entry.exact.scale >= stepped) return entry.exact;
-    render(entry.largest, style, markup, entry.boxW, entry.boxH, std::max(stepped, restPixelsPerUnit));
+    // Past its resting scale (a pop's bounce) the resting texture is kept as the exact one, for
+    // when the text settles, instead of being laid out again there.
+    if (restPixelsPerUnit > 0.0f && entry.largest.built && entry.largest.scale == restPixelsPerUnit) {
+        retire(entry, entry.exact);
+        std::swap(entry.exact, entry.largest);
+    }
+    render(entry, entry.largest, style, markup, std::max(stepped, restPixelsPerUnit));
     return entry.largest;
 }
 
-void TextRenderer::render(KeptText& kept, const TextComponent& style, const std::string& markup, int boxW, int boxH,
+void TextRenderer::render(Entry& entry, KeptText& kept, const TextComponent& style, const std::string& markup,
                           float scale) {
-    drop(kept);
+    retire(entry, kept);
     kept.built = true;
     kept.scale = scale;
-    const int layoutW = static_cast<int>(std::lround(static_cast<float>(boxW) * scale));
-    const int layoutH = static_cast<int>(std::lround(static_cast<float>(boxH) * scale));
+    const int layoutW = static_cast<int>(std::lround(static_cast<float>(entry.boxW) * scale));
+    const int layoutH = static_cast<int>(std::lround(static_cast<float>(entry.boxH) * scale));
+    if (renderNumber(entry, kept, style, markup, layoutW, layoutH, scale)) return;
     kept.texture = build(style, markup, layoutW, layoutH, scale, kept.texW, kept.texH);
+    kept.capW = kept.texW;
+    kept.capH = kept.texH;
     if (kept.texture) keptBytes_ += static_cast<std::size_t>(kept.texW) * static_cast<std::size_t>(kept.texH) * 4;
+}
+
+long TextRenderer::fontKey(int pixelSize, bool bold, int outline) {
+    return (static_cast<long>(std::clamp(pixelSize, 4, 400)) << 8) | (bold ? 1 : 0) | (outline << 1);
+}
+
+bool TextRenderer::renderNumber(Entry& entry, KeptText& kept, const TextComponent& style, const std::string& markup,
+                                int layoutW, int layoutH, float scale) {
+    if (!GlyphStrip::accepts(markup)) return false;
+    // The same font, size and outline the layout would choose for a text without markup.
+    const float size = style.autoFit && style.autoFitMax > 0.0f ? style.autoFitMax : style.fontSize;
+    const int px = std::max(4, static_cast<int>(std::lround(size * scale)));
+    const int outlinePx = style.outline ? std::max(1, static_cast<int>(std::lround(size * scale * 0.06f))) : 0;
+    TTF_Font* fillFont = font(px, style.bold, 0);
+    if (!fillFont) return false;
+    const GlyphStrip::Face* fill = strip_.face(fontKey(px, style.bold, 0), fillFont);
+    const GlyphStrip::Face* stroke =
+        outlinePx > 0 ? strip_.face(fontKey(px, style.bold, outlinePx), font(px, style.bold, outlinePx)) : nullptr;
+    if (!fill || (outlinePx > 0 && !stroke)) return false;
+    // A number that would shrink or wrap takes the layout.
+    const int lineH = TTF_FontLineSkip(fillFont);
+    const int textW = GlyphStrip::width(*fill, markup);
+    const int texW = std::max(1, textW + 2 * outlinePx);
+    const int texH = std::max(1, lineH + 2 * outlinePx);
+    if (lineH > layoutH + 1 || textW + 2 * outlinePx > layoutW + 1 || texW > textureLimit_ || texH > textureLimit_)
+        return false;
+
+    Color c = style.color;
+    c.a *= style.color.a;
+    SDL_Color fillColor = toSdl(c);
+    // SDL_ttf draws a text of no opacity as opaque; so does this.
+    if (fillColor.a == 0) fillColor.a = 255;
+    const auto cells = static_cast<std::size_t>(texW) * static_cast<std::size_t>(texH);
+    fillCoverage_.assign(cells, 0);
+    GlyphStrip::cover(*fill, markup, outlinePx, outlinePx, fillCoverage_.data(), texW, texH, fillColor.a);
+    if (stroke) {
+        outlineCoverage_.assign(cells, 0);
+        GlyphStrip::cover(*stroke, markup, 0, 0, outlineCoverage_.data(), texW, texH, fillColor.a);
+    }
+
+    if (entry.spare.texture && entry.spare.capW >= texW && entry.spare.capH >= texH) {
+        std::swap(kept, entry.spare);
+        kept.built = true;
+        kept.scale = scale;
+    } else {
+        drop(entry.spare);
+        // Room for a few more digits, so that a counting number keeps its texture.
+        const int capW = std::min(textureLimit_, texW + texW / 2 + 8);
+        kept.texture = SDL_CreateTexture(renderer_, kTexturePixelFormat, SDL_TEXTUREACCESS_STREAMING, capW, texH);
+        if (!kept.texture) return true; // built, without a texture: not retried until the text changes
+        SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+        kept.capW = capW;
+        kept.capH = texH;
+        keptBytes_ += static_cast<std::size_t>(capW) * static_cast<std::size_t>(texH) * 4;
+    }
+    kept.number = true;
+    kept.texW = texW;
+    kept.texH = texH;
+    ++texturesBuilt_;
+    ++numbersComposed_;
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect area{0, 0, texW, texH};
+    if (SDL_LockTexture(kept.texture, &area, &pixels, &pitch) != 0) return true;
+    composeNumberPixels(fillCoverage_.data(), stroke ? outlineCoverage_.data() : nullptr, texW, texH, fillColor,
+                        static_cast<Uint32*>(pixels), pitch);
+    SDL_UnlockTexture(kept.texture);
+    return true;
 }
 
 void TextRenderer::endFrame() {
@@ -528,6 +662,7 @@ void TextRenderer::endFrame() {
         if (frame_ - it->second.lastUsed > kForgetFrames) {
             drop(it->second.exact);
             drop(it->second.largest);
+            drop(it->second.spare);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -553,6 +688,7 @@ void TextRenderer::endFrame() {
         if (oldest == cache_.end()) break;
         drop(oldest->second.exact);
         drop(oldest->second.largest);
+        drop(oldest->second.spare);
         cache_.erase(oldest);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/compositor.h"
+#include "render/glyph_strip.h"
 #include "ui/components.h"
 
 #include <SDL.h>
@@ -78,6 +79,8 @@ public:
     int openFonts() const { return static_cast<int>(fonts_.size()); }
     // How many text textures have been rendered so far (a cached text costs none).
     uint64_t texturesBuilt() const { return texturesBuilt_; }
+    // How many of those were numbers composed from kept glyphs, without laying out any text.
+    uint64_t numbersComposed() const { return numbersComposed_; }
 
 private:
     // One rendered texture of an element's text and the pixels per unit it was laid out at.
@@ -87,6 +90,9 @@ private:
         int texW = 0;
         int texH = 0;
         float scale = 0.0f;
+        bool number = false; // composed from kept glyphs into a texture of its own, kept for the next number
+        int capW = 0;        // the texture's own size: a number's may be larger than the text
+        int capH = 0;
     };
     // An element's text, kept by its content, style and box, with up to two sizes of it.
     struct Entry {
@@ -98,13 +104,21 @@ private:
         float lastExact = 0.0f; // the exact pixels per unit it was last drawn at
         KeptText exact;         // laid out at the scale it held still at
         KeptText largest;       // laid out at the largest stepped scale it reached while scaling
+        KeptText spare;         // a number's texture, kept for the element's next number
         uint64_t lastUsed = 0;
     };
     void drop(KeptText& kept);
+    // Drops `kept`, keeping a number's texture as the entry's spare.
+    void retire(Entry& entry, KeptText& kept);
     // The texture to draw `entry` from at `pixelsPerUnit`, rendering one only when no kept size serves.
     const KeptText& keptText(Entry& entry, const TextComponent& style, const std::string& markup, float pixelsPerUnit,
                              bool still, float restPixelsPerUnit);
-    void render(KeptText& kept, const TextComponent& style, const std::string& markup, int boxW, int boxH, float scale);
+    void render(Entry& entry, KeptText& kept, const TextComponent& style, const std::string& markup, float scale);
+    // Composes a number from kept glyphs into `kept` (reusing the entry's spare texture when it is
+    // large enough); false when the text is not one or would not lay out on one line at its size.
+    bool renderNumber(Entry& entry, KeptText& kept, const TextComponent& style, const std::string& markup, int layoutW,
+                      int layoutH, float scale);
+    static long fontKey(int pixelSize, bool bold, int outline);
     struct Layout;
     TTF_Font* font(int pixelSize, bool bold, int outline);
     // The fallback font at that size (null when its file is missing): characters the game's font lacks.
@@ -130,6 +144,10 @@ private:
     uint64_t frame_ = 0;
     int textureLimit_ = kTextureLimitCap;
     uint64_t texturesBuilt_ = 0;
+    uint64_t numbersComposed_ = 0;
+    GlyphStrip strip_;
+    std::vector<uint8_t> fillCoverage_; // a number's coverage while it is composed
+    std::vector<uint8_t> outlineCoverage_;
     std::size_t keptBytes_ = 0;
     DirectCompositor direct_;
     Compositor* out_ = &direct_;

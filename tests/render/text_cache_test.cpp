@@ -137,5 +137,20 @@ TEST_F(TextRendererTest, FontSizesIdleForAWhileAreClosedAndOpenedAgainWhenNeeded
     EXPECT_GT(inked, 100) << "the text drawn with its font opened again";
 }
 
+TEST_F(TextRendererTest, APopsBounceKeepsItsRestingTextureForWhenItSettles) {
+    const char owner = 0;
+    auto drawAt = [&](float scale) {
+        texts.draw(&owner, style, "Prism Knight", SDL_FRect{10, 10, 300 * scale, 60 * scale}, scale, 1.0f, 1.0f,
+                   nullptr, scale != 1.0f, 1.0f);
+        texts.endFrame();
+    };
+    // A name growing to its size, bouncing a little past it and settling, as a reveal's does.
+    for (int step = 1; step <= 20; ++step) drawAt(static_cast<float>(step) / 20.0f);
+    for (const float scale : {1.03f, 1.06f, 1.05f, 1.02f}) drawAt(scale);
+    const uint64_t bounced = texts.texturesBuilt();
+    for (int frame = 0; frame < 10; ++frame) drawAt(1.0f);
+    EXPECT_EQ(texts.texturesBuilt(), bounced) << "laid out again when it settled";
+}
+
 } // namespace
 } // namespace grumb
