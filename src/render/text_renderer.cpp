@@ -45,8 +45,15 @@ SDL_Color toSdl(const Color& c) {
 // colour blended onto a clear canvas, then the fill in `fill` blended over it, as SDL blends.
 void composeNumberPixels(const uint8_t* fillCoverage, const uint8_t* outlineCoverage, int w, int h, SDL_Color fill,
                          Uint32* pixels, int pitch) {
-    const auto over = [](int s, int d, int a) { return (s - d) * a / 255 + d; };
     const SDL_Color dark{27, 21, 48, 255};
+    // Blends `colour` at coverage `a` over the pixel so far, as SDL blends.
+    const auto blendOver = [](SDL_Color colour, int a, int& r, int& g, int& b, int& alpha) {
+        if (a <= 0) return;
+        r = (colour.r - r) * a / 255 + r;
+        g = (colour.g - g) * a / 255 + g;
+        b = (colour.b - b) * a / 255 + b;
+        alpha = a + alpha - a * alpha / 255;
+    };
     for (int y = 0; y < h; ++y) {
         Uint32* row =
             reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
@@ -57,22 +64,8 @@ void composeNumberPixels(const uint8_t* fillCoverage, const uint8_t* outlineCove
             int g = 0;
             int b = 0;
             int a = 0;
-            if (outlineCoverage) {
-                const int oa = outlineCoverage[at];
-                if (oa > 0) {
-                    r = over(dark.r, r, oa);
-                    g = over(dark.g, g, oa);
-                    b = over(dark.b, b, oa);
-                    a = oa + a - oa * a / 255;
-                }
-            }
-            const int fa = fillCoverage[at];
-            if (fa > 0) {
-                r = over(fill.r, r, fa);
-                g = over(fill.g, g, fa);
-                b = over(fill.b, b, fa);
-                a = fa + a - fa * a / 255;
-            }
+            if (outlineCoverage) blendOver(dark, outlineCoverage[at], r, g, b, a);
+            blendOver(fill, fillCoverage[at], r, g, b, a);
             row[x] = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) |
                      static_cast<Uint32>(b);
         }
