@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "render/text_renderer.h"
+#include "support/software_canvas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,14 +19,10 @@ namespace {
 constexpr int kCanvasW = 720;
 constexpr int kCanvasH = 360;
 
-struct SoftwareCanvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~SoftwareCanvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    // A backdrop of changing colours, so that a wrong blend of the outline or the fill shows.
+// The game's software canvas with a backdrop of changing colours, so that a wrong blend of the
+// outline or the fill shows.
+struct GradientCanvas : testing::SoftwareCanvas {
+    GradientCanvas() : SoftwareCanvas(kCanvasW, kCanvasH, SDL_PIXELFORMAT_ARGB8888) {}
     void clear() {
         for (int y = 0; y < kCanvasH; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -58,8 +55,8 @@ std::string hexColour(const Color& c) {
 }
 
 TEST(NumberGlyphs, CountersLookAsTheLaidOutTextOnEveryCounterStyle) {
-    SoftwareCanvas composedCanvas;
-    SoftwareCanvas laidOutCanvas;
+    GradientCanvas composedCanvas;
+    GradientCanvas laidOutCanvas;
     ASSERT_NE(composedCanvas.renderer, nullptr);
     Log log;
     TextRenderer composed(composedCanvas.renderer, fonts(), log);
@@ -119,7 +116,7 @@ TEST(NumberGlyphs, CountersLookAsTheLaidOutTextOnEveryCounterStyle) {
 }
 
 TEST(NumberGlyphs, ACountingNumberKeepsItsTextureAndOtherTextsTakeTheLayout) {
-    SoftwareCanvas canvas;
+    GradientCanvas canvas;
     Log log;
     TextRenderer texts(canvas.renderer, fonts(), log);
     TextComponent text;
