@@ -31,13 +31,21 @@ int widthOf(SDL_Texture* texture) {
     return w;
 }
 
-TEST(PictureWorker, AGlowFadingThroughOpacitiesIsDrawnFromAKeptOneMeanwhile) {
+// A picture cache with its worker on, over a folder holding one ball picture.
+class BallWorker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("ball.svg", kBall);
+        cache.setAsync(true);
+    }
+
     testing::TempFolder folder;
-    folder.write("ball.svg", kBall);
-    Canvas canvas(64, 64);
+    Canvas canvas{64, 64};
     Log log;
-    PictureCache cache(canvas.renderer, folder.path(), log);
-    cache.setAsync(true);
+    PictureCache cache{canvas.renderer, folder.path(), log};
+};
+
+TEST_F(BallWorker, AGlowFadingThroughOpacitiesIsDrawnFromAKeptOneMeanwhile) {
     const PictureTexture first = cache.exact("ball", 100, 100, true, 200);
     ASSERT_NE(first.texture, nullptr);
     EXPECT_EQ(cache.frameRasterisations(), 1);
@@ -54,13 +62,7 @@ TEST(PictureWorker, AGlowFadingThroughOpacitiesIsDrawnFromAKeptOneMeanwhile) {
     cache.finishPending();
 }
 
-TEST(PictureWorker, ANewSizeIsDrawnFromAKeptOneUntilTheWorkerHasMadeIt) {
-    testing::TempFolder folder;
-    folder.write("ball.svg", kBall);
-    Canvas canvas(64, 64);
-    Log log;
-    PictureCache cache(canvas.renderer, folder.path(), log);
-    cache.setAsync(true);
+TEST_F(BallWorker, ANewSizeIsDrawnFromAKeptOneUntilTheWorkerHasMadeIt) {
     // Never drawn before: nothing can stand in, so the first frame makes it.
     const PictureTexture first = cache.exact("ball", 100, 100, true);
     EXPECT_EQ(widthOf(first.texture), 100);
