@@ -111,15 +111,6 @@ GameFixture::Prepare onTheRealClock(std::string published, std::string kept = {}
     };
 }
 
-void openStarPass(GameFixture& game) {
-    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-    game.frames(3);
-    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + kFighter + "/Face/Open");
-    game.frames(3);
-    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-    game.wait(0.5f);
-}
-
 TEST(Calendar, NoneReceivedRunsTheGamesOwnDatesAsBefore) {
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable ? "404" : "no calendar reply");
@@ -140,7 +131,7 @@ TEST(Calendar, NoneReceivedRunsTheGamesOwnDatesAsBefore) {
         EXPECT_EQ(game.node(kCountdown).text->markup, "NEW SEASON SOON!");
         game.controller<Navigation>().NavigationInt = 0;
         game.frames(2);
-        openStarPass(game);
+        game.openStarPass(kFighter);
         EXPECT_EQ(game.store().getInt(kFighter + "ActivesPassCoin"), 0) << "the season's end switched it off";
         EXPECT_FALSE(game.node(kStarLog + "/Actives").active);
     }
@@ -156,7 +147,7 @@ TEST(Calendar, APublishedOneRunsTheStarPassAndTheEventOnTheRealClock) {
     EXPECT_GT(game.controller<GlobalTime>().SeosonEnd, 29 * 86400);
     EXPECT_EQ(game.store().getInt("LvlGrumbPass"), 4) << "season 5 is the game's own";
 
-    openStarPass(game);
+    game.openStarPass(kFighter);
     EXPECT_TRUE(game.node(kStarLog + "/Actives").active);
     EXPECT_EQ(game.node(kStarLog + "/VAlue/ValText").text->markup, "12");
     const int before = game.store().getInt("PassCoin");
@@ -257,7 +248,7 @@ TEST(Calendar, ASeasonEndsAndTheNextIsPublishedWithThePaidTrackBoughtNothingIsLo
     // Two hours on the season is over: the star pass stops, the pass itself stays as it was.
     playAt(now + 7200, fifth, [&](GameFixture& game) {
         ProfileStore& store = game.store();
-        openStarPass(game);
+        game.openStarPass(kFighter);
         EXPECT_EQ(store.getInt(kFighter + "ActivesPassCoin"), 0);
         EXPECT_FALSE(game.node(kStarLog + "/Actives").active);
         EXPECT_EQ(store.getInt("GrumbPass4Gold"), 1);
@@ -282,7 +273,7 @@ TEST(Calendar, ASeasonEndsAndTheNextIsPublishedWithThePaidTrackBoughtNothingIsLo
         EXPECT_EQ(store.getInt("Point0GP4Free"), 2);
         EXPECT_EQ(store.getInt("Point0GP4Pass"), 2);
         // The star pass can run again.
-        openStarPass(game);
+        game.openStarPass(kFighter);
         EXPECT_TRUE(game.node(kStarLog + "/Actives").active);
         game.tap(kStarLog + "/Actives");
         game.frames(2);

@@ -103,12 +103,7 @@ TEST(OnlineEndToEnd, ACalendarForTodayRunsTheStarPassAndTheEvent) {
     game.tap("Canvas/Лунный новый год/Panel/Slide/Card/Close");
     game.frames(2);
 
-    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-    game.frames(3);
-    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
-    game.frames(3);
-    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-    game.wait(0.5f);
+    game.openStarPass(fighter);
     const int before = game.store().getInt("PassCoin");
     ASSERT_EQ(game.node("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/VAlue/ValText").text->markup, "12");
     game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive");

@@ -215,12 +215,7 @@ TEST(HubRestart, StarPassCoinsInFlightWhenTheGameClosesAreAllCountedAfterTheRest
         GameFixture game(player, 1, std::move(opened.backend));
         game.pastLoading();
         before = game.store().getInt("PassCoin");
-        game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-        game.frames(3);
-        game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
-        game.frames(3);
-        game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-        game.wait(0.5f);
+        game.openStarPass(fighter);
         game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive");
         game.frames(10);
         ASSERT_LT(game.store().getInt("PassCoin"), before + 12) << "coins are still in flight";
@@ -298,12 +293,7 @@ TEST(HubRestart, AnAdvertisementRewardStaysDueWhenTheStarPassAsksForAnother) {
     game.wait(16.0f);
     game.tap("Canvas/Advert/Close");
     game.frames(3);
-    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-    game.frames(3);
-    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
-    game.frames(3);
-    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-    game.wait(0.5f);
+    game.openStarPass(fighter);
     game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Log/Receive2");
     game.frames(3);
     game.tap("Canvas/Screens/ИнформацияВоина2/StarPass/Panel/Close");

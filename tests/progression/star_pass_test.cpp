@@ -58,12 +58,7 @@ std::unique_ptr<GameFixture> starGame(const StarSetup& setup) {
         services.http.respond("/Pondelix/TimeGlobal.php", setup.served);
     });
     game->pastLoading();
-    game->tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-    game->frames(3);
-    game->tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + kFighter + "/Face/Open");
-    game->frames(3);
-    game->tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-    game->wait(0.5f);
+    game->openStarPass(kFighter);
     return game;
 }
 
@@ -222,12 +217,7 @@ TEST(StarPass, TheDoubledCollectionPaysTheFighterItWasAskedFor) {
         },
         1, nullptr, nullptr, &ads);
     game.pastLoading();
-    game.tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
-    game.frames(3);
-    game.tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + kFighter + "/Face/Open");
-    game.frames(3);
-    game.tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
-    game.wait(0.5f);
+    game.openStarPass(kFighter);
     ASSERT_EQ(shown(game, "VAlue/ValText"), "10");
     const int before = game.store().getInt("PassCoin");
     game.tap(kStarLog + "/Receive2");

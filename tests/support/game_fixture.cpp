@@ -57,6 +57,15 @@ void GameFixture::tap(const std::string& path) {
     if (!runner_->tap(path, reason)) ADD_FAILURE() << "tap " << path << ": " << reason;
 }
 
+void GameFixture::openStarPass(const std::string& fighter) {
+    tap("Canvas/Screens/НачальноеМеню/Menu/Fighters");
+    frames(3);
+    tap("Canvas/Screens/ScrollGrumbers/DragArea/List/Card_" + fighter + "/Face/Open");
+    frames(3);
+    tap("Canvas/Screens/ИнформацияВоина2/StarPassButton");
+    wait(0.5f);
+}
+
 std::string GameFixture::run(const std::string& command) {
     std::string reason;
     if (runner_->execute(command, reason)) return {};

@@ -51,6 +51,9 @@ public:
                     int maxSteps = kFrameCap, std::source_location caller = std::source_location::current());
     // Taps the element at `path`; fails the test with the runner's reason when it cannot.
     void tap(const std::string& path);
+    // From the main screen: the fighter list, the card of owned fighter `fighter` (its id) and its
+    // star pass, waited for until it has opened.
+    void openStarPass(const std::string& fighter);
     // Runs one script command; returns the failure reason or "" on success.
     std::string run(const std::string& command);
     // The node at `path`; fails the test when there is none.
